@@ -1,0 +1,40 @@
+// An in-memory clipboard for the tests of everything above the real one. The real clipboard
+// makes tests flaky (other programs hold it open; what an earlier test left there can make a
+// check pass by accident), so only a few round trips under Wine use it.
+//
+// Like the system's, a write tells the viewers of the change before it returns: onChange runs
+// inside SetTextBuf. Opening can be refused, as when another program holds the clipboard. What
+// it leaves out: formats other than text, and the delay of a real viewer chain.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "text/Frame.h"
+
+namespace tes::test {
+
+class FakeClipboard : public TextClipboard {
+public:
+    std::optional<Text> content;  // nothing: the clipboard holds no text
+    bool refuseOpen = false;       // every read and write fails
+    bool refuseWrite = false;      // reads work, writes fail
+    int writes = 0;
+    std::function<void()> onChange;
+
+    bool HasFormat() override { return content.has_value(); }
+    std::size_t GetTextBuf(Text& buffer) override {
+        if (refuseOpen) throw ClipboardError();
+        if (!content) return 0;
+        buffer = *content;
+        return buffer.Length();
+    }
+    void SetTextBuf(const Text& text) override {
+        if (refuseOpen || refuseWrite) throw ClipboardError();
+        content = text;
+        ++writes;
+        if (onChange) onChange();
+    }
+};
+
+}  // namespace tes::test

@@ -1,0 +1,205 @@
+// The transformations on the examples of their contracts, in the tables' notation
+// (Notation.h). Every case also runs on wide units, with a foreign character put at the end
+// of the input, where it must come out at the end of the result and change nothing else.
+#include <gtest/gtest.h>
+
+#include "Notation.h"
+#include "text/Operations.h"
+#include "text/Transforms.h"
+
+namespace tes::test {
+namespace {
+
+enum class Kind { Add, Remove, Join, Soft, QuotedPrintable, Strip, Fill, Reformat };
+
+struct Case {
+    Kind kind;
+    const char* input;
+    const char* output;  // nullptr: unchanged
+    int width = 10;
+    const char* symbol = "> ";
+};
+
+Text Apply(const Case& c, Text input) {
+    Options options;
+    options.LineWidth = c.width;
+    options.QuoteSymbol = T(c.symbol);
+    switch (c.kind) {
+    case Kind::Add: return RunOperation(Operation::AddQuoteMarks, std::move(input), options);
+    case Kind::Remove: return RunOperation(Operation::RemoveQuoteMarks, std::move(input), options);
+    case Kind::Join: return JoinLines(std::move(input));
+    case Kind::Soft: return RunOperation(Operation::RemoveSoftBreaks, std::move(input), options);
+    case Kind::QuotedPrintable: return RunOperation(Operation::DecodeQuotedPrintable, std::move(input), options);
+    case Kind::Strip: return RunOperation(Operation::StripEightBit, std::move(input), options);
+    case Kind::Fill: return FillLines(input, c.width);
+    case Kind::Reformat: return RunOperation(Operation::ReformatParagraphs, std::move(input), options);
+    }
+    return input;
+}
+
+class TransformTable : public testing::TestWithParam<Case> {};
+
+TEST_P(TransformTable, GivesTheExpectedBytes) {
+    const Case& c = GetParam();
+    const std::string input = Bytes(c.input);
+    const std::string expected = c.output ? Bytes(c.output) : input;
+    const Text result = Apply(c, Text::FromCp1252(input));
+    ASSERT_FALSE(result.IsWide());
+    EXPECT_EQ(Show(result.Bytes()), Show(expected)) << "input: " << Show(input);
+
+    // The same with a foreign character (U+263A) after the input, on wide units. A trailing
+    // line end would change meaning once something follows it, so only texts without one.
+    if (input.size() >= 2 && input.substr(input.size() - 2) == "\r\n") return;
+    if (c.kind == Kind::Fill || c.kind == Kind::Reformat) return;  // one more column
+    const Text wide = Apply(c, U8(Text::FromCp1252(input).ToUtf8() + "\u263A"));
+    EXPECT_EQ(wide.ToUtf8(), Text::FromCp1252(expected).ToUtf8() + "\u263A") << "input: " << Show(input);
+}
+
+const Case kQuoteCases[] = {
+    {Kind::Add, "", ">␣"},
+    {Kind::Add, "a", ">␣a"},
+    {Kind::Add, "a⏎b", ">␣a⏎>␣b"},
+    {Kind::Add, "a⏎", ">␣a⏎>␣"},
+    {Kind::Add, "a⏎⏎b", ">␣a⏎>␣⏎>␣b"},
+    {Kind::Add, ">␣a", ">␣>␣a"},
+    {Kind::Add, "a\nb", ">␣a\n>␣b"},
+    {Kind::Add, "a\rb", ">␣a\rb"},
+    {Kind::Add, "a⏎b", ">>a⏎>>b", 10, ">>"},
+    {Kind::Add, "a⏎b", nullptr, 10, ""},
+    {Kind::Add, "é⏎€", "»␣é⏎»␣€", 10, "» "},
+    {Kind::Remove, ">␣a⏎>␣b", "a⏎b"},
+    {Kind::Remove, ">a⏎>b", "a⏎b"},
+    {Kind::Remove, ">>␣a", "a"},
+    {Kind::Remove, ">␣>␣a", "a"},
+    {Kind::Remove, ">>>␣a", "a"},
+    {Kind::Remove, ">␣>>␣a", "a"},
+    {Kind::Remove, "a⏎>␣>␣>␣b", "a⏎b"},
+    {Kind::Remove, ">␣␣a", "␣a"},
+    {Kind::Remove, "␣>␣a", "␣a"},
+    {Kind::Remove, "a⏎␣>␣b", nullptr},
+    {Kind::Remove, "a\n>␣b", nullptr},
+    {Kind::Remove, "a\r>␣b", nullptr},
+    {Kind::Remove, "a␣>␣b", nullptr},
+    {Kind::Remove, "a->b", nullptr},
+    {Kind::Remove, "a␣>>␣b", "a␣>b"},
+    {Kind::Remove, "a␣>␣>␣b", "a␣>␣b"},
+    {Kind::Remove, "a->>b", "a->b"},
+    {Kind::Remove, "x>y", "xy"},
+    {Kind::Remove, ">", ""},
+    {Kind::Remove, "a⏎>⏎>␣b", "a⏎⏎b"},
+    {Kind::Remove, "#␣a⏎#␣b", nullptr},
+    {Kind::Remove, "", ""},
+    {Kind::Remove, "é⏎>␣à>>␣€", "é⏎à>€"},
+};
+INSTANTIATE_TEST_SUITE_P(QuoteMarks, TransformTable, testing::ValuesIn(kQuoteCases));
+
+const Case kLineBreakCases[] = {
+    {Kind::Join, "a⏎b", "a␣b"},
+    {Kind::Join, "a␣⏎b", "a␣b"},
+    {Kind::Join, "a␣␣⏎␣␣b", "a␣␣␣␣b"},
+    {Kind::Join, "a⇥⏎b", "a⇥␣b"},
+    {Kind::Join, "a⏎␣␣⏎b", "a␣␣␣b"},
+    {Kind::Join, "a⏎⏎b", "a⏎⏎b"},
+    {Kind::Join, "a⏎⏎⏎⏎b", "a⏎⏎b"},
+    {Kind::Join, "a⏎⏎X⏎b", "a⏎⏎X␣b"},
+    {Kind::Join, "⏎b", "b"},
+    {Kind::Join, "⏎⏎b", "⏎⏎b"},
+    {Kind::Join, "a⏎", "a␣"},
+    {Kind::Join, "a⏎⏎⏎", "a⏎⏎"},
+    {Kind::Join, "a\rb\nc", nullptr},
+    {Kind::Join, "a\r\r\nb", "a\r␣b"},
+    {Kind::Join, "", ""},
+    {Kind::Soft, "ab=⏎cd", "abcd"},
+    {Kind::Soft, "ab=␣⏎cd", nullptr},
+    {Kind::Soft, "caf=E9=⏎s", "caf=E9s"},
+    {Kind::Soft, "==⏎x", "=x"},
+    {Kind::Soft, "=⏎=⏎x", "x"},
+    {Kind::Soft, "a=⏎⏎b", "a⏎b"},
+    {Kind::Soft, "a=\nb", nullptr},
+    {Kind::Soft, "a=\rb", nullptr},
+    {Kind::Soft, "a=", nullptr},
+    {Kind::Soft, "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(LineBreaks, TransformTable, testing::ValuesIn(kLineBreakCases));
+
+const Case kQuotedPrintableCases[] = {
+    {Kind::QuotedPrintable, "caf=E9", "café"},
+    {Kind::QuotedPrintable, "caf=e9", "café"},
+    {Kind::QuotedPrintable, "a=⏎b", "ab"},
+    {Kind::QuotedPrintable, "a=␣⏎b", nullptr},
+    {Kind::QuotedPrintable, "a=\nb", nullptr},
+    {Kind::QuotedPrintable, "=3D41", "=41"},
+    {Kind::QuotedPrintable, "==41", "=A"},
+    {Kind::QuotedPrintable, "=4=41", "=4A"},
+    {Kind::QuotedPrintable, "=G1", nullptr},
+    {Kind::QuotedPrintable, "=1G", nullptr},
+    {Kind::QuotedPrintable, "=00", nullptr},
+    {Kind::QuotedPrintable, "=01", "\x01"},
+    {Kind::QuotedPrintable, "=20", "␣"},
+    {Kind::QuotedPrintable, "=0D=0A", "⏎"},
+    {Kind::QuotedPrintable, "=C3=A9", "Ã©"},
+    {Kind::QuotedPrintable, "=81=8d=FF", "\u0081\u008Dÿ"},
+    {Kind::QuotedPrintable, "x=⏎=⏎y", "xy"},
+    {Kind::QuotedPrintable, "=\r=⏎", "=\r"},
+    {Kind::QuotedPrintable, "abc=", nullptr},
+    {Kind::QuotedPrintable, "abc=4", nullptr},
+    {Kind::QuotedPrintable, "=é9", nullptr},
+    {Kind::QuotedPrintable, "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(QuotedPrintable, TransformTable, testing::ValuesIn(kQuotedPrintableCases));
+
+const Case kEightBitCases[] = {
+    {Kind::Strip, "Élève à l'école", "Eleve a l'ecole"},
+    {Kind::Strip, "« Ça coûte 5 € »", "< Ca coute 5 € >"},
+    {Kind::Strip, "Œuvre, naïve, Ÿ", "Œuvre, naive, Ÿ"},
+    {Kind::Strip, "Straße, Æther, Øre", "Stra_e, _ther, _re"},
+    {Kind::Strip, "3 × 4 ÷ 2 ½", "3 _ 4 : 2 _"},
+    {Kind::Strip, "© ® ™", "_ _ ™"},
+    {Kind::Strip, "ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäåçèéêëìíîïñòóôõöùúûüýÿ",
+     "AAAAAACEEEEIIIINOOOOOUUUUYaaaaaaceeeeiiiinooooouuuuyy"},
+    {Kind::Strip, "ƒ¡¢£¤¥¦§¨ª¬¯°±²³´µ¶·¸¹º¼½¾¿ÆÐ×ØÞßæðøþ", "______|______________________________"},
+    {Kind::Strip, "\u0081‚„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ\u00A0\u00AD", nullptr},
+    {Kind::Strip, "plain 7-bit text, ~!@#$%^&*()", nullptr},
+    {Kind::Strip, "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(EightBit, TransformTable, testing::ValuesIn(kEightBitCases));
+
+const Case kFillCases[] = {
+    {Kind::Fill, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
+    {Kind::Fill, "aaaa␣bbbbb␣cccc", "aaaa␣bbbbb⏎cccc"},
+    {Kind::Fill, "aaaaaaaaaa␣bbb", "aaaaaaaaaa⏎bbb"},
+    {Kind::Fill, "a␣b␣c␣d␣e␣f␣g␣h␣i␣j␣k␣l", "a␣b␣c␣d␣e⏎f␣g␣h␣i␣j⏎k␣l"},
+    {Kind::Fill, "aaaa␣␣bbbbbbb", "aaaa␣⏎bbbbbbb"},
+    {Kind::Fill, "aaaaaaaaa␣␣bbb", "aaaaaaaaa␣⏎bbb"},
+    {Kind::Fill, "aaaaaaaaaa␣␣bbb", "aaaaaaaaaa⏎␣bbb"},
+    {Kind::Fill, "aaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaa⏎aaaaaaaaaa⏎aaaaa"},
+    {Kind::Fill, "abcdefghijklmnopqrstuvwxy␣z", "abcdefghij⏎klmnopqrst⏎uvwxy␣z"},
+    {Kind::Fill, "␣aaaaaaaaaaaaa", "␣aaaaaaaaa⏎aaaa"},
+    {Kind::Fill, "aaa⇥bbbbbbbbbb", "aaa⇥bbbbbb⏎bbbb"},
+    {Kind::Fill, "abcdefghij⏎x", nullptr},
+    {Kind::Fill, "abcdefghij␣", "abcdefghij⏎"},
+    {Kind::Fill, "ab⏎⏎cd", nullptr},
+    {Kind::Fill, "éèàùç␣êëîïô␣û", "éèàùç⏎êëîïô␣û"},
+    {Kind::Fill, "abc␣def", "abc⏎def", 3},
+    {Kind::Fill, "abcd", "a⏎b⏎c⏎d", 1},
+    {Kind::Fill, "", ""},
+    {Kind::Reformat, "aaaa⏎bbbb␣cccc⏎dddd⏎⏎eeee", "aaaa␣bbbb⏎cccc␣dddd⏎⏎eeee"},
+    {Kind::Reformat, ">␣aaaa⏎>␣bbbb", "aaaa␣bbbb"},
+    {Kind::Reformat, "abc⏎", "abc␣"},
+    {Kind::Reformat, "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Reformat, TransformTable, testing::ValuesIn(kFillCases));
+
+TEST(HexPairValue, ReadsEitherCaseAndRejectsTheRest) {
+    struct {
+        char first, second;
+        int value;
+    } const cases[] = {{'E', '9', 233}, {'e', '9', 233}, {'0', '0', 0}, {'f', 'F', 255}, {'G', '1', 0},
+                       {'1', 'g', 0},   {'0', 'A', 10},  {' ', '1', 0}, {'\0', '0', 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HexPairValue(Code(c.first), Code(c.second)), c.value) << c.first << c.second;
+    EXPECT_EQ(HexPairValue(kForeignBase + 'A', 'A'), 0);  // a foreign character is no digit
+}
+
+}  // namespace
+}  // namespace tes::test

@@ -1,0 +1,102 @@
+#include "Frame.h"
+
+#include <utility>
+
+namespace tes {
+
+template <class Transform>
+void OperationFrame::RunSimple(Transform transform) {
+    DropFailures([&] {
+        if (clipboard_.HasFormat()) RunTransform(Snapshot::Take, transform);
+    });
+}
+
+template <class Transform>
+bool OperationFrame::RunTransform(Snapshot snapshot, Transform transform) {
+    bool written = false;
+    DropFailures([&] {
+        FlagGuard busy(busy_, true, false);
+        Text text;  // stays the empty text if the clipboard's text has gone meanwhile
+        clipboard_.GetTextBuf(text);
+        if (snapshot == Snapshot::Take) SaveUndo(text);
+        // The write tells the main window of the change before it returns, while Busy is set,
+        // so the automatic mode does not run on the result.
+        clipboard_.SetTextBuf(transform(std::move(text)));
+        written = true;
+    });
+    return written;
+}
+
+template <class Inner>
+void OperationFrame::WithPreviewOff(Inner inner) {
+    FlagGuard preview(settings_.PreviewOn, false, settings_.PreviewOn);
+    inner();
+}
+
+void OperationFrame::SaveUndo(const Text& text) {
+    DropFailures([&] { undoBuffer_ = text; });
+    undoEnabled_ = true;
+}
+
+void OperationFrame::BtnSupQuoteClick() {
+    RunSimple([](Text t) { return RemoveQuoteMarks(std::move(t)); });
+}
+
+void OperationFrame::BtnReturnClick() {
+    DropFailures([&] {
+        if (!clipboard_.HasFormat()) return;
+        // The quote removal takes the snapshot of the text from before the whole operation.
+        WithPreviewOff([&] { BtnSupQuoteClick(); });
+        if (RunTransform(Snapshot::Skip, [](Text t) { return JoinLines(std::move(t)); })) undoEnabled_ = true;
+    });
+}
+
+void OperationFrame::BtnEgalClick() {
+    RunSimple([](Text t) { return RemoveSoftBreaks(std::move(t)); });
+}
+
+void OperationFrame::BtnQPrintClick() {
+    RunSimple([](Text t) { return DecodeQuotedPrintable(std::move(t)); });
+}
+
+void OperationFrame::BtnAccentClick() {
+    RunSimple([](Text t) { return StripEightBit(std::move(t)); });
+}
+
+void OperationFrame::BtnFormeClick() {
+    DropFailures([&] {
+        if (!clipboard_.HasFormat()) return;
+        WithPreviewOff([&] { BtnReturnClick(); });
+        RunTransform(Snapshot::Skip,
+                     [this](Text t) { return FillLines(t, settings_.Operation.LineWidth); });
+    });
+}
+
+void OperationFrame::BtnQuoteClick() {
+    RunSimple([this](Text t) { return AddQuoteMarks(t, settings_.Operation.QuoteSymbol); });
+}
+
+void OperationFrame::BtnUndoClick() {
+    DropFailures([&] {
+        FlagGuard busy(busy_, true, false);
+        Text current;  // with no text on the clipboard, the empty text becomes the snapshot
+        clipboard_.GetTextBuf(current);
+        clipboard_.SetTextBuf(undoBuffer_);
+        undoBuffer_ = std::move(current);
+    });
+}
+
+void OperationFrame::Click(Operation operation) {
+    switch (operation) {
+    case Operation::RemoveQuoteMarks: BtnSupQuoteClick(); break;
+    case Operation::RemoveLineBreaks: BtnReturnClick(); break;
+    case Operation::RemoveSoftBreaks: BtnEgalClick(); break;
+    case Operation::DecodeHtmlEntities: break;
+    case Operation::DecodeQuotedPrintable: BtnQPrintClick(); break;
+    case Operation::StripEightBit: BtnAccentClick(); break;
+    case Operation::ReformatParagraphs: BtnFormeClick(); break;
+    case Operation::AddQuoteMarks: BtnQuoteClick(); break;
+    }
+}
+
+}  // namespace tes

@@ -1,0 +1,104 @@
+#include "Operations.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Transforms.h"
+
+namespace tes {
+
+const std::array<OperationInfo, kOperationCount> kOperations = {{
+    {Operation::RemoveQuoteMarks, "remove-quote-marks",
+     "| Supprime les signes > en d\u00e9but de paragraphes"},
+    {Operation::RemoveLineBreaks, "remove-line-breaks",
+     "| Supprime les retours \u00e0 la ligne et remet en forme les paragraphes"},
+    {Operation::RemoveSoftBreaks, "remove-soft-breaks",
+     "| Supprime les signes = de fin de lignes et remet en forme les lignes"},
+    {Operation::DecodeHtmlEntities, "decode-html-entities",
+     "| Remplace les caract\u00e8res HTML cod\u00e9s (d\u00e9cimaux et alphanum\u00e9riques) par leurs "
+     "\u00e9quivalents 8 bits"},
+    {Operation::DecodeQuotedPrintable, "decode-quoted-printable",
+     "| Remplace les caract\u00e8res Quoted-Printable par leurs \u00e9quivalents 8 bits (restaure "
+     "l'accentuation)"},
+    {Operation::StripEightBit, "strip-eight-bit",
+     "| Remplace les caract\u00e8res 8 bits par leurs \u00e9quivalents 7 bits (remplace l'accentuation)"},
+    {Operation::ReformatParagraphs, "reformat-paragraphs",
+     "| Reformate les paragraphes \u00e0 xx caract\u00e8res (selon r\u00e9glage) par ligne"},
+    {Operation::AddQuoteMarks, "add-quote-marks",
+     "| Rajoute un symbole > (selon r\u00e9glage) au d\u00e9but de chaque paragraphe"},
+}};
+
+int ClampLineWidth(std::int32_t lineWidth) { return static_cast<int>(std::clamp<std::int32_t>(lineWidth, 1, 253)); }
+
+namespace {
+
+// Runs a transformation that never lengthens its input on the text's own units.
+template <class Kernel>
+Text InPlace(Text text, Kernel kernel) {
+    text.Mutate([&](auto& units) { units.SetSize(kernel(units.View(), units.data())); });
+    return text;
+}
+
+}  // namespace
+
+Text AddQuoteMarks(const Text& text, const Text& quoteSymbol) {
+    auto run = [](auto in, auto symbol) {
+        using U = typename decltype(in)::value_type;
+        Units<U> out(AddQuoteMarksSize(in, symbol.size()));
+        out.SetSize(AddQuoteMarks(in, symbol, out.data()));
+        return Text::FromUnits(std::move(out));
+    };
+    if (!text.IsWide() && !quoteSymbol.IsWide()) return run(text.Bytes(), quoteSymbol.Bytes());
+    return run(text.WidenedUnits().View(), quoteSymbol.WidenedUnits().View());
+}
+
+Text RemoveQuoteMarks(Text text) {
+    return InPlace(std::move(text), [](auto in, auto* out) { return RemoveQuoteMarks(in, out); });
+}
+Text JoinLines(Text text) {
+    return InPlace(std::move(text), [](auto in, auto* out) { return JoinLines(in, out); });
+}
+Text RemoveLineBreaks(Text text) { return JoinLines(RemoveQuoteMarks(std::move(text))); }
+Text RemoveSoftBreaks(Text text) {
+    return InPlace(std::move(text), [](auto in, auto* out) { return RemoveSoftBreaks(in, out); });
+}
+Text DecodeQuotedPrintable(Text text) {
+    return InPlace(std::move(text), [](auto in, auto* out) { return DecodeQuotedPrintable(in, out); });
+}
+Text StripEightBit(Text text) {
+    return InPlace(std::move(text), [](auto in, auto* out) { return StripEightBit(in, out); });
+}
+
+Text FillLines(const Text& text, int width) {
+    const int w = ClampLineWidth(width);
+    return text.Visit([w](auto in) {
+        using U = typename decltype(in)::value_type;
+        Units<U> out(FillLinesSize(in.size(), w));
+        out.SetSize(FillLines(in, w, out.data()));
+        return Text::FromUnits(std::move(out));
+    });
+}
+
+Text ReformatParagraphs(Text text, int width) { return FillLines(RemoveLineBreaks(std::move(text)), width); }
+
+Text RunOperation(Operation operation, Text text, const Options& options) {
+    switch (operation) {
+    case Operation::RemoveQuoteMarks: return RemoveQuoteMarks(std::move(text));
+    case Operation::RemoveLineBreaks: return RemoveLineBreaks(std::move(text));
+    case Operation::RemoveSoftBreaks: return RemoveSoftBreaks(std::move(text));
+    case Operation::DecodeHtmlEntities: return text;
+    case Operation::DecodeQuotedPrintable: return DecodeQuotedPrintable(std::move(text));
+    case Operation::StripEightBit: return StripEightBit(std::move(text));
+    case Operation::ReformatParagraphs: return ReformatParagraphs(std::move(text), options.LineWidth);
+    case Operation::AddQuoteMarks: return AddQuoteMarks(text, options.QuoteSymbol);
+    }
+    return text;
+}
+
+Text RunChain(const OperationSet& chosen, Text text, const Options& options) {
+    for (int k = 0; k < kOperationCount; ++k)
+        if (chosen[static_cast<std::size_t>(k)]) text = RunOperation(static_cast<Operation>(k + 1), std::move(text), options);
+    return text;
+}
+
+}  // namespace tes

@@ -1,0 +1,61 @@
+// The eight operations on whole texts, their numbers and the custom chain's order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "Text.h"
+
+namespace tes {
+
+// The operations, numbered by their place on the tool bar (and in the custom chain).
+enum class Operation : int {
+    RemoveQuoteMarks = 1,
+    RemoveLineBreaks = 2,
+    RemoveSoftBreaks = 3,
+    DecodeHtmlEntities = 4,
+    DecodeQuotedPrintable = 5,
+    StripEightBit = 6,
+    ReformatParagraphs = 7,
+    AddQuoteMarks = 8,
+};
+inline constexpr int kOperationCount = 8;
+
+struct OperationInfo {
+    Operation operation;
+    std::string_view name;  // the command-line filter's name for it
+    std::string_view hint;  // UTF-8; the status bar shows the part after "|"
+};
+extern const std::array<OperationInfo, kOperationCount> kOperations;
+
+// The settings that the operations read.
+struct Options {
+    std::int32_t LineWidth = 72;
+    Text QuoteSymbol = Text::FromCp1252("> ");
+};
+
+// The single-text operations take their text by value: pass a temporary to let them work in
+// place.
+
+// FillLines works for widths of 1 to 253; a stored width outside is brought to the nearer end.
+int ClampLineWidth(std::int32_t lineWidth);
+
+Text AddQuoteMarks(const Text& text, const Text& quoteSymbol);
+Text RemoveQuoteMarks(Text text);
+Text JoinLines(Text text);
+Text RemoveLineBreaks(Text text);  // JoinLines(RemoveQuoteMarks(text))
+Text RemoveSoftBreaks(Text text);
+Text DecodeQuotedPrintable(Text text);
+Text StripEightBit(Text text);
+Text FillLines(const Text& text, int width);  // width is clamped to 1..253
+Text ReformatParagraphs(Text text, int width);  // FillLines(RemoveLineBreaks(text), width)
+
+// Runs one operation, consuming the text so that stages that shrink it work in place.
+Text RunOperation(Operation operation, Text text, const Options& options);
+
+// A set of operations; the custom chain runs the chosen ones in the order 1 to 8.
+using OperationSet = std::array<bool, kOperationCount>;
+Text RunChain(const OperationSet& chosen, Text text, const Options& options);
+
+}  // namespace tes

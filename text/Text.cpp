@@ -1,0 +1,238 @@
+#include "Text.h"
+
+#include <array>
+#include <utility>
+
+namespace tes {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the unassigned five map to the C1 control of their
+// own value, as Windows maps them.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+bool IsByteUnit(char32_t u) { return u < kForeignBase; }
+
+// The wide unit of a code point.
+char32_t UnitOf(char32_t codePoint) {
+    const int b = UnicodeToCp1252(codePoint);
+    return b >= 0 ? static_cast<char32_t>(b) : kForeignBase + codePoint;
+}
+
+// The code point of a wide unit.
+char32_t CodePointOf(char32_t unit) {
+    return IsByteUnit(unit) ? Cp1252ToUnicode(static_cast<unsigned char>(unit)) : unit - kForeignBase;
+}
+
+void AppendCodePoint(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when it is not valid
+// (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto byte = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned b0 = byte(i);
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    std::size_t len;
+    char32_t min;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2, min = 0x80, cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3, min = 0x800, cp = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4, min = 0x10000, cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        const unsigned b = byte(i + k);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
+char32_t Cp1252ToUnicode(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
+}
+
+int UnicodeToCp1252(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (std::size_t k = 0; k < kHighControls.size(); ++k)
+        if (kHighControls[k] == cp) return static_cast<int>(0x80 + k);
+    return -1;
+}
+
+Text::Text(const Text& other)
+    : wide_(other.wide_), bytes_(other.bytes_.Clone()), wideUnits_(other.wideUnits_.Clone()) {}
+
+Text& Text::operator=(const Text& other) {
+    if (this != &other) *this = Text(other);
+    return *this;
+}
+
+Text Text::FromCp1252(std::string_view bytes) { return FromUnits(Units<char>(bytes)); }
+
+Text Text::FromUnits(Units<char> bytes) {
+    Text t;
+    t.bytes_ = std::move(bytes);
+    return t;
+}
+
+Text Text::FromUnits(Units<char32_t> units) {
+    Text t;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (!IsByteUnit(units.data()[i])) {
+            t.wide_ = true;
+            t.wideUnits_ = std::move(units);
+            return t;
+        }
+    }
+    t.bytes_.Reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) t.bytes_.data()[i] = static_cast<char>(units.data()[i]);
+    t.bytes_.SetSize(units.size());
+    return t;
+}
+
+Text Text::FromUtf16(std::u16string_view s) {
+    Units<char32_t> units(s.size());
+    char32_t* out = units.data();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        }
+        *out++ = UnitOf(cp);  // a lone surrogate stays a character of its own
+    }
+    units.SetSize(static_cast<std::size_t>(out - units.data()));
+    return FromUnits(std::move(units));
+}
+
+std::optional<Text> Text::FromUtf8(std::string_view s, Utf8Error* error) {
+    Units<char32_t> units(s.size());
+    char32_t* out = units.data();
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp;
+        const std::size_t len = DecodeUtf8(s, i, cp);
+        if (len == 0) {
+            if (error) error->offset = i;
+            return std::nullopt;
+        }
+        *out++ = UnitOf(cp);
+        i += len;
+    }
+    units.SetSize(static_cast<std::size_t>(out - units.data()));
+    return FromUnits(std::move(units));
+}
+
+std::optional<Text> Text::FromUtf8(Units<char> utf8, Utf8Error* error) {
+    const std::string_view s = utf8.View();
+    // First pass: check the whole input, and see whether every character has a byte.
+    bool allBytes = true;
+    for (std::size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const std::size_t len = DecodeUtf8(s, i, cp);
+        if (len == 0) {
+            if (error) error->offset = i;
+            return std::nullopt;
+        }
+        if (UnicodeToCp1252(cp) < 0) allBytes = false;
+        i += len;
+    }
+    if (!allBytes) return FromUtf8(s, error);
+    // Second pass, in place: a character never takes more bytes than its UTF-8 form.
+    char* out = utf8.data();
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp;
+        i += DecodeUtf8(s, i, cp);
+        out[o++] = static_cast<char>(UnicodeToCp1252(cp));
+    }
+    utf8.SetSize(o);
+    return FromUnits(std::move(utf8));
+}
+
+std::u16string Text::ToUtf16() const {
+    std::u16string out;
+    out.reserve(Length());
+    Visit([&out](auto units) {
+        for (auto u : units) {
+            const char32_t cp = CodePointOf(Code(u));
+            if (cp >= 0x10000) {
+                out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out += static_cast<char16_t>(cp);
+            }
+        }
+    });
+    return out;
+}
+
+void AppendUtf8(std::string_view bytes, std::string& out) {
+    for (char b : bytes) AppendCodePoint(Cp1252ToUnicode(static_cast<unsigned char>(b)), out);
+}
+
+void AppendUtf8(std::u32string_view units, std::string& out) {
+    for (char32_t u : units) {
+        const char32_t cp = CodePointOf(u);
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            out += "\xEF\xBF\xBD";  // a lone surrogate has no UTF-8 form
+        } else {
+            AppendCodePoint(cp, out);
+        }
+    }
+}
+
+std::string Text::ToUtf8() const {
+    std::string out;
+    out.reserve(Length());
+    Visit([&out](auto units) { AppendUtf8(units, out); });
+    return out;
+}
+
+Units<char32_t> Text::WidenedUnits() const {
+    if (wide_) return wideUnits_.Clone();
+    Units<char32_t> units(bytes_.size());
+    for (std::size_t i = 0; i < bytes_.size(); ++i) units.data()[i] = Code(bytes_.data()[i]);
+    units.SetSize(bytes_.size());
+    return units;
+}
+
+bool operator==(const Text& a, const Text& b) {
+    if (a.wide_ != b.wide_) return false;  // a wide text always holds a foreign character
+    return a.wide_ ? a.Wide() == b.Wide() : a.Bytes() == b.Bytes();
+}
+
+}  // namespace tes

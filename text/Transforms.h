@@ -1,0 +1,74 @@
+// The text transformations, as single passes over units (see Units.h).
+//
+// Each takes its input as a view and writes its result to out, returning the result's length.
+// Line ends are the pair CR LF; a lone CR or LF is an ordinary character. A foreign unit is an
+// ordinary character of one column. "In-place" means out may be in.data(): the transformation
+// then never overwrites a unit that it has still to read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tes {
+
+// Puts symbol before the first line and after every LF. out holds
+// AddQuoteMarksSize(in, symbol.size()) units; not in-place.
+template <class U>
+std::size_t AddQuoteMarks(std::basic_string_view<U> in, std::basic_string_view<U> symbol, U* out);
+template <class U>
+std::size_t AddQuoteMarksSize(std::basic_string_view<U> in, std::size_t symbolLength);
+
+// Removes the marks ">" that start a line (after CR LF or at the text's first two positions)
+// or follow another mark, each with one space after it. Never longer than in; in-place.
+template <class U>
+std::size_t RemoveQuoteMarks(std::basic_string_view<U> in, U* out);
+
+// Joins the lines of each paragraph: a lone CR LF becomes one space unless the output already
+// ends with a space (or is empty); a run of two or more becomes exactly two. Never longer than
+// in; in-place.
+template <class U>
+std::size_t JoinLines(std::basic_string_view<U> in, U* out);
+
+// Removes every "=" CR LF. Never longer than in; in-place.
+template <class U>
+std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out);
+
+// The value of two units read as a hexadecimal pair (either case), or 0 when either is no
+// hexadecimal digit. A pair spelling 00 also gives 0.
+int HexPairValue(std::uint32_t first, std::uint32_t second);
+
+// Decodes "=XX" codes (XX a hex pair of non-zero value) and removes soft breaks "=" CR LF. A
+// decoded unit is never decoded again; any other "=" stays. Never longer than in; in-place.
+template <class U>
+std::size_t DecodeQuotedPrintable(std::basic_string_view<U> in, U* out);
+
+// Replaces each byte 131 and 161 to 255 (but 173) by a 7-bit look-alike, "_" when there is
+// none. Same length as in; in-place; idempotent.
+template <class U>
+std::size_t StripEightBit(std::basic_string_view<U> in, U* out);
+
+// Wraps lines greedily to at most width columns, breaking at the last space in column 2 or
+// later (dropping it), or after width characters when there is none. Every CR LF of in stays.
+// Requires 1 <= width <= 253 and out holding FillLinesSize(in.size(), width) units; not
+// in-place.
+template <class U>
+std::size_t FillLines(std::basic_string_view<U> in, int width, U* out);
+std::size_t FillLinesSize(std::size_t length, int width);
+
+// The transformations above are instantiated for these two unit types.
+#define TES_TRANSFORMS_FOR(U)                                                                     \
+    extern template std::size_t AddQuoteMarks<U>(std::basic_string_view<U>, std::basic_string_view<U>, \
+                                                 U*);                                             \
+    extern template std::size_t AddQuoteMarksSize<U>(std::basic_string_view<U>, std::size_t);      \
+    extern template std::size_t RemoveQuoteMarks<U>(std::basic_string_view<U>, U*);               \
+    extern template std::size_t JoinLines<U>(std::basic_string_view<U>, U*);                      \
+    extern template std::size_t RemoveSoftBreaks<U>(std::basic_string_view<U>, U*);               \
+    extern template std::size_t DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*);          \
+    extern template std::size_t StripEightBit<U>(std::basic_string_view<U>, U*);                  \
+    extern template std::size_t FillLines<U>(std::basic_string_view<U>, int, U*);
+TES_TRANSFORMS_FOR(char)
+TES_TRANSFORMS_FOR(char32_t)
+#undef TES_TRANSFORMS_FOR
+
+}  // namespace tes

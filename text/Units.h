@@ -1,0 +1,114 @@
+// Units: the characters that the transformations work on, and the buffers that hold them.
+//
+// A text is worked on either as Windows-1252 bytes (unit type char) or, when it holds
+// characters that Windows-1252 lacks, as wide units (char32_t). A wide unit below 256 is the
+// Windows-1252 byte of that value; a wide unit of kForeignBase or more is one foreign
+// character, code point + kForeignBase. No table and no decoding ever yields a unit of 256 or
+// more, so a foreign character can only come from the input, and every byte test (space, line
+// end, ">", "=", "&", letter, digit) is false for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <utility>
+
+namespace tes {
+
+inline constexpr char32_t kForeignBase = 0x100;
+
+// The unsigned value of a unit: 0 to 255 for a Windows-1252 byte, 256 or more for a foreign
+// character.
+constexpr std::uint32_t Code(char c) { return static_cast<unsigned char>(c); }
+constexpr std::uint32_t Code(char32_t c) { return c; }
+
+// The unit holding the Windows-1252 byte b.
+template <class U>
+constexpr U ByteUnit(std::uint32_t b) {
+    return static_cast<U>(static_cast<unsigned char>(b));
+}
+
+// Position of the first unit equal to u in [from, in.size()), or in.size() when there is none.
+inline std::size_t FindUnit(std::string_view in, char u, std::size_t from) {
+    if (from >= in.size()) return in.size();
+    const void* hit = std::memchr(in.data() + from, static_cast<unsigned char>(u), in.size() - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - in.data()) : in.size();
+}
+inline std::size_t FindUnit(std::u32string_view in, char32_t u, std::size_t from) {
+    for (std::size_t i = from; i < in.size(); ++i)
+        if (in[i] == u) return i;
+    return in.size();
+}
+
+// Moves n units that may overlap; a no-op when source and target are the same place.
+template <class U>
+inline void MoveUnits(U* to, const U* from, std::size_t n) {
+    if (to != from && n != 0) std::memmove(to, from, n * sizeof(U));
+}
+
+// A block of units that is not cleared when taken: only what is written is touched, so a
+// generous capacity costs address space, not memory. Move-only; Clone copies the used part.
+template <class U>
+class Units {
+public:
+    Units() = default;
+    explicit Units(std::size_t capacity) { Reserve(capacity); }
+    Units(const U* p, std::size_t n) : Units(n) { Append(p, n); }
+    explicit Units(std::basic_string_view<U> s) : Units(s.data(), s.size()) {}
+
+    Units(Units&& other) noexcept { Swap(other); }
+    Units& operator=(Units&& other) noexcept {
+        Units(std::move(other)).Swap(*this);
+        return *this;
+    }
+    Units(const Units&) = delete;
+    Units& operator=(const Units&) = delete;
+
+    Units Clone() const { return Units(data(), size_); }
+
+    U* data() { return data_.get(); }
+    const U* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    std::basic_string_view<U> View() const { return {data(), size_}; }
+
+    // Sets the used length after units were written through data(); n never exceeds capacity.
+    void SetSize(std::size_t n) { size_ = n; }
+
+    // Makes room for at least capacity units, keeping the used part. Growth uses realloc, which
+    // moves large blocks by remapping their pages instead of copying them.
+    void Reserve(std::size_t capacity) {
+        if (capacity <= capacity_) return;
+        if (capacity > SIZE_MAX / sizeof(U)) throw std::bad_alloc();
+        void* p = std::realloc(data_.get(), capacity * sizeof(U));
+        if (!p) throw std::bad_alloc();
+        data_.release();
+        data_.reset(static_cast<U*>(p));
+        capacity_ = capacity;
+    }
+    void Append(const U* p, std::size_t n) {
+        Reserve(size_ + n);
+        if (n) std::memcpy(data() + size_, p, n * sizeof(U));
+        size_ += n;
+    }
+    void Swap(Units& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+private:
+    struct Free {
+        void operator()(U* p) const { std::free(p); }
+    };
+    std::unique_ptr<U, Free> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace tes
