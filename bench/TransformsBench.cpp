@@ -78,7 +78,7 @@ public:
         ConsoleReporter::Finalize();
         std::map<std::string, double> copies;
         for (const auto& [name, rate] : rates_)
-            if (name.rfind("MemoryCopy", 0) == 0) copies[name.substr(name.find('/'))] = rate;
+            if (name.find("MemoryCopy") != std::string::npos) copies[name.substr(name.find('/'))] = rate;
         std::cout << "\n" << std::left;
         std::cout.width(40);
         std::cout << "benchmark" << "      MB/s   ratio to memory copy\n";

@@ -1,5 +1,6 @@
 // Transliteration of the upper half of Windows-1252 to 7-bit characters.
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "Transforms.h"
@@ -52,18 +53,29 @@ std::size_t StripEightBit(std::basic_string_view<U> in, U* out) {
     const std::size_t n = in.size();
     std::size_t i = 0;
     if constexpr (sizeof(U) == 1) {
-        // Mail text is mostly 7-bit: words of eight bytes without a high bit are copied as
-        // they are.
-        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in.data() + i, 8);
-            if ((word & kHighBits) == 0) {
-                std::memcpy(out + i, &word, 8);
-            } else {
-                for (std::size_t k = i; k < i + 8; ++k) out[k] = static_cast<U>(kSevenBit[Code(in[k])]);
+        // Mail text is mostly 7-bit: each block is copied whole, then its few bytes with the
+        // high bit set are looked up.
+#if defined(__SSE2__)
+        for (; i + 16 <= n; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
+            for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high != 0; high &= high - 1) {
+                const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high));
+                out[k] = static_cast<U>(kSevenBit[Code(in[k])]);
             }
         }
+#else
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        for (; std::endian::native == std::endian::little && i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in.data() + i, 8);
+            std::memcpy(out + i, &word, 8);
+            for (std::uint64_t high = word & kHighBits; high != 0; high &= high - 1) {
+                const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high) / 8);
+                out[k] = static_cast<U>(kSevenBit[Code(in[k])]);
+            }
+        }
+#endif
     }
     for (; i < n; ++i) {
         const std::uint32_t c = Code(in[i]);

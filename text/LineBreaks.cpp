@@ -11,10 +11,7 @@ std::size_t JoinLines(std::basic_string_view<U> in, U* out) {
     auto lineEndAt = [&](std::size_t k) { return k + 1 < n && p[k] == U('\r') && p[k + 1] == U('\n'); };
     std::size_t i = 0, o = 0;
     while (i < n) {
-        const std::size_t cr = FindUnit(in, U('\r'), i);
-        MoveUnits(out + o, p + i, cr - i);
-        o += cr - i;
-        i = cr;
+        CopyUntil(p, n, i, out, o, U('\r'));
         if (i == n) break;
 
         if (!lineEndAt(i)) {
@@ -42,10 +39,7 @@ std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
     while (i < n) {
-        const std::size_t eq = FindUnit(in, U('='), i);
-        MoveUnits(out + o, p + i, eq - i);
-        o += eq - i;
-        i = eq;
+        CopyUntil(p, n, i, out, o, U('='));
         if (i == n) break;
         if (i + 2 < n && p[i + 1] == U('\r') && p[i + 2] == U('\n')) {
             i += 3;

@@ -40,22 +40,20 @@ std::size_t RemoveQuoteMarks(std::basic_string_view<U> in, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
-    // The two input units before i. They are kept here because, when out is in, the units
-    // behind i may already have been overwritten. 0 stands for "no unit".
+    // The two input units before i; 0 stands for "none". A run that is copied lands unchanged
+    // at the end of out, so they are read back from there: in place, the input behind i may
+    // already be overwritten.
     U back2 = 0, back1 = 0;
     while (i < n) {
-        const std::size_t mark = FindUnit(in, U('>'), i);
-        const std::size_t run = mark - i;
-        if (run >= 2) {
-            back2 = p[mark - 2];
-            back1 = p[mark - 1];
-        } else if (run == 1) {
+        const std::size_t runStart = i;
+        CopyUntil(p, n, i, out, o, U('>'));
+        if (i - runStart >= 2) {
+            back2 = out[o - 2];
+            back1 = out[o - 1];
+        } else if (i - runStart == 1) {
             back2 = back1;
-            back1 = p[i];
+            back1 = out[o - 1];
         }
-        MoveUnits(out + o, p + i, run);
-        o += run;
-        i = mark;
         if (i == n) break;
 
         const bool isQuoteMark = i <= 1 || (back2 == U('\r') && back1 == U('\n')) ||

@@ -32,10 +32,7 @@ std::size_t DecodeQuotedPrintable(std::basic_string_view<U> in, U* out) {
     auto at = [&](std::size_t k) -> std::uint32_t { return k < n ? Code(p[k]) : 0; };
     std::size_t i = 0, o = 0;
     while (i < n) {
-        const std::size_t eq = FindUnit(in, U('='), i);
-        MoveUnits(out + o, p + i, eq - i);
-        o += eq - i;
-        i = eq;
+        CopyUntil(p, n, i, out, o, U('='));
         if (i == n) break;
         if (at(i + 1) == '\r' && at(i + 2) == '\n') {
             i += 3;  // soft line break

@@ -1,4 +1,7 @@
 // Filling lines to a width.
+#include <algorithm>
+#include <cstring>
+
 #include "Transforms.h"
 #include "Units.h"
 
@@ -16,45 +19,50 @@ template <class U>
 std::size_t FillLines(std::basic_string_view<U> in, int width, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
+    const std::size_t w = static_cast<std::size_t>(width);
     std::size_t i = 0, o = 0;
-    std::size_t lineStart = 0;  // where the line under construction begins in out
-    int column = 1;             // the column the next character would take
-    int breakColumn = 0;        // column of the last space of the line; 0 for none
-    std::size_t breakAt = 0;    // its position in in
-    auto endLine = [&] {
-        out[o++] = U('\r');
-        out[o++] = U('\n');
-        lineStart = o;
-        column = 1;
-        breakColumn = 0;
+    auto putLine = [&](std::size_t from, std::size_t to, bool lineEnd) {
+        std::memcpy(out + o, p + from, (to - from) * sizeof(U));
+        o += to - from;
+        if (lineEnd) {
+            out[o++] = U('\r');
+            out[o++] = U('\n');
+        }
     };
+    // One output line at a time. The line starting at i takes the characters of columns 1 to
+    // width, at positions i to i + width - 1; a line end that starts at a column up to
+    // width + 1 ends it as it stands.
     while (i < n) {
-        const U c = p[i];
-        if (c == U('\r') && i + 1 < n && p[i + 1] == U('\n')) {
-            endLine();
-            i += 2;
+        const std::size_t reach = std::min(n, i + w + 1);  // positions that decide this line
+        std::size_t cr = FindUnit(in.substr(0, reach), U('\r'), i);
+        while (cr < reach && !(cr + 1 < n && p[cr + 1] == U('\n'))) cr = FindUnit(in.substr(0, reach), U('\r'), cr + 1);
+        if (cr < reach) {
+            putLine(i, cr, true);
+            i = cr + 2;
             continue;
         }
-        if (c == U(' ')) {
-            breakColumn = column;
-            breakAt = i;
+        if (n - i <= w) {  // the last line fits
+            putLine(i, n, false);
+            break;
         }
-        if (column <= width) {
-            out[o++] = c;
-            ++i;
-            ++column;
+        // The line is full: the character in column width + 1 does not fit.
+        const std::size_t next = i + w;
+        if (p[next] == U(' ')) {
+            putLine(i, next, true);  // that space is the break, and goes
+            i = next + 1;
             continue;
         }
-        // The line is full.
-        if (c == U(' ')) {
-            ++i;  // this space is the break and goes
-        } else if (breakColumn >= 2) {
-            // Cut before the last space; what followed it is read again for the next line.
-            o = lineStart + static_cast<std::size_t>(breakColumn - 1);
-            i = breakAt + 1;
+        // Break at the last space of columns 2 to width, dropping it; without one, cut the
+        // word after width characters.
+        std::size_t space = next - 1;
+        while (space > i && p[space] != U(' ')) --space;
+        if (space > i) {
+            putLine(i, space, true);
+            i = space + 1;
+        } else {
+            putLine(i, next, true);
+            i = next;
         }
-        // Otherwise no space to break at: the character that did not fit starts the next line.
-        endLine();
     }
     return o;
 }

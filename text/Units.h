@@ -8,6 +8,7 @@
 // end, ">", "=", "&", letter, digit) is false for it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,10 @@
 #include <new>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tes {
 
@@ -48,6 +53,54 @@ inline std::size_t FindUnit(std::u32string_view in, char32_t u, std::size_t from
 template <class U>
 inline void MoveUnits(U* to, const U* from, std::size_t n) {
     if (to != from && n != 0) std::memmove(to, from, n * sizeof(U));
+}
+
+// Copies the units from in[i] on to out[o] on, up to the first unit equal to stop or the end
+// (n), advancing i and o past what was copied. out may be in as long as o <= i: every unit is
+// read before anything is written over it.
+inline void CopyUntil(const char32_t* in, std::size_t n, std::size_t& i, char32_t* out, std::size_t& o,
+                      char32_t stop) {
+    while (i < n && in[i] != stop) out[o++] = in[i++];
+}
+inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; a block without the stop byte is stored whole, which is safe in
+    // place because the whole block was read first and o <= i.
+    const __m128i pattern = _mm_set1_epi8(stop);
+    while (i + 16 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)));
+        if (hits == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), block);
+            i += 16;
+            o += 16;
+            continue;
+        }
+        for (int k = std::countr_zero(hits); k > 0; --k) out[o++] = in[i++];
+        return;
+    }
+#else
+    // Eight bytes at a time, looking for the stop byte in a word by the zero-byte test.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        const std::uint64_t pattern = kOnes * static_cast<unsigned char>(stop);
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, in + i, 8);
+            const std::uint64_t x = word ^ pattern;
+            const std::uint64_t hits = (x - kOnes) & ~x & kHighs;
+            if (hits == 0) {
+                std::memcpy(out + o, &word, 8);
+                i += 8;
+                o += 8;
+                continue;
+            }
+            for (int k = std::countr_zero(hits) / 8; k > 0; --k) out[o++] = in[i++];
+            return;
+        }
+    }
+#endif
+    while (i < n && in[i] != stop) out[o++] = in[i++];
 }
 
 // A block of units that is not cleared when taken: only what is written is touched, so a

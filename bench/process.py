@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Times the filter as a whole process against a program that only reads, copies and writes
+(copycat) and against the usual tools for each job, on 32 KB and 64 MB mail-like inputs.
+
+usage: bench/process.py BUILD_DIR [--quick]
+
+Every figure comes from this one run: the best of several runs of each command, its peak
+memory, and the ratios "speed against copycat" (copycat's time / the filter's; 1.0 is as fast
+as copying) and "times faster than the tool" (the tool's time / the filter's).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build/native"
+quick = "--quick" in sys.argv
+tessarel = os.path.join(build, "tessarel")
+copycat = os.path.join(build, "bench", "copycat")
+make_inputs = os.path.join(build, "bench", "make_inputs")
+
+SIZES = [32 << 10, 64 << 20]
+PERL_QP = ["perl", "-MMIME::QuotedPrint", "-0777", "-ne", "print decode_qp($_)"]
+PYTHON_QP = ["python3", "-c", "import quopri,sys; sys.stdout.buffer.write(quopri.decodestring(sys.stdin.buffer.read()))"]
+PERL_HTML = ["perl", "-MHTML::Entities", "-0777", "-ne", "print decode_entities($_)"]
+PYTHON_HTML = ["python3", "-c", "import html,sys; sys.stdout.buffer.write(html.unescape(sys.stdin.buffer.read().decode('latin-1')).encode('latin-1','replace'))"]
+
+# operation, input kind, peers (name, command)
+JOBS = [
+    ("remove-quote-marks", "quoted", [("sed", ["sed", "-E", "s/^(> ?)+//"])]),
+    ("add-quote-marks", "plain", [("sed", ["sed", "s/^/> /"])]),
+    ("remove-line-breaks", "quoted", [("perl", ["perl", "-0777", "-pe", r"s/^(> ?)+//mg; s/(?<!\r\n)\r\n(?!\r\n)/ /g"])]),
+    ("remove-soft-breaks", "quoted-printable", [("perl", ["perl", "-0777", "-pe", r"s/=\r\n//g"])]),
+    ("decode-quoted-printable", "quoted-printable", [("perl MIME::QuotedPrint", PERL_QP), ("python quopri", PYTHON_QP)]),
+    ("strip-eight-bit", "plain", [("iconv //TRANSLIT", ["iconv", "-f", "WINDOWS-1252", "-t", "ASCII//TRANSLIT"])]),
+    ("reformat-paragraphs", "quoted", [("GNU fmt", ["fmt", "-w", "72"]), ("par", ["par", "72"])]),
+]
+if os.path.exists(os.path.join(build, "bench", "has-html")) or "--html" in sys.argv:
+    JOBS.append(("decode-html-entities", "html", [("perl HTML::Entities", PERL_HTML), ("python html.unescape", PYTHON_HTML)]))
+
+
+def run(command, path):
+    """Best wall time in seconds over a few runs, and peak resident memory in bytes."""
+    size = os.path.getsize(path)
+    repeats = (5 if quick else 30) if size < (1 << 20) else (1 if quick else 3)
+    best, peak = float("inf"), 0
+    for _ in range(repeats):
+        with open(path, "rb") as stdin:
+            start = time.perf_counter()
+            process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            _, status, usage = os.wait4(process.pid, 0)
+            elapsed = time.perf_counter() - start
+        process.returncode = status
+        best = min(best, elapsed)
+        peak = max(peak, usage.ru_maxrss * 1024)
+    return best, peak
+
+
+def main():
+    workdir = tempfile.mkdtemp(prefix="tessarel-bench-")
+    try:
+        inputs = {}
+        for kind in sorted({job[1] for job in JOBS}):
+            for size in SIZES:
+                path = os.path.join(workdir, f"{kind}-{size}")
+                with open(path, "wb") as out:
+                    subprocess.run([make_inputs, kind, str(size)], stdout=out, check=True)
+                inputs[kind, size] = path
+        print(f"{'operation':26} {'size':>6} {'filter ms':>10} {'copycat ms':>10} {'vs copycat':>10}"
+              f" {'peak MB':>8} {'bound MB':>8}  times faster than each tool")
+        for operation, kind, peers in JOBS:
+            for size in SIZES:
+                path = inputs[kind, size]
+                mine, peak = run([tessarel, operation], path)
+                copy, _ = run([copycat], path)
+                tools = []
+                for name, command in peers:
+                    if shutil.which(command[0]):
+                        theirs, _ = run(command, path)
+                        tools.append(f"{name} {theirs / mine:.2f}")
+                label = "32 KB" if size < (1 << 20) else "64 MB"
+                bound = 2 * size + (2 << 20)
+                print(f"{operation:26} {label:>6} {mine * 1000:10.2f} {copy * 1000:10.2f} {copy / mine:10.2f}"
+                      f" {peak / 1e6:8.1f} {bound / 1e6:8.1f}  {', '.join(tools)}", flush=True)
+    finally:
+        shutil.rmtree(workdir)
+
+
+if __name__ == "__main__":
+    main()

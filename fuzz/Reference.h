@@ -1,0 +1,167 @@
+// Plain, step-by-step versions of the transformations over NUL-ended byte strings, written for
+// checking the fast ones: one byte at a time, each test as the rule states it.
+#pragma once
+
+#include <string>
+
+namespace reference {
+
+// The byte at k of a NUL-ended string, and NUL beyond it.
+inline unsigned At(const std::string& s, std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0; }
+
+inline std::string AddQuoteMarks(const std::string& in, const std::string& symbol) {
+    std::string out = symbol;
+    for (char c : in) {
+        out += c;
+        if (c == '\n') out += symbol;
+    }
+    return out;
+}
+
+inline std::string RemoveQuoteMarks(const std::string& in) {
+    std::string out;
+    std::size_t i = 0;
+    while (At(in, i) != 0) {
+        if (At(in, i) != '>') {
+            out += in[i++];
+            continue;
+        }
+        const bool mark = i <= 1 || (At(in, i - 2) == '\r' && At(in, i - 1) == '\n') ||
+                          (At(in, i - 2) == '>' && At(in, i - 1) == ' ') || At(in, i - 1) == '>';
+        if (!mark) {
+            out += in[i++];
+        } else {
+            i += At(in, i + 1) == ' ' ? 2 : 1;
+        }
+    }
+    return out;
+}
+
+inline std::string JoinLines(const std::string& in) {
+    std::string out;
+    std::size_t i = 0;
+    auto crlf = [&](std::size_t k) { return At(in, k) == '\r' && At(in, k + 1) == '\n'; };
+    while (At(in, i) != 0) {
+        if (crlf(i) && crlf(i + 2)) {
+            out += "\r\n\r\n";
+            i += 4;
+            while (crlf(i)) i += 2;
+        } else if (crlf(i)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            i += 2;
+        } else {
+            out += in[i++];
+        }
+    }
+    return out;
+}
+
+inline std::string RemoveSoftBreaks(const std::string& in) {
+    std::string out;
+    std::size_t i = 0;
+    while (At(in, i) != 0) {
+        if (At(in, i) == '=' && At(in, i + 1) == '\r' && At(in, i + 2) == '\n') {
+            i += 3;
+        } else {
+            out += in[i++];
+        }
+    }
+    return out;
+}
+
+inline int HexPairValue(unsigned first, unsigned second) {
+    auto digit = [](unsigned c) -> int {
+        if (c >= 'a' && c <= 'z') c -= 32;
+        if (c >= '0' && c <= '9') return static_cast<int>(c) - 48;
+        if (c >= 'A' && c <= 'F') return static_cast<int>(c) - 55;
+        return -1;
+    };
+    const int a = digit(first);
+    if (a < 0) return 0;
+    const int b = digit(second);
+    if (b < 0) return 0;
+    return 16 * a + b;
+}
+
+inline std::string DecodeQuotedPrintable(const std::string& in) {
+    std::string out;
+    std::size_t i = 0;
+    while (At(in, i) != 0) {
+        if (At(in, i) != '=') {
+            out += in[i++];
+        } else if (At(in, i + 1) == '\r' && At(in, i + 2) == '\n') {
+            i += 3;
+        } else if (const int v = HexPairValue(At(in, i + 1), At(in, i + 2)); v != 0) {
+            out += static_cast<char>(v);
+            i += 3;
+        } else {
+            out += in[i++];
+        }
+    }
+    return out;
+}
+
+inline std::string StripEightBit(const std::string& in) {
+    static const char* const kGroups[][2] = {
+        {"\xC0\xC1\xC2\xC3\xC4\xC5", "A"}, {"\xC7", "C"}, {"\xC8\xC9\xCA\xCB", "E"}, {"\xCC\xCD\xCE\xCF", "I"},
+        {"\xD1", "N"}, {"\xD2\xD3\xD4\xD5\xD6", "O"}, {"\xD9\xDA\xDB\xDC", "U"}, {"\xDD", "Y"},
+        {"\xE0\xE1\xE2\xE3\xE4\xE5", "a"}, {"\xE7", "c"}, {"\xE8\xE9\xEA\xEB", "e"}, {"\xEC\xED\xEE\xEF", "i"},
+        {"\xF1", "n"}, {"\xF2\xF3\xF4\xF5\xF6", "o"}, {"\xF9\xFA\xFB\xFC", "u"}, {"\xFD\xFF", "y"},
+        {"\xAB", "<"}, {"\xBB", ">"}, {"\xA6", "|"}, {"\xF7", ":"},
+        {"\x83\xA1\xA2\xA3\xA4\xA5\xA7\xA8\xA9\xAA\xAC\xAE\xAF\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA"
+         "\xBC\xBD\xBE\xBF\xC6\xD0\xD7\xD8\xDE\xDF\xE6\xF0\xF8\xFE",
+         "_"},
+    };
+    std::string out;
+    for (char c : in) {
+        char to = c;
+        for (const auto& group : kGroups)
+            if (std::string(group[0]).find(c) != std::string::npos) to = group[1][0];
+        out += to;
+    }
+    return out;
+}
+
+inline std::string FillLines(const std::string& in, int width) {
+    std::string out, line;
+    std::size_t i = 0, breakAt = 0;
+    int j = 1, breakColumn = 0;
+    auto flush = [&] {
+        out += line + "\r\n";
+        line.clear();
+    };
+    while (At(in, i) != 0) {
+        if (At(in, i) == '\r' && At(in, i + 1) == '\n') {
+            flush();
+            i += 2;
+            j = 1;
+            breakColumn = 0;
+            continue;
+        }
+        if (At(in, i) == ' ') {
+            breakColumn = j;
+            breakAt = i;
+        }
+        if (j <= width) {
+            line += in[i];
+            ++i;
+            ++j;
+            continue;
+        }
+        j = 1;
+        if (At(in, i) == ' ') {
+            flush();
+            ++i;
+        } else if (breakColumn >= 2) {
+            line.resize(static_cast<std::size_t>(breakColumn - 1));
+            flush();
+            i = breakAt + 1;
+        } else {
+            flush();
+        }
+        breakColumn = 0;
+    }
+    return out + line;
+}
+
+}  // namespace reference

@@ -1,0 +1,45 @@
+// The text carrier on any input: what decodes comes back out byte for byte.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "text/Text.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // UTF-8: valid input round-trips; both decoders agree, on the text or on the error.
+    tes::Text::Utf8Error e1{}, e2{};
+    const auto viaView = tes::Text::FromUtf8(bytes, &e1);
+    const auto inPlace = tes::Text::FromUtf8(tes::Units<char>(bytes), &e2);
+    Check(viaView.has_value() == inPlace.has_value());
+    if (viaView) {
+        Check(*viaView == *inPlace);
+        Check(viaView->ToUtf8() == bytes);
+        Check(tes::Text::FromUtf16(viaView->ToUtf16()) == *viaView);
+    } else {
+        Check(e1.offset == e2.offset && e1.offset < size);
+    }
+
+    // UTF-16, lone surrogates included, round-trips whole.
+    std::u16string utf16(size / 2, u'\0');
+    if (!utf16.empty()) std::memcpy(utf16.data(), data, utf16.size() * 2);
+    const tes::Text fromUtf16 = tes::Text::FromUtf16(utf16);
+    Check(fromUtf16.ToUtf16() == utf16);
+    Check(fromUtf16.Length() <= utf16.size());
+
+    // Windows-1252 bytes: every one stays itself.
+    const tes::Text narrow = tes::Text::FromCp1252(bytes);
+    Check(!narrow.IsWide() && narrow.Bytes() == bytes);
+    const auto back = tes::Text::FromUtf8(narrow.ToUtf8());
+    Check(back && *back == narrow);
+    return 0;
+}
