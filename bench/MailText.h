@@ -12,6 +12,7 @@ enum class MailKind {
     QuotedPrintable,  // the same encoded as quoted-printable with soft breaks
     Paragraphs,       // one line per paragraph (what the filling stage receives)
     NoAccents,        // 7-bit text
+    Html,             // the accents as HTML references, named and numeric
 };
 
 inline std::string MailText(MailKind kind, std::size_t size) {
@@ -49,6 +50,21 @@ inline std::string MailText(MailKind kind, std::size_t size) {
                     encoded += kHex[b & 15];
                 } else {
                     encoded += c;
+                }
+            }
+            word = encoded;
+        }
+        if (kind == MailKind::Html) {
+            static const char* const kNames[] = {"eacute", "egrave", "agrave", "ecirc", "ccedil"};
+            std::string encoded;
+            for (char c : word) {
+                const auto b = static_cast<unsigned char>(c);
+                if (b < 128) {
+                    encoded += c;
+                } else if (next() % 2) {
+                    encoded += "&#" + std::to_string(b) + ";";
+                } else {
+                    encoded += std::string("&") + kNames[next() % 5] + ";";
                 }
             }
             word = encoded;

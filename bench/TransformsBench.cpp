@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "MailText.h"
+#include "text/TesParser.h"
 #include "text/Transforms.h"
 
 namespace tes::bench {
@@ -64,6 +65,13 @@ void FillLinesBench(benchmark::State& state) {
     Measure(state, MailKind::Paragraphs, 2, [](std::string_view in, char* out) { return FillLines(in, 72, out); });
 }
 
+void DecodeHtmlEntitiesBench(benchmark::State& state) {
+    Measure(state, MailKind::Html, 1, [](std::string_view in, char* out) { return DecodeHtmlEntities(in, out); });
+}
+void DecodeHtmlEntitiesWithoutAmpersandBench(benchmark::State& state) {
+    Measure(state, MailKind::Plain, 1, [](std::string_view in, char* out) { return DecodeHtmlEntities(in, out); });
+}
+
 // Prints the usual table, then each benchmark's throughput against the copy of its size.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -107,6 +115,8 @@ TES_BENCH(RemoveSoftBreaksBench);
 TES_BENCH(DecodeQuotedPrintableBench);
 TES_BENCH(StripEightBitBench);
 TES_BENCH(FillLinesBench);
+TES_BENCH(DecodeHtmlEntitiesBench);
+TES_BENCH(DecodeHtmlEntitiesWithoutAmpersandBench);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

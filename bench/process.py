@@ -36,9 +36,8 @@ JOBS = [
     ("decode-quoted-printable", "quoted-printable", [("perl MIME::QuotedPrint", PERL_QP), ("python quopri", PYTHON_QP)]),
     ("strip-eight-bit", "plain", [("iconv //TRANSLIT", ["iconv", "-f", "WINDOWS-1252", "-t", "ASCII//TRANSLIT"])]),
     ("reformat-paragraphs", "quoted", [("GNU fmt", ["fmt", "-w", "72"]), ("par", ["par", "72"])]),
+    ("decode-html-entities", "html", [("perl HTML::Entities", PERL_HTML), ("python html.unescape", PYTHON_HTML)]),
 ]
-if os.path.exists(os.path.join(build, "bench", "has-html")) or "--html" in sys.argv:
-    JOBS.append(("decode-html-entities", "html", [("perl HTML::Entities", PERL_HTML), ("python html.unescape", PYTHON_HTML)]))
 
 
 def run(command, path):

@@ -19,6 +19,7 @@ const char kUsage[] =
     "but de chaque ligne\n"
     "  remove-line-breaks       supprime les retours \xC3\xA0 la ligne dans les paragraphes\n"
     "  remove-soft-breaks       supprime les signes = de fin de ligne\n"
+    "  decode-html-entities     remplace les caract\xC3\xA8res HTML cod\xC3\xA9s (&eacute; &#233;)\n"
     "  decode-quoted-printable  remplace les codes Quoted-Printable par leurs caract\xC3\xA8res\n"
     "  strip-eight-bit          remplace les caract\xC3\xA8res 8 bits par des caract\xC3\xA8res 7 bits\n"
     "  reformat-paragraphs      reformate les paragraphes \xC3\xA0 la largeur choisie\n"
@@ -48,7 +49,7 @@ struct Request {
 
 std::optional<Operation> OperationNamed(std::string_view name) {
     for (const OperationInfo& info : kOperations)
-        if (info.name == name && info.operation != Operation::DecodeHtmlEntities) return info.operation;
+        if (info.name == name) return info.operation;
     return std::nullopt;
 }
 
@@ -65,7 +66,7 @@ bool ParseChain(std::string_view list, OperationSet& chosen) {
     while (true) {
         const std::size_t comma = list.find(',');
         const auto number = ParseInt(list.substr(0, comma));
-        if (!number || *number < 1 || *number > kOperationCount || *number == static_cast<int>(Operation::DecodeHtmlEntities))
+        if (!number || *number < 1 || *number > kOperationCount)
             return false;
         chosen[static_cast<std::size_t>(*number - 1)] = true;
         if (comma == std::string_view::npos) return true;
@@ -110,7 +111,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string& 
             if (!v) return std::nullopt;
             if (!ParseChain(*v, request.operations)) {
                 error = "liste d'op\xC3\xA9rations invalide : \xC2\xAB " + *v +
-                        " \xC2\xBB (des num\xC3\xA9ros 1, 2, 3, 5, 6, 7 ou 8 s\xC3\xA9par\xC3\xA9s par des virgules)";
+                        " \xC2\xBB (des num\xC3\xA9ros de 1 \xC3\xA0 8 s\xC3\xA9par\xC3\xA9s par des virgules)";
                 return std::nullopt;
             }
             haveOperation = true;

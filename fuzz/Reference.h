@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/TesParser.h"
+
 namespace reference {
 
 // The byte at k of a NUL-ended string, and NUL beyond it.
@@ -162,6 +164,22 @@ inline std::string FillLines(const std::string& in, int width) {
         breakColumn = 0;
     }
     return out + line;
+}
+
+// The references replaced one at a time in a string, as a text control would be edited. Inputs
+// shorter than the scanner's buffer are scanned in one piece.
+inline std::string DecodeHtmlEntities(const std::string& in) {
+    struct Target : tes::TTesParser::Target {
+        std::string text;
+        std::size_t start = 0, length = 0;
+        void SetSelStart(std::int64_t s) override { start = static_cast<std::size_t>(s), length = 0; }
+        void SetSelLength(std::int64_t l) override { length = static_cast<std::size_t>(l); }
+        void ReplaceSelection(std::string_view bytes) override { text.replace(start, length, bytes); }
+    } target;
+    target.text = in;
+    tes::MemoryStream stream(in);
+    tes::TTesParser::ReplaceEntities(stream, target);
+    return target.text;
 }
 
 }  // namespace reference

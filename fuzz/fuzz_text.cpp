@@ -1,15 +1,22 @@
 // The text carrier on any input: what decodes comes back out byte for byte.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "text/Text.h"
 
+// Stops the run, naming the invariant that failed.
+#define Check(condition)                                                                 \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
+            std::fprintf(stderr, "invariant failed, line %d: %s\n", __LINE__, #condition); \
+            std::abort();                                                                \
+        }                                                                                \
+    } while (false)
+
 namespace {
 
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

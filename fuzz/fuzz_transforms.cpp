@@ -1,5 +1,7 @@
 // Every transformation on any input: the invariants of their contracts hold, and a foreign
 // character behaves like an ordinary one that stays in place.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -7,11 +9,17 @@
 #include "text/Operations.h"
 #include "text/Transforms.h"
 
+// Stops the run, naming the invariant that failed.
+#define Check(condition)                                                                 \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
+            std::fprintf(stderr, "invariant failed, line %d: %s\n", __LINE__, #condition); \
+            std::abort();                                                                \
+        }                                                                                \
+    } while (false)
+
 namespace {
 
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 std::string Without(std::string_view s, std::string_view drop) {
     std::string out;
@@ -81,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         Check(out == reference::JoinLines(reference::RemoveQuoteMarks(input)));
         break;
     case tes::Operation::RemoveSoftBreaks: Check(out == reference::RemoveSoftBreaks(input)); break;
-    case tes::Operation::DecodeHtmlEntities: break;
+    case tes::Operation::DecodeHtmlEntities: Check(out == reference::DecodeHtmlEntities(input)); break;
     case tes::Operation::DecodeQuotedPrintable: Check(out == reference::DecodeQuotedPrintable(input)); break;
     case tes::Operation::StripEightBit: Check(out == reference::StripEightBit(input)); break;
     case tes::Operation::ReformatParagraphs:
@@ -110,10 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const tes::Text wide = tes::RunOperation(static_cast<tes::Operation>(op),
                                              tes::Text::FromUnits(tes::Units<char32_t>(std::u32string_view(Widen(in)))),
                                              options);
-    Check(wide.Visit([&](auto units) {
-        std::u32string got;
-        for (auto u : units) got += tes::Code(u);
-        return got == Widen(out);
-    }));
+    // Back on the narrow side, the foreign characters are the stand-ins: none lost, none added,
+    // each where the stand-in went. (A decoding may also produce the stand-in itself.)
+    std::string back;
+    std::size_t foreign = 0;
+    wide.Visit([&](auto units) {
+        for (auto u : units) {
+            foreign += tes::Code(u) == kForeign;
+            back += tes::Code(u) == kForeign ? kStandIn : static_cast<char>(tes::Code(u));
+        }
+    });
+    Check(back == out);
+    Check(foreign == static_cast<std::size_t>(std::count(input.begin(), input.end(), kStandIn)));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "TesParser.h"
 #include "Transforms.h"
 
 namespace tes {
@@ -86,7 +87,7 @@ Text RunOperation(Operation operation, Text text, const Options& options) {
     case Operation::RemoveQuoteMarks: return RemoveQuoteMarks(std::move(text));
     case Operation::RemoveLineBreaks: return RemoveLineBreaks(std::move(text));
     case Operation::RemoveSoftBreaks: return RemoveSoftBreaks(std::move(text));
-    case Operation::DecodeHtmlEntities: return text;
+    case Operation::DecodeHtmlEntities: return DecodeHtmlEntities(std::move(text));
     case Operation::DecodeQuotedPrintable: return DecodeQuotedPrintable(std::move(text));
     case Operation::StripEightBit: return StripEightBit(std::move(text));
     case Operation::ReformatParagraphs: return ReformatParagraphs(std::move(text), options.LineWidth);

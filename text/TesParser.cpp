@@ -1,0 +1,291 @@
+#include "TesParser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "Units.h"
+
+namespace tes {
+
+// ---- the stream
+
+std::size_t MemoryStream::Read(char* buffer, std::size_t count) {
+    const std::size_t n = std::min(count, bytes_.size() - position_);
+    if (n) std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+}
+
+void MemoryStream::Seek(std::int64_t delta) {
+    const std::int64_t to = static_cast<std::int64_t>(position_) + delta;
+    position_ = static_cast<std::size_t>(std::clamp<std::int64_t>(to, 0, static_cast<std::int64_t>(bytes_.size())));
+}
+
+// ---- the scanner
+
+namespace {
+
+bool IsDigit(std::uint32_t c) { return c >= '0' && c <= '9'; }
+bool IsNameCharacter(std::uint32_t c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+TMyParser::TMyParser(ByteStream& input, std::size_t bufferSize)
+    : input_(input), scanBuffer_(new unsigned char[std::max<std::size_t>(bufferSize, 2)]),
+      bufferLimit_(std::max<std::size_t>(bufferSize, 2)) {
+    scanBuffer_[0] = 0;  // the first scan finds it and fills the buffer
+    Advance();
+}
+
+TMyParser::~TMyParser() {
+    try {
+        input_.Seek(static_cast<std::int64_t>(tokenStart_) - static_cast<std::int64_t>(dataEnd_));
+    } catch (...) {
+    }
+}
+
+void TMyParser::SkipSpace() {
+    while (true) {
+        const unsigned char c = scanBuffer_[scanPos_];
+        if (c == 0) {
+            FillBuffer();
+            if (scanBuffer_[scanPos_] == 0) return;
+        } else if (c == '\n') {
+            ++lineNumber_;
+            ++scanPos_;
+        } else if (c <= ' ') {
+            ++scanPos_;
+        } else {
+            return;
+        }
+    }
+}
+
+int TMyParser::Advance() {
+    SkipSpace();
+    tokenStart_ = scanPos_;
+    const unsigned char* b = scanBuffer_.get();
+    std::size_t p = scanPos_;
+    int kind;
+    if (b[p] == '&') {
+        ++p;
+        const bool numeric = b[p] == '#';
+        if (numeric) {
+            ++p;
+            while (IsDigit(b[p])) ++p;
+        } else {
+            while (IsNameCharacter(b[p])) ++p;
+        }
+        if (b[p] == ';') {
+            ++p;
+            kind = numeric ? TokenNumericRef : TokenNamedRef;
+        } else {
+            kind = b[p];  // unterminated: the byte that stopped it is scanned again
+        }
+    } else if (b[p] != 0) {
+        kind = b[p++];
+    } else {
+        kind = TokenEnd;
+    }
+    scanPos_ = p;
+    tokenKind_ = kind;
+    return kind;
+}
+
+std::string TMyParser::TokenText() const {
+    return std::string(reinterpret_cast<const char*>(scanBuffer_.get()) + tokenStart_, scanPos_ - tokenStart_);
+}
+
+void TMyParser::FillBuffer() {
+    unsigned char* b = scanBuffer_.get();
+    // Give up the bytes before scanPos_ and keep the unscanned tail.
+    inputOffset_ += static_cast<std::int64_t>(scanPos_);
+    b[textEnd_] = savedByte_;
+    std::memmove(b, b + scanPos_, dataEnd_ - scanPos_);
+    dataEnd_ -= scanPos_;
+    dataEnd_ += input_.Read(reinterpret_cast<char*>(b) + dataEnd_, bufferLimit_ - dataEnd_);
+    scanPos_ = 0;
+    tokenStart_ = 0;
+    textEnd_ = dataEnd_;
+    if (dataEnd_ == bufferLimit_) {
+        // A full buffer is scanned up to its last line end; the rest waits for the next fill.
+        std::size_t k = bufferLimit_ - 2;
+        while (k >= 1 && b[k] != '\n') --k;
+        if (k == 0) Fail("Ligne trop longue");
+        textEnd_ = k + 1;
+    }
+    savedByte_ = textEnd_ < dataEnd_ ? b[textEnd_] : 0;
+    b[textEnd_] = 0;
+}
+
+void TMyParser::Fail(const char* message) const {
+    throw EParserError(std::string(message) + " \xC3\xA0 la ligne " + std::to_string(lineNumber_));
+}
+
+// ---- the entity table
+
+namespace {
+
+constexpr const char* kNamedForms[128] = {
+    "&euro;",   "(null)",   "(null)",  "(null)",   "(null)",  "(null)",   "(null)",   "(null)",    // 128
+    "(null)",   "(null)",   "(null)",  "&lt;",     "&OElig;", "(null)",   "(null)",   "(null)",    // 136
+    "(null)",   "(null)",   "(null)",  "(null)",   "(null)",  "(null)",   "(null)",   "(null)",    // 144
+    "(null)",   "&trade;",  "(null)",  "&gt;",     "&oelig;", "(null)",   "(null)",   "&Yuml;",    // 152
+    "&nbsp;",   "&iexcl;",  "&cent;",  "&pound;",  "&curren;", "&yen;",   "&brvbar;", "&sect;",    // 160
+    "&uml;",    "&copy;",   "&ordf;",  "&laquo;",  "&not;",   "&shy;",    "&reg;",    "&macr;",    // 168
+    "&deg;",    "&plusmn;", "&sup2;",  "&sup3;",   "&acute;", "&micro;",  "&para;",   "&middot;",  // 176
+    "&cedil;",  "&sup1;",   "&ordm;",  "&raquo;",  "&frac14;", "&frac12;", "&frac34;", "&iquest;", // 184
+    "&Agrave;", "&Aacute;", "&Acirc;", "&Atilde;", "&Auml;",  "&Aring;",  "&AElig;",  "&Ccedil;",  // 192
+    "&Egrave;", "&Eacute;", "&Ecirc;", "&Euml;",   "&Igrave;", "&Iacute;", "&Icirc;", "&Iuml;",    // 200
+    "&ETH;",    "&Ntilde;", "&Ograve;", "&Oacute;", "&Ocirc;", "&Otilde;", "&Ouml;",  "&times;",   // 208
+    "&Oslash;", "&Ugrave;", "&Uacute;", "&Ucirc;", "&Uuml;",  "&Yacute;", "&THORN;",  "&szlig;",   // 216
+    "&agrave;", "&aacute;", "&acirc;", "&atilde;", "&auml;",  "&aring;",  "&aelig;",  "&ccedil;",  // 224
+    "&egrave;", "&eacute;", "&ecirc;", "&euml;",   "&igrave;", "&iacute;", "&icirc;", "&iuml;",    // 232
+    "&eth;",    "&ntilde;", "&ograve;", "&oacute;", "&ocirc;", "&otilde;", "&ouml;",  "&divide;",  // 240
+    "&oslash;", "&ugrave;", "&uacute;", "&ucirc;", "&uuml;",  "&yacute;", "&thorn;",  "&yuml;",    // 248
+};
+
+struct DecimalForms {
+    char text[128][7];
+};
+constexpr DecimalForms MakeDecimalForms() {
+    DecimalForms forms{};
+    for (int r = 0; r < 128; ++r) {
+        const int code = 128 + r;
+        char* t = forms.text[r];
+        t[0] = '&', t[1] = '#';
+        t[2] = static_cast<char>('0' + code / 100), t[3] = static_cast<char>('0' + code / 10 % 10);
+        t[4] = static_cast<char>('0' + code % 10), t[5] = ';', t[6] = '\0';
+    }
+    return forms;
+}
+constexpr DecimalForms kDecimalForms = MakeDecimalForms();
+
+// The character of row r: the byte itself, but a plain space for the no-break space.
+constexpr unsigned char RowCharacter(int r) { return r + 128 == 160 ? 32 : static_cast<unsigned char>(r + 128); }
+
+constexpr std::array<TMyType, 128> MakeEntityTable() {
+    std::array<TMyType, 128> table{};
+    for (int r = 0; r < 128; ++r) table[static_cast<std::size_t>(r)] = {RowCharacter(r), kDecimalForms.text[r], kNamedForms[r]};
+    return table;
+}
+
+// The named references in name order, for a binary search. The names are all different, so
+// the search finds the same row as a search of the table in row order.
+struct NamedEntry {
+    std::string_view name;
+    unsigned char character;
+};
+constexpr std::size_t kNamedCount = [] {
+    std::size_t count = 0;
+    for (const char* name : kNamedForms) count += name[0] == '&';
+    return count;
+}();
+constexpr std::array<NamedEntry, kNamedCount> MakeNamedIndex() {
+    std::array<NamedEntry, kNamedCount> index{};
+    std::size_t k = 0;
+    for (int r = 0; r < 128; ++r)
+        if (kNamedForms[r][0] == '&') index[k++] = {kNamedForms[r], RowCharacter(r)};
+    std::sort(index.begin(), index.end(), [](const NamedEntry& a, const NamedEntry& b) { return a.name < b.name; });
+    return index;
+}
+constexpr std::array<NamedEntry, kNamedCount> kNamedIndex = MakeNamedIndex();
+static_assert(kNamedCount == 103);
+
+}  // namespace
+
+const std::array<TMyType, 128> EntityTable = MakeEntityTable();
+
+int LookUpNumericReference(std::string_view token) {
+    // Only "&#" and exactly three digits from 128 to 255, then ";", are in the table.
+    if (token.size() != 6 || token.substr(0, 2) != "&#" || token[5] != ';') return -1;
+    int code = 0;
+    for (std::size_t k = 2; k < 5; ++k) {
+        if (!IsDigit(static_cast<unsigned char>(token[k]))) return -1;
+        code = code * 10 + (token[k] - '0');
+    }
+    return code >= 128 && code <= 255 ? RowCharacter(code - 128) : -1;
+}
+
+int LookUpNamedReference(std::string_view token) {
+    const auto it = std::lower_bound(kNamedIndex.begin(), kNamedIndex.end(), token,
+                                     [](const NamedEntry& e, std::string_view t) { return e.name < t; });
+    return it != kNamedIndex.end() && it->name == token ? it->character : -1;
+}
+
+// ---- decoding
+
+void TTesParser::ReplaceEntities(ByteStream& stream, Target& target) {
+    try {
+        std::int64_t shift = 0;  // bytes removed from the target so far
+        TMyParser parser(stream);
+        while (parser.TokenKind() != TokenEnd) {
+            int character = -1;
+            if (parser.TokenKind() == TokenNumericRef) character = LookUpNumericReference(parser.TokenText());
+            if (parser.TokenKind() == TokenNamedRef) character = LookUpNamedReference(parser.TokenText());
+            if (character >= 0) {
+                const std::int64_t length = static_cast<std::int64_t>(parser.TokenText().size());
+                target.SetSelStart(parser.TokenPosition() - shift);
+                target.SetSelLength(length);
+                target.ReplaceSelection(std::string(1, static_cast<char>(character)));
+                shift += length - 1;
+                target.SetSelLength(0);
+            }
+            parser.Advance();
+        }
+    } catch (...) {
+        // A failed scan ends the decoding; what was replaced stays replaced.
+    }
+    target.SetSelLength(0);
+}
+
+template <class U>
+std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
+    const U* p = in.data();
+    // A NUL ends the scan: the rest is copied as it is.
+    const std::size_t n = FindUnit(in, U(0), 0);
+    std::size_t i = 0, o = 0;
+    char token[12];  // the longest reference in the table, "&#" and digits or a name, fits
+    while (i < n) {
+        CopyUntil(p, n, i, out, o, U('&'));
+        if (i == n) break;
+        // A reference token as the scanner reads it, from i up to q.
+        std::size_t q = i + 1;
+        const bool numeric = q < n && p[q] == U('#');
+        if (numeric) {
+            ++q;
+            while (q < n && IsDigit(Code(p[q]))) ++q;
+        } else {
+            while (q < n && IsNameCharacter(Code(p[q]))) ++q;
+        }
+        int character = -1;
+        if (q < n && p[q] == U(';')) {
+            ++q;
+            if (q - i <= sizeof token) {
+                for (std::size_t k = i; k < q; ++k) token[k - i] = static_cast<char>(Code(p[k]));
+                const std::string_view text(token, q - i);
+                character = numeric ? LookUpNumericReference(text) : LookUpNamedReference(text);
+            }
+        }
+        if (character >= 0) {
+            out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(character));
+            i = q;
+        } else {
+            // Not in the table: the token stays, and the byte that stopped it is read again.
+            while (i < q) out[o++] = p[i++];
+        }
+    }
+    MoveUnits(out + o, p + n, in.size() - n);
+    return o + in.size() - n;
+}
+
+template std::size_t DecodeHtmlEntities<char>(std::string_view, char*);
+template std::size_t DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
+
+Text DecodeHtmlEntities(Text text) {
+    text.Mutate([](auto& units) { units.SetSize(DecodeHtmlEntities(units.View(), units.data())); });
+    return text;
+}
+
+}  // namespace tes
