@@ -41,19 +41,32 @@ JOBS = [
 
 
 def run(command, path):
-    """Best wall time in seconds over a few runs, and peak resident memory in bytes."""
+    """Best wall time in seconds over several runs, and peak resident memory in bytes.
+
+    posix_spawn starts the command without first copying this Python process. The peak memory
+    comes from one more run under GNU time: Linux carries a process's peak over its exec, so
+    only a small parent like time gives the command's own."""
     size = os.path.getsize(path)
-    repeats = (5 if quick else 30) if size < (1 << 20) else (1 if quick else 3)
+    repeats = (10 if quick else 100) if size < (1 << 20) else (2 if quick else 5)
+    program = shutil.which(command[0]) or command[0]
+    actions = [(os.POSIX_SPAWN_OPEN, 0, path, os.O_RDONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
     best, peak = float("inf"), 0
     for _ in range(repeats):
-        with open(path, "rb") as stdin:
-            start = time.perf_counter()
-            process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            _, status, usage = os.wait4(process.pid, 0)
-            elapsed = time.perf_counter() - start
-        process.returncode = status
+        start = time.perf_counter()
+        pid = os.posix_spawn(program, command, os.environ, file_actions=actions)
+        _, status, usage = os.wait4(pid, 0)
+        elapsed = time.perf_counter() - start
+        if status != 0:
+            raise SystemExit(f"{' '.join(command)} failed on {path}")
         best = min(best, elapsed)
-        peak = max(peak, usage.ru_maxrss * 1024)
+    if os.path.exists("/usr/bin/time"):
+        with tempfile.NamedTemporaryFile("r") as report:
+            with open(path, "rb") as stdin:
+                subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command, stdin=stdin,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            peak = int(report.read().split()[-1]) * 1024
     return best, peak
 
 

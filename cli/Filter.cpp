@@ -1,10 +1,12 @@
 #include "Filter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
 
 #include "../text/Operations.h"
+#include "../text/Transforms.h"
 
 namespace tes {
 
@@ -130,6 +132,75 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string& 
     return request;
 }
 
+// Writes units to the sink: Windows-1252 bytes as they are, or UTF-8 a slice at a time, so
+// that the UTF-8 form never sits whole in memory. Remembers a failed write.
+class Writer {
+public:
+    Writer(bool utf8, const OutputSink& sink) : utf8_(utf8), sink_(sink) {}
+    template <class U>
+    void Put(std::basic_string_view<U> units) {
+        if constexpr (sizeof(U) == 1) {
+            if (!utf8_) {
+                ok_ = ok_ && sink_(units);
+                return;
+            }
+        }
+        constexpr std::size_t kSlice = 1 << 16;
+        for (std::size_t i = 0; ok_ && i < units.size(); i += kSlice) {
+            chunk_.clear();
+            AppendUtf8(units.substr(i, kSlice), chunk_);
+            ok_ = sink_(chunk_);
+        }
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    bool utf8_;
+    const OutputSink& sink_;
+    std::string chunk_;
+    bool ok_ = true;
+};
+
+constexpr std::size_t kPiece = 1 << 20;  // units of input per piece of a streamed stage
+
+template <class U>
+void StreamAddQuoteMarks(std::basic_string_view<U> in, std::basic_string_view<U> symbol, Writer& writer) {
+    // Quote marks depend on nothing but the line feeds, so pieces can be cut anywhere; each
+    // piece's output after the first starts with a symbol that belongs to no line.
+    Units<U> out;
+    std::size_t from = 0;
+    do {
+        const std::basic_string_view<U> piece = in.substr(from, kPiece);
+        out.Reserve(AddQuoteMarksSize(piece, symbol.size()));
+        const std::size_t n = AddQuoteMarks(piece, symbol, out.data());
+        const std::size_t skip = from == 0 ? 0 : symbol.size();
+        writer.Put(std::basic_string_view<U>(out.data() + skip, n - skip));
+        from += piece.size();
+    } while (from < in.size() && writer.Ok());
+}
+
+template <class U>
+void StreamFillLines(std::basic_string_view<U> in, int width, Writer& writer) {
+    // Every line end of the input ends a line of the output and starts afresh, so pieces are
+    // cut just after one.
+    Units<U> out;
+    std::size_t from = 0;
+    do {
+        std::size_t to = in.size();
+        for (std::size_t cr = FindUnit(in, U('\r'), std::min(in.size(), from + kPiece)); cr + 1 < in.size();
+             cr = FindUnit(in, U('\r'), cr + 1)) {
+            if (in[cr + 1] == U('\n')) {
+                to = cr + 2;
+                break;
+            }
+        }
+        const std::basic_string_view<U> piece = in.substr(from, to - from);
+        out.Reserve(FillLinesSize(piece.size(), width));
+        writer.Put(std::basic_string_view<U>(out.data(), FillLines(piece, width, out.data())));
+        from = to;
+    } while (from < in.size() && writer.Ok());
+}
+
 }  // namespace
 
 int CheckArguments(const std::vector<std::string>& args, bool& help, std::string& error) {
@@ -175,23 +246,35 @@ int RunFilter(const std::vector<std::string>& args, Units<char> input, const Out
         text = Text::FromUnits(std::move(input));
     }
 
-    text = RunChain(request->operations, std::move(text), request->options);
+    // The last stage, when it lengthens the text, is written a piece at a time as it is made,
+    // so that its result never sits whole in memory.
+    int last = 0;
+    for (int k = 0; k < kOperationCount; ++k)
+        if (request->operations[static_cast<std::size_t>(k)]) last = k + 1;
+    const bool streamQuotes = last == static_cast<int>(Operation::AddQuoteMarks) &&
+                              (text.IsWide() || !request->options.QuoteSymbol.IsWide());
+    const bool streamFill = last == static_cast<int>(Operation::ReformatParagraphs);
+    OperationSet before = request->operations;
+    if (streamQuotes || streamFill) before[static_cast<std::size_t>(last - 1)] = false;
+    text = RunChain(before, std::move(text), request->options);
 
-    bool written = true;
-    if (!request->utf8) {
-        written = sink(text.Bytes());
+    Writer writer(request->utf8, sink);
+    if (streamQuotes) {
+        const Text& quoteSymbol = request->options.QuoteSymbol;
+        if (text.IsWide()) {
+            const Units<char32_t> wideSymbol = quoteSymbol.WidenedUnits();
+            StreamAddQuoteMarks(text.Wide(), wideSymbol.View(), writer);
+        } else {
+            StreamAddQuoteMarks(text.Bytes(), quoteSymbol.Bytes(), writer);
+        }
+    } else if (streamFill) {
+        text = RemoveLineBreaks(std::move(text));
+        const int width = ClampLineWidth(request->options.LineWidth);
+        text.Visit([&](auto units) { StreamFillLines(units, width, writer); });
     } else {
-        // Encoded a slice at a time, so that the UTF-8 form never sits whole in memory.
-        constexpr std::size_t kSlice = 1 << 16;
-        std::string chunk;
-        text.Visit([&](auto units) {
-            for (std::size_t i = 0; written && i < units.size(); i += kSlice) {
-                chunk.clear();
-                AppendUtf8(units.substr(i, kSlice), chunk);
-                written = sink(chunk);
-            }
-        });
+        text.Visit([&](auto units) { writer.Put(units); });
     }
+    const bool written = writer.Ok();
     if (!written) {
         error = "\xC3\xA9" "criture de la sortie impossible";
         return kExitInput;

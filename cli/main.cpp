@@ -1,6 +1,7 @@
 // tessarel: the text operations as a filter from standard input to standard output.
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 
 #include "Filter.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -39,6 +43,17 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 #endif
 }
 
+// Asks for large pages under a large buffer that is about to be filled: a 64 MB text then
+// costs a few dozen page faults instead of sixteen thousand.
+void AdviseLargePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 // Reads all of standard input; false on a read error.
 bool ReadAll(tes::Units<char>& input) {
     struct stat info {};
@@ -46,8 +61,12 @@ bool ReadAll(tes::Units<char>& input) {
     if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         capacity = static_cast<std::size_t>(info.st_size) + 1;  // one more to see the end at once
     input.Reserve(capacity);
+    AdviseLargePages(input.data(), input.capacity());
     while (true) {
-        if (input.size() == input.capacity()) input.Reserve(input.capacity() * 2);
+        if (input.size() == input.capacity()) {
+            input.Reserve(input.capacity() * 2);
+            AdviseLargePages(input.data(), input.capacity());
+        }
         const std::size_t n = std::fread(input.data() + input.size(), 1, input.capacity() - input.size(), stdin);
         input.SetSize(input.size() + n);
         if (n == 0) return !std::ferror(stdin);

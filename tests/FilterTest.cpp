@@ -3,6 +3,7 @@
 
 #include "Notation.h"
 #include "cli/Filter.h"
+#include "text/Operations.h"
 
 namespace tes::test {
 namespace {
@@ -54,6 +55,26 @@ TEST(Filter, Utf8KeepsForeignCharactersAndTakesAUtf8Symbol) {
     std::string longText;
     while (longText.size() < 300000) longText += "\u20ac\u2192 ";
     EXPECT_EQ(Filter({"strip-eight-bit", "--utf8"}, longText).out, longText);
+}
+
+TEST(Filter, StreamedStagesGiveTheWholeResult) {
+    // Longer than the pieces the last stage is written in, with lines of every length.
+    std::string message;
+    for (int k = 0; message.size() < 3u << 20; ++k) {
+        message += "> " + std::string(static_cast<std::size_t>(k % 97), 'w') + " \xE9t\xE9 mot";
+        message += k % 7 == 0 ? "\r\n\r\n" : "\r\n";
+    }
+    Options options;
+    options.QuoteSymbol = Text::FromCp1252("\xBB ");
+    EXPECT_TRUE(Filter({"add-quote-marks", "--quote-symbol", "\u00bb "}, message).out ==
+                RunOperation(Operation::AddQuoteMarks, Text::FromCp1252(message), options).Bytes());
+    EXPECT_TRUE(Filter({"reformat-paragraphs", "--width", "40"}, message).out ==
+                ReformatParagraphs(Text::FromCp1252(message), 40).Bytes());
+    OperationSet chosen{};
+    chosen[0] = chosen[6] = true;
+    EXPECT_TRUE(Filter({"chain", "1,7", "--utf8"}, Text::FromCp1252(message).ToUtf8() + "\u2192").out ==
+                RunChain(chosen, U8(Text::FromCp1252(message).ToUtf8() + "\u2192"), {}).ToUtf8());
+    EXPECT_EQ(Filter({"add-quote-marks"}, "").out, "> ");
 }
 
 TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
