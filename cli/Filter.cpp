@@ -229,9 +229,8 @@ int RunFilter(const std::vector<std::string>& args, Units<char> input, const Out
     }
     request->options.QuoteSymbol = *symbol;
 
-    if (const void* nul = std::memchr(input.data(), 0, input.size())) {
-        error = "octet NUL dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " +
-                std::to_string(static_cast<const char*>(nul) - input.data());
+    if (const std::size_t nul = FindUnit(input.View(), '\0', 0); nul < input.size()) {
+        error = "octet NUL dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(nul);
         return kExitInput;
     }
     Text text;

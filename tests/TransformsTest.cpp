@@ -190,6 +190,20 @@ const Case kFillCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Reformat, TransformTable, testing::ValuesIn(kFillCases));
 
+TEST(StripEightBit, MapsEveryByteAlikeAtAnyPlaceInALongText) {
+    // Long enough for the block-wise paths, with every byte at every offset within a block.
+    std::string text;
+    for (int round = 0; round < 40; ++round)
+        for (int b = 1; b < 256; ++b) text += static_cast<char>((b + round * 7) % 255 + 1);
+    std::string expected;
+    for (char c : text) expected += StripEightBit(Text::FromCp1252(std::string(1, c))).Bytes();
+    const Text result = StripEightBit(Text::FromCp1252(text));
+    EXPECT_TRUE(result.Bytes() == expected);
+    for (std::size_t from : {1u, 3u, 17u, 31u}) {  // unaligned starts
+        EXPECT_TRUE(StripEightBit(Text::FromCp1252(text.substr(from))).Bytes() == expected.substr(from));
+    }
+}
+
 TEST(HexPairValue, ReadsEitherCaseAndRejectsTheRest) {
     struct {
         char first, second;

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 #include "Transforms.h"
 #include "Units.h"
 
@@ -46,6 +50,67 @@ constexpr std::array<unsigned char, 256> MakeSevenBitTable() {
 
 constexpr std::array<unsigned char, 256> kSevenBit = MakeSevenBitTable();
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TES_HAVE_SHUFFLES 1
+
+// The upper half of the table as eight rows of sixteen, for byte shuffles: row g holds the
+// replacements of the bytes 0x80 + 16g to 0x8F + 16g.
+alignas(32) constexpr auto kUpperRows = [] {
+    std::array<std::array<unsigned char, 32>, 8> rows{};
+    for (std::size_t g = 0; g < 8; ++g)
+        for (std::size_t k = 0; k < 32; ++k) rows[g][k] = kSevenBit[0x80 + 16 * g + k % 16];
+    return rows;
+}();
+
+// Thirty-two bytes at a time: each byte's row is picked by its high nibble, its entry by the
+// low one, with no branch on the data. Bytes below 128 match no row and stay.
+__attribute__((target("avx2"))) std::size_t StripEightBitAvx2(const char* in, std::size_t n, char* out) {
+    __m256i rows[8];
+    for (int g = 0; g < 8; ++g) rows[g] = _mm256_load_si256(reinterpret_cast<const __m256i*>(kUpperRows[g].data()));
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i entry = _mm256_and_si256(b, lowNibble);
+        const __m256i row = _mm256_and_si256(_mm256_srli_epi16(b, 4), lowNibble);
+        __m256i r = b;
+        for (int g = 0; g < 8; ++g) {
+            const __m256i here = _mm256_cmpeq_epi8(row, _mm256_set1_epi8(static_cast<char>(8 + g)));
+            r = _mm256_blendv_epi8(r, _mm256_shuffle_epi8(rows[g], entry), here);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
+    }
+    return i;
+}
+
+__attribute__((target("ssse3"))) std::size_t StripEightBitSsse3(const char* in, std::size_t n, char* out) {
+    __m128i rows[8];
+    for (int g = 0; g < 8; ++g) rows[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(kUpperRows[g].data()));
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i entry = _mm_and_si128(b, lowNibble);
+        const __m128i row = _mm_and_si128(_mm_srli_epi16(b, 4), lowNibble);
+        __m128i r = b;
+        for (int g = 0; g < 8; ++g) {
+            const __m128i here = _mm_cmpeq_epi8(row, _mm_set1_epi8(static_cast<char>(8 + g)));
+            r = _mm_or_si128(_mm_andnot_si128(here, r), _mm_and_si128(here, _mm_shuffle_epi8(rows[g], entry)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+    return i;
+}
+
+// The widest of the above that this processor has; returns how many bytes it did.
+std::size_t StripEightBitShuffled(const char* in, std::size_t n, char* out) {
+    static const int level = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+    if (level == 2) return StripEightBitAvx2(in, n, out);
+    if (level == 1) return StripEightBitSsse3(in, n, out);
+    return 0;
+}
+#endif
+
 }  // namespace
 
 template <class U>
@@ -53,6 +118,9 @@ std::size_t StripEightBit(std::basic_string_view<U> in, U* out) {
     const std::size_t n = in.size();
     std::size_t i = 0;
     if constexpr (sizeof(U) == 1) {
+#ifdef TES_HAVE_SHUFFLES
+        i = StripEightBitShuffled(in.data(), n, out);
+#endif
         // Mail text is mostly 7-bit: each block is copied whole, then its few bytes with the
         // high bit set are looked up.
 #if defined(__SSE2__)
