@@ -1,42 +1,11 @@
 // The entity scanner on any stream, with buffers of any size: each token's text is the
 // stream's bytes at its position, positions increase and tokens never overlap; and the
 // one-pass decoder gives what the reference-by-reference decoding gives.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "Check.h"
+#include "Reference.h"
 #include "text/TesParser.h"
-
-// Stops the run, naming the invariant that failed.
-#define Check(condition)                                                                 \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "invariant failed, line %d: %s\n", __LINE__, #condition); \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (false)
-
-namespace {
-
-// Edits a string one replacement at a time, as a text control would.
-class StringTarget : public tes::TTesParser::Target {
-public:
-    explicit StringTarget(std::string text) : text(std::move(text)) {}
-    void SetSelStart(std::int64_t s) override {
-        Check(s >= 0 && static_cast<std::size_t>(s) <= text.size());
-        start = static_cast<std::size_t>(s);
-        length = 0;
-    }
-    void SetSelLength(std::int64_t l) override { length = static_cast<std::size_t>(l); }
-    void ReplaceSelection(std::string_view bytes) override {
-        Check(start + length <= text.size());
-        text.replace(start, length, bytes);
-    }
-    std::string text;
-    std::size_t start = 0, length = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (size < 1) return 0;
@@ -65,12 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
 
     // Decoding: the one pass equals the replacements made one by one on a whole-text scan.
-    tes::MemoryStream memory(stream);
-    StringTarget target(stream);
-    tes::TTesParser::ReplaceEntities(memory, target);
     std::string fast(stream);
     fast.resize(tes::DecodeHtmlEntities(std::string_view(stream), fast.data()));
-    if (stream.size() < tes::ScanBufferSize) Check(fast == target.text);
+    if (stream.size() < tes::ScanBufferSize) Check(fast == reference::DecodeHtmlEntities(stream));
     Check(fast.size() <= stream.size());
     return 0;
 }

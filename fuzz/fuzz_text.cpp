@@ -1,24 +1,9 @@
 // The text carrier on any input: what decodes comes back out byte for byte.
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "Check.h"
 #include "text/Text.h"
-
-// Stops the run, naming the invariant that failed.
-#define Check(condition)                                                                 \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "invariant failed, line %d: %s\n", __LINE__, #condition); \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (false)
-
-namespace {
-
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

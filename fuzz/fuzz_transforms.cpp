@@ -1,25 +1,14 @@
 // Every transformation on any input: the invariants of their contracts hold, and a foreign
 // character behaves like an ordinary one that stays in place.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "Check.h"
 #include "Reference.h"
 #include "text/Operations.h"
 #include "text/Transforms.h"
 
-// Stops the run, naming the invariant that failed.
-#define Check(condition)                                                                 \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "invariant failed, line %d: %s\n", __LINE__, #condition); \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (false)
-
 namespace {
-
 
 std::string Without(std::string_view s, std::string_view drop) {
     std::string out;

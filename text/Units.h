@@ -56,28 +56,32 @@ inline void MoveUnits(U* to, const U* from, std::size_t n) {
 }
 
 // Copies the units from in[i] on to out[o] on, up to the first unit equal to stop or the end
-// (n), advancing i and o past what was copied. out may be in as long as o <= i: every unit is
-// read before anything is written over it.
+// (n), advancing i and o past what was copied. out is either in itself, with o <= i, or a
+// separate buffer: every unit is read before anything is written over it.
+//
+// Whole blocks are stored even past the stop unit where that is safe: into a separate buffer,
+// over the very same bytes, or far enough behind the reading. The units stored past o are
+// written again later.
 inline void CopyUntil(const char32_t* in, std::size_t n, std::size_t& i, char32_t* out, std::size_t& o,
                       char32_t stop) {
     while (i < n && in[i] != stop) out[o++] = in[i++];
 }
 inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time; a block without the stop byte is stored whole, which is safe in
-    // place because the whole block was read first and o <= i.
+    // Sixteen bytes at a time.
     const __m128i pattern = _mm_set1_epi8(stop);
     while (i + 16 <= n) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)));
-        if (hits == 0) {
+        const std::size_t run = hits == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(hits));
+        if (hits == 0 || out != in || o == i || i - o >= 16) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), block);
-            i += 16;
-            o += 16;
-            continue;
+            i += run;
+            o += run;
+        } else {
+            for (std::size_t k = 0; k < run; ++k) out[o++] = in[i++];
         }
-        for (int k = std::countr_zero(hits); k > 0; --k) out[o++] = in[i++];
-        return;
+        if (hits != 0) return;
     }
 #else
     // Eight bytes at a time, looking for the stop byte in a word by the zero-byte test.
@@ -89,14 +93,15 @@ inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, 
             std::memcpy(&word, in + i, 8);
             const std::uint64_t x = word ^ pattern;
             const std::uint64_t hits = (x - kOnes) & ~x & kHighs;
-            if (hits == 0) {
+            const std::size_t run = hits == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(hits) / 8);
+            if (hits == 0 || out != in || o == i || i - o >= 8) {
                 std::memcpy(out + o, &word, 8);
-                i += 8;
-                o += 8;
-                continue;
+                i += run;
+                o += run;
+            } else {
+                for (std::size_t k = 0; k < run; ++k) out[o++] = in[i++];
             }
-            for (int k = std::countr_zero(hits) / 8; k > 0; --k) out[o++] = in[i++];
-            return;
+            if (hits != 0) return;
         }
     }
 #endif
