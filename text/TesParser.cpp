@@ -193,6 +193,18 @@ constexpr std::array<NamedEntry, kNamedCount> MakeNamedIndex() {
 constexpr std::array<NamedEntry, kNamedCount> kNamedIndex = MakeNamedIndex();
 static_assert(kNamedCount == 103);
 
+// Where the names of each first letter begin in kNamedIndex; the entry after the letter's
+// holds where they end.
+constexpr std::array<std::uint8_t, 129> kFirstLetterStart = [] {
+    std::array<std::uint8_t, 129> start{};
+    std::size_t k = 0;
+    for (std::size_t c = 0; c < 129; ++c) {
+        while (k < kNamedCount && static_cast<unsigned char>(kNamedIndex[k].name[1]) < c) ++k;
+        start[c] = static_cast<std::uint8_t>(k);
+    }
+    return start;
+}();
+
 }  // namespace
 
 const std::array<TMyType, 128> EntityTable = MakeEntityTable();
@@ -209,9 +221,12 @@ int LookUpNumericReference(std::string_view token) {
 }
 
 int LookUpNamedReference(std::string_view token) {
-    const auto it = std::lower_bound(kNamedIndex.begin(), kNamedIndex.end(), token,
-                                     [](const NamedEntry& e, std::string_view t) { return e.name < t; });
-    return it != kNamedIndex.end() && it->name == token ? it->character : -1;
+    if (token.size() < 2) return -1;
+    const auto first = static_cast<unsigned char>(token[1]);
+    if (first >= 128) return -1;
+    for (std::size_t k = kFirstLetterStart[first]; k < kFirstLetterStart[first + 1u]; ++k)
+        if (kNamedIndex[k].name == token) return kNamedIndex[k].character;
+    return -1;
 }
 
 // ---- decoding
@@ -263,8 +278,13 @@ std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
         if (q < n && p[q] == U(';')) {
             ++q;
             if (q - i <= sizeof token) {
-                for (std::size_t k = i; k < q; ++k) token[k - i] = static_cast<char>(Code(p[k]));
-                const std::string_view text(token, q - i);
+                std::string_view text;
+                if constexpr (sizeof(U) == 1) {
+                    text = std::string_view(p + i, q - i);
+                } else {
+                    for (std::size_t k = i; k < q; ++k) token[k - i] = static_cast<char>(Code(p[k]));
+                    text = std::string_view(token, q - i);
+                }
                 character = numeric ? LookUpNumericReference(text) : LookUpNamedReference(text);
             }
         }
