@@ -1,4 +1,6 @@
 // Quoted-printable decoding.
+#include <array>
+
 #include "Transforms.h"
 #include "Units.h"
 
@@ -6,22 +8,25 @@ namespace tes {
 
 namespace {
 
-// The digit value of a hexadecimal digit of either case, or -1.
-int HexDigit(std::uint32_t c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-    return -1;
-}
+// The digit value of each byte that is a hexadecimal digit of either case, and -1 for others.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+    std::array<std::int8_t, 256> digits{};
+    for (int c = 0; c < 256; ++c) {
+        digits[static_cast<std::size_t>(c)] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                                              : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                                              : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+                                                                     : std::int8_t{-1};
+    }
+    return digits;
+}();
+
+int HexDigit(std::uint32_t c) { return c < 256 ? kHexDigits[c] : -1; }
 
 }  // namespace
 
 int HexPairValue(std::uint32_t first, std::uint32_t second) {
-    const int high = HexDigit(first);
-    if (high < 0) return 0;
-    const int low = HexDigit(second);
-    if (low < 0) return 0;
-    return high * 16 + low;
+    const int high = HexDigit(first), low = HexDigit(second);
+    return (high | low) < 0 ? 0 : high * 16 + low;
 }
 
 template <class U>
