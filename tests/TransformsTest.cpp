@@ -204,6 +204,25 @@ TEST(StripEightBit, MapsEveryByteAlikeAtAnyPlaceInALongText) {
     }
 }
 
+// The operation on wide units, which take no block-wise path: a foreign character appended, then
+// taken off again.
+std::string OnWideUnits(Text (*operation)(Text), const std::string& bytes) {
+    const std::string utf8 = operation(U8(Text::FromCp1252(bytes).ToUtf8() + "\u263A")).ToUtf8();
+    return std::string(U8(utf8.substr(0, utf8.size() - 3)).Bytes());
+}
+
+TEST(DecodeQuotedPrintable, BlockWisePathsAgreeWithTheUnitWiseOnes) {
+    // Codes and breaks at every offset of a block, straddling blocks and ending the text.
+    const std::string sample = Bytes("caf=E9=⏎=3D41==41=00=e9=G1=␣⏎=\r=⏎x=C3=A9=⏎=⏎=");
+    for (std::size_t offset = 0; offset < 40; ++offset) {
+        for (const std::string& text : {std::string(offset, 'x') + sample, sample + std::string(offset, 'y')}) {
+            EXPECT_EQ(Show(DecodeQuotedPrintable(Text::FromCp1252(text)).Bytes()),
+                      Show(OnWideUnits(DecodeQuotedPrintable, text)));
+            EXPECT_EQ(Show(RemoveSoftBreaks(Text::FromCp1252(text)).Bytes()), Show(OnWideUnits(RemoveSoftBreaks, text)));
+        }
+    }
+}
+
 TEST(HexPairValue, ReadsEitherCaseAndRejectsTheRest) {
     struct {
         char first, second;

@@ -1,4 +1,5 @@
 // Joining the lines of paragraphs, and removing quoted-printable soft breaks.
+#include "Blocks.h"
 #include "Transforms.h"
 #include "Units.h"
 
@@ -38,6 +39,7 @@ std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
+    if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, false);
     while (i < n) {
         CopyUntil(p, n, i, out, o, U('='));
         if (i == n) break;

@@ -1,0 +1,14 @@
+// Block-wise fast paths shared by the transformations' sources; not part of their interface.
+#pragma once
+
+#include <cstddef>
+
+namespace tes {
+
+// Runs the quoted-printable rules (with codes when decode is set, or soft breaks alone) over
+// whole blocks of in, from the start, writing to out, which may be in. Stops where the blocks
+// end, short of the text's end, and returns where the rest is to be read from; o is where the
+// rest is to be written. Does nothing (returns 0) without the processor's byte shuffles.
+std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, char* out, std::size_t& o, bool decode);
+
+}  // namespace tes
