@@ -79,7 +79,12 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8);  // the messages are in UTF-8
+    // The messages are in UTF-8; the console gets its code page back when the filter ends.
+    struct ConsoleCodePage {
+        UINT saved = GetConsoleOutputCP();
+        ConsoleCodePage() { SetConsoleOutputCP(CP_UTF8); }
+        ~ConsoleCodePage() { SetConsoleOutputCP(saved); }
+    } consoleCodePage;
 #endif
     const std::vector<std::string> args = Arguments(argc, argv);
     std::string error;

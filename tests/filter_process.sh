@@ -9,6 +9,10 @@ passes=0
 check() {  # name, expected, actual
     if [ "$2" = "$3" ]; then passes=$((passes + 1)); else failures=$((failures + 1)); echo "FAIL: $1: expected [$2], got [$3]"; fi
 }
+# A program that cannot run here at all (status 77 from the emulator) is skipped.
+"$tessarel" --help > /dev/null 2>&1 < /dev/null
+[ $? -eq 77 ] && { echo "skipped: the filter cannot run on this machine"; exit 77; }
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
