@@ -223,6 +223,22 @@ TEST(DecodeQuotedPrintable, BlockWisePathsAgreeWithTheUnitWiseOnes) {
     }
 }
 
+TEST(FillLines, BlockWiseSearchAgreesWithTheUnitWiseOne) {
+    // Words of every length up to 40, single and double spaces, some line ends.
+    std::string text;
+    for (int k = 0; text.size() < 20000; ++k) {
+        text += std::string(static_cast<std::size_t>(k * 7 % 41), static_cast<char>('a' + k % 26));
+        text += k % 5 == 0 ? "  " : k % 23 == 0 ? "\r\n" : " ";
+    }
+    text += "\r\n";  // the foreign character below stands on a line of its own
+    const Text wide = U8(Text::FromCp1252(text).ToUtf8() + "\u263A");
+    for (int width : {1, 10, 16, 17, 31, 72, 253}) {
+        const std::string narrow(FillLines(Text::FromCp1252(text), width).Bytes());
+        const std::string fromWide = FillLines(wide, width).ToUtf8();
+        EXPECT_TRUE(Text::FromCp1252(narrow).ToUtf8() == fromWide.substr(0, fromWide.size() - 3)) << width;
+    }
+}
+
 TEST(HexPairValue, ReadsEitherCaseAndRejectsTheRest) {
     struct {
         char first, second;

@@ -1,6 +1,11 @@
 // Filling lines to a width.
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Transforms.h"
 #include "Units.h"
@@ -13,6 +18,23 @@ std::size_t FillLinesSize(std::size_t length, int width) {
     // characters (two more for every width read).
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 1;
     return length + length / 2 + 2 * (length / w) + 4;
+}
+
+// The position of the last space in (after, at], or after when there is none.
+template <class U>
+std::size_t LastSpace(const U* p, std::size_t after, std::size_t at) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(U) == 1) {
+        // Sixteen bytes at a time, backwards: the highest space of a block is the last one.
+        for (; at >= after + 16; at -= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 15));
+            const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+            if (spaces != 0) return at - 15 + static_cast<std::size_t>(31 - std::countl_zero(spaces));
+        }
+    }
+#endif
+    while (at > after && p[at] != U(' ')) --at;
+    return at;
 }
 
 template <class U>
@@ -54,8 +76,7 @@ std::size_t FillLines(std::basic_string_view<U> in, int width, U* out) {
         }
         // Break at the last space of columns 2 to width, dropping it; without one, cut the
         // word after width characters.
-        std::size_t space = next - 1;
-        while (space > i && p[space] != U(' ')) --space;
+        std::size_t space = LastSpace(p, i, next - 1);
         if (space > i) {
             putLine(i, space, true);
             i = space + 1;
