@@ -223,6 +223,19 @@ TEST(DecodeQuotedPrintable, BlockWisePathsAgreeWithTheUnitWiseOnes) {
     }
 }
 
+TEST(RemoveQuoteMarks, BlockWisePathAgreesWithTheUnitWiseOne) {
+    // Marks, marks with spaces, line ends and lone ">" at every offset of a block, and at the
+    // text's start.
+    const std::string sample = Bytes(">␣>>␣a⏎>␣>␣b␣>␣c␣>>␣d->>e⏎␣>␣f\n>␣g\r>>⏎⏎>>>␣␣h⏎>");
+    for (std::size_t offset = 0; offset < 40; ++offset) {
+        for (const std::string& text : {std::string(offset, 'x') + sample, sample + std::string(offset, '>'),
+                                        std::string(offset, '>') + sample, std::string(offset, ' ') + sample}) {
+            EXPECT_EQ(Show(RemoveQuoteMarks(Text::FromCp1252(text)).Bytes()), Show(OnWideUnits(RemoveQuoteMarks, text)))
+                << Show(text);
+        }
+    }
+}
+
 TEST(FillLines, BlockWiseSearchAgreesWithTheUnitWiseOne) {
     // Words of every length up to 40, single and double spaces, some line ends.
     std::string text;

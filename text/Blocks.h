@@ -11,4 +11,9 @@ namespace tes {
 // rest is to be written. Does nothing (returns 0) without the processor's byte shuffles.
 std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, char* out, std::size_t& o, bool decode);
 
+// Removes quote marks, as RemoveQuoteMarks does, over whole blocks of in from the start; the
+// same contract as above, and back2 and back1 become the two input bytes before the returned
+// position.
+std::size_t QuoteMarkBlocks(const char* in, std::size_t n, char* out, std::size_t& o, char& back2, char& back1);
+
 }  // namespace tes

@@ -1,6 +1,7 @@
 // Adding and removing the quote marks at the starts of lines.
 #include <cstring>
 
+#include "Blocks.h"
 #include "Transforms.h"
 #include "Units.h"
 
@@ -44,6 +45,7 @@ std::size_t RemoveQuoteMarks(std::basic_string_view<U> in, U* out) {
     // at the end of out, so they are read back from there: in place, the input behind i may
     // already be overwritten.
     U back2 = 0, back1 = 0;
+    if constexpr (sizeof(U) == 1) i = QuoteMarkBlocks(p, n, out, o, back2, back1);
     while (i < n) {
         const std::size_t runStart = i;
         CopyUntil(p, n, i, out, o, U('>'));
