@@ -1,0 +1,26 @@
+// The system clipboard as the operations see it: Unicode text in, Unicode text out, so that no
+// character is lost; the system derives the 8-bit text for older readers.
+#pragma once
+
+#include <windows.h>
+
+#include "text/Frame.h"
+
+namespace tes {
+
+class Win32Clipboard : public TextClipboard {
+public:
+    // owner: the window that opens the clipboard and owns what is written.
+    explicit Win32Clipboard(HWND owner) : owner_(owner) {}
+
+    bool HasFormat() override;
+    std::size_t GetTextBuf(Text& buffer) override;
+    // Replaces every format by the text. Closing the clipboard tells the viewers, the owner's
+    // window among them when it is one, before this returns.
+    void SetTextBuf(const Text& text) override;
+
+private:
+    HWND owner_;
+};
+
+}  // namespace tes

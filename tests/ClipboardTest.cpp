@@ -1,0 +1,144 @@
+// The system clipboard under Wine: round trips, the change notification of the program's own
+// write, and a clipboard that another thread holds open. Everything above the clipboard is
+// tested against the in-memory one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Notation.h"
+#include "shell/Clipboard.h"
+
+namespace tes::test {
+namespace {
+
+// A hidden window that can own the clipboard and, once joined, sits in the viewer chain.
+class TestWindow {
+public:
+    TestWindow() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"TessarelClipboardTest";
+        RegisterClassW(&windowClass);  // fails harmlessly when already registered
+        handle = CreateWindowW(L"TessarelClipboardTest", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               windowClass.hInstance, this);
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~TestWindow() {
+        if (joined) ChangeClipboardChain(handle, next);
+        DestroyWindow(handle);
+    }
+    void JoinViewers() {
+        joined = true;
+        next = SetClipboardViewer(handle);
+    }
+
+    HWND handle = nullptr;
+    HWND next = nullptr;
+    bool joined = false;
+    int changes = 0;
+    std::function<void()> onChange;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self && message == WM_DRAWCLIPBOARD) {
+            ++self->changes;
+            if (self->onChange) self->onChange();
+            if (self->next) SendMessageW(self->next, message, wParam, lParam);
+            return 0;
+        }
+        if (self && message == WM_CHANGECBCHAIN) {
+            if (reinterpret_cast<HWND>(wParam) == self->next) {
+                self->next = reinterpret_cast<HWND>(lParam);
+            } else if (self->next) {
+                SendMessageW(self->next, message, wParam, lParam);
+            }
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
+
+TEST(Win32Clipboard, RoundTripsEveryCharacter) {
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    for (const char* utf8 : {"", "caf\u00e9 \u20ac \u0081\u009D", "\u0142\u03b1\u2192\u4e2d\U0001F600\r\n> x"}) {
+        clipboard.SetTextBuf(U8(utf8));
+        EXPECT_TRUE(clipboard.HasFormat());
+        Text back = T("unchanged");
+        EXPECT_EQ(clipboard.GetTextBuf(back), U8(utf8).Length());
+        EXPECT_EQ(back.ToUtf8(), utf8);
+    }
+    std::string longText;
+    while (longText.size() < 200000) longText += "> une longue ligne \u00e9\u2192\r\n";
+    clipboard.SetTextBuf(U8(longText));
+    Text back;
+    clipboard.GetTextBuf(back);
+    EXPECT_TRUE(back.ToUtf8() == longText);
+}
+
+TEST(Win32Clipboard, ReportsItsOwnWriteBeforeTheWriteReturns) {
+    TestWindow window;
+    window.JoinViewers();
+    Win32Clipboard clipboard(window.handle);
+    bool writing = false;
+    int seenWhileWriting = 0;
+    window.onChange = [&] { seenWhileWriting += writing; };
+    writing = true;
+    clipboard.SetTextBuf(T("a"));
+    writing = false;
+    EXPECT_EQ(seenWhileWriting, 1);
+
+    // The operations run in the same way: the frame's Busy is set at the notification.
+    FrameSettings settings;
+    OperationFrame frame(clipboard, settings);
+    std::vector<bool> busy;
+    window.onChange = [&] { busy.push_back(frame.Busy()); };
+    clipboard.SetTextBuf(T(">␣a⏎>␣b"));
+    busy.clear();
+    frame.BtnSupQuoteClick();
+    EXPECT_EQ(busy, std::vector<bool>{true});
+    Text back;
+    clipboard.GetTextBuf(back);
+    EXPECT_EQ(back, T("a⏎b"));
+    frame.BtnUndoClick();
+    clipboard.GetTextBuf(back);
+    EXPECT_EQ(back, T(">␣a⏎>␣b"));
+}
+
+TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    clipboard.SetTextBuf(T("kept"));
+
+    std::atomic<int> stage{0};
+    std::thread holder([&] {
+        TestWindow other;
+        if (OpenClipboard(other.handle)) {
+            stage = 1;
+            while (stage != 2) Sleep(5);
+            CloseClipboard();
+        }
+        stage = 3;
+    });
+    while (stage == 0) Sleep(5);
+    ASSERT_EQ(stage, 1) << "the other thread could not open the clipboard";
+    Text buffer;
+    EXPECT_THROW(clipboard.GetTextBuf(buffer), ClipboardError);
+    EXPECT_THROW(clipboard.SetTextBuf(T("lost?")), ClipboardError);
+    FrameSettings settings;
+    OperationFrame frame(clipboard, settings);
+    frame.BtnQuoteClick();  // dropped quietly
+    EXPECT_FALSE(frame.Busy());
+    stage = 2;
+    holder.join();
+    clipboard.GetTextBuf(buffer);
+    EXPECT_EQ(buffer, T("kept"));
+}
+
+}  // namespace
+}  // namespace tes::test
