@@ -215,6 +215,19 @@ TEST(DecodeHtmlEntities, MatchesTheTableRowByRow) {
     EXPECT_EQ(LookUpNamedReference("(null)"), -1);
 }
 
+TEST(DecodeHtmlEntities, WordWisePathAgreesWithTheUnitWiseOne) {
+    // Every form of the table and near misses, far enough from the end for the word-wise path,
+    // against the wide units' path, which reads one unit at a time.
+    std::string sample = "&a b; &#2a3; &&eacute; &eacute &lt;&gt; &; &#; &#0233; &frac14;x &FRAC14; &#1234567;";
+    for (const TMyType& row : EntityTable) sample += std::string(row.DecimalForm) + row.NamedForm + " ";
+    for (std::size_t offset = 0; offset < 9; ++offset) {
+        const std::string text = std::string(offset, 'x') + sample + std::string(offset, '&');
+        const std::string wide = DecodeHtmlEntities(U8(Text::FromCp1252(text).ToUtf8() + "\u263A")).ToUtf8();
+        EXPECT_EQ(Show(DecodeHtmlEntities(Text::FromCp1252(text)).Bytes()),
+                  Show(U8(wide.substr(0, wide.size() - 3)).Bytes()));
+    }
+}
+
 TEST(DecodeHtmlEntities, DecodesLongLinesWholeAndKeepsForeignCharacters) {
     // One line far longer than the scanner's buffer.
     std::string line, expected;

@@ -1,6 +1,7 @@
 #include "TesParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -205,6 +206,55 @@ constexpr std::array<std::uint8_t, 129> kFirstLetterStart = [] {
     return start;
 }();
 
+// Every reference of the table, its decimal and its named form, as a hash table keyed by its
+// bytes read as a little-endian word (the forms are at most eight bytes long), for the
+// one-pass decoder.
+struct ReferenceSlot {
+    std::uint64_t key;  // 0: empty
+    unsigned char character;
+};
+constexpr std::size_t kReferenceSlots = 512;
+
+constexpr std::uint64_t ReferenceKey(std::string_view form) {
+    std::uint64_t key = 0;
+    for (std::size_t k = 0; k < form.size(); ++k) key |= std::uint64_t{static_cast<unsigned char>(form[k])} << (8 * k);
+    return key;
+}
+constexpr std::size_t ReferenceSlotOf(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
+}
+
+constexpr std::array<ReferenceSlot, kReferenceSlots> kReferenceHash = [] {
+    std::array<ReferenceSlot, kReferenceSlots> slots{};
+    auto insert = [&slots](std::string_view form, unsigned char character) {
+        const std::uint64_t key = ReferenceKey(form);
+        std::size_t slot = ReferenceSlotOf(key);
+        while (slots[slot].key != 0) slot = (slot + 1) % kReferenceSlots;
+        slots[slot] = {key, character};
+    };
+    for (int r = 0; r < 128; ++r) {
+        insert(kDecimalForms.text[r], RowCharacter(r));
+        if (kNamedForms[r][0] == '&') insert(kNamedForms[r], RowCharacter(r));
+    }
+    return slots;
+}();
+
+// The character of the table's reference that starts the eight bytes of word (read as a
+// little-endian word), setting length to its length; -1 when none does. A reference of the table
+// ends at the first ";" after its "&"; any other "&" stays, and what follows it is read as text,
+// as the scanner reads it.
+int LookUpReferenceWord(std::uint64_t word, std::size_t& length) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t x = word ^ (kOnes * ';');
+    const std::uint64_t semicolons = (x - kOnes) & ~x & kHighs & ~std::uint64_t{0xFF};
+    if (semicolons == 0) return -1;
+    length = static_cast<std::size_t>(std::countr_zero(semicolons) / 8 + 1);
+    const std::uint64_t key = length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+    for (std::size_t slot = ReferenceSlotOf(key); kReferenceHash[slot].key != 0; slot = (slot + 1) % kReferenceSlots)
+        if (kReferenceHash[slot].key == key) return kReferenceHash[slot].character;
+    return -1;
+}
+
 }  // namespace
 
 const std::array<TMyType, 128> EntityTable = MakeEntityTable();
@@ -265,6 +315,17 @@ std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
     while (i < n) {
         CopyUntil(p, n, i, out, o, U('&'));
         if (i == n) break;
+        if constexpr (sizeof(U) == 1 && std::endian::native == std::endian::little) {
+            if (i + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                std::size_t length = 1;
+                const int found = LookUpReferenceWord(word, length);
+                out[o++] = found >= 0 ? static_cast<U>(found) : U('&');
+                i += found >= 0 ? length : 1;
+                continue;
+            }
+        }
         // A reference token as the scanner reads it, from i up to q.
         std::size_t q = i + 1;
         const bool numeric = q < n && p[q] == U('#');
