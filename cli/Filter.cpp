@@ -167,11 +167,15 @@ template <class U>
 void StreamAddQuoteMarks(std::basic_string_view<U> in, std::basic_string_view<U> symbol, Writer& writer) {
     // Quote marks depend on nothing but the line feeds, so pieces can be cut anywhere; each
     // piece's output after the first starts with a symbol that belongs to no line.
+    // With a short symbol, a buffer for the worst case (a line feed in every unit) costs only
+    // address space, and saves counting the line feeds of every piece first.
     Units<U> out;
+    const bool shortSymbol = symbol.size() <= 16;
+    if (shortSymbol) out.Reserve(kPiece * (1 + symbol.size()) + symbol.size());
     std::size_t from = 0;
     do {
         const std::basic_string_view<U> piece = in.substr(from, kPiece);
-        out.Reserve(AddQuoteMarksSize(piece, symbol.size()));
+        if (!shortSymbol) out.Reserve(AddQuoteMarksSize(piece, symbol.size()));
         const std::size_t n = AddQuoteMarks(piece, symbol, out.data());
         const std::size_t skip = from == 0 ? 0 : symbol.size();
         writer.Put(std::basic_string_view<U>(out.data() + skip, n - skip));

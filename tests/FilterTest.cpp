@@ -68,6 +68,10 @@ TEST(Filter, StreamedStagesGiveTheWholeResult) {
     options.QuoteSymbol = Text::FromCp1252("\xBB ");
     EXPECT_TRUE(Filter({"add-quote-marks", "--quote-symbol", "\u00bb "}, message).out ==
                 RunOperation(Operation::AddQuoteMarks, Text::FromCp1252(message), options).Bytes());
+    const std::string longSymbol = "[quoted by someone] ";
+    options.QuoteSymbol = Text::FromCp1252(longSymbol);
+    EXPECT_TRUE(Filter({"add-quote-marks", "--quote-symbol", longSymbol}, message).out ==
+                RunOperation(Operation::AddQuoteMarks, Text::FromCp1252(message), options).Bytes());
     EXPECT_TRUE(Filter({"reformat-paragraphs", "--width", "40"}, message).out ==
                 ReformatParagraphs(Text::FromCp1252(message), 40).Bytes());
     OperationSet chosen{};
