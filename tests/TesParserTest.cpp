@@ -207,12 +207,13 @@ TEST(DecodeHtmlEntities, MatchesTheTableRowByRow) {
     for (int r = 0; r < 128; ++r) {
         const TMyType& row = EntityTable[static_cast<std::size_t>(r)];
         EXPECT_EQ(row.Character, r + 128 == 160 ? 32 : r + 128);
-        EXPECT_EQ(LookUpNumericReference(row.DecimalForm), row.Character);
+        EXPECT_EQ(LookUpReference(row.DecimalForm), row.Character);
         if (std::string_view(row.NamedForm) != "(null)") {
-            EXPECT_EQ(LookUpNamedReference(row.NamedForm), row.Character);
+            EXPECT_EQ(LookUpReference(row.NamedForm), row.Character);
         }
     }
-    EXPECT_EQ(LookUpNamedReference("(null)"), -1);
+    for (const char* miss : {"(null)", "&Eacute", "&eacute;;", "&#233", "&#0233;", "", "&", "&EACUTE;"})
+        EXPECT_EQ(LookUpReference(miss), -1) << miss;
 }
 
 TEST(DecodeHtmlEntities, WordWisePathAgreesWithTheUnitWiseOne) {

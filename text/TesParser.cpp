@@ -172,43 +172,17 @@ constexpr std::array<TMyType, 128> MakeEntityTable() {
     return table;
 }
 
-// The named references in name order, for a binary search. The names are all different, so
-// the search finds the same row as a search of the table in row order.
-struct NamedEntry {
-    std::string_view name;
-    unsigned char character;
-};
 constexpr std::size_t kNamedCount = [] {
     std::size_t count = 0;
     for (const char* name : kNamedForms) count += name[0] == '&';
     return count;
 }();
-constexpr std::array<NamedEntry, kNamedCount> MakeNamedIndex() {
-    std::array<NamedEntry, kNamedCount> index{};
-    std::size_t k = 0;
-    for (int r = 0; r < 128; ++r)
-        if (kNamedForms[r][0] == '&') index[k++] = {kNamedForms[r], RowCharacter(r)};
-    std::sort(index.begin(), index.end(), [](const NamedEntry& a, const NamedEntry& b) { return a.name < b.name; });
-    return index;
-}
-constexpr std::array<NamedEntry, kNamedCount> kNamedIndex = MakeNamedIndex();
 static_assert(kNamedCount == 103);
 
-// Where the names of each first letter begin in kNamedIndex; the entry after the letter's
-// holds where they end.
-constexpr std::array<std::uint8_t, 129> kFirstLetterStart = [] {
-    std::array<std::uint8_t, 129> start{};
-    std::size_t k = 0;
-    for (std::size_t c = 0; c < 129; ++c) {
-        while (k < kNamedCount && static_cast<unsigned char>(kNamedIndex[k].name[1]) < c) ++k;
-        start[c] = static_cast<std::uint8_t>(k);
-    }
-    return start;
-}();
-
 // Every reference of the table, its decimal and its named form, as a hash table keyed by its
-// bytes read as a little-endian word (the forms are at most eight bytes long), for the
-// one-pass decoder.
+// bytes read as a little-endian word (the forms are at most eight bytes long). The forms are all
+// different, and a decimal form ("&#") never equals a name, so a look-up finds the row that a
+// search of the lists in row order would find.
 struct ReferenceSlot {
     std::uint64_t key;  // 0: empty
     unsigned char character;
@@ -239,6 +213,13 @@ constexpr std::array<ReferenceSlot, kReferenceSlots> kReferenceHash = [] {
     return slots;
 }();
 
+// The character of the reference whose key is key, or -1.
+int LookUpKey(std::uint64_t key) {
+    for (std::size_t slot = ReferenceSlotOf(key); kReferenceHash[slot].key != 0; slot = (slot + 1) % kReferenceSlots)
+        if (kReferenceHash[slot].key == key) return kReferenceHash[slot].character;
+    return -1;
+}
+
 // The character of the table's reference that starts the eight bytes of word (read as a
 // little-endian word), setting length to its length; -1 when none does. A reference of the table
 // ends at the first ";" after its "&"; any other "&" stays, and what follows it is read as text,
@@ -249,34 +230,16 @@ int LookUpReferenceWord(std::uint64_t word, std::size_t& length) {
     const std::uint64_t semicolons = (x - kOnes) & ~x & kHighs & ~std::uint64_t{0xFF};
     if (semicolons == 0) return -1;
     length = static_cast<std::size_t>(std::countr_zero(semicolons) / 8 + 1);
-    const std::uint64_t key = length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
-    for (std::size_t slot = ReferenceSlotOf(key); kReferenceHash[slot].key != 0; slot = (slot + 1) % kReferenceSlots)
-        if (kReferenceHash[slot].key == key) return kReferenceHash[slot].character;
-    return -1;
+    return LookUpKey(length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1));
 }
 
 }  // namespace
 
 const std::array<TMyType, 128> EntityTable = MakeEntityTable();
 
-int LookUpNumericReference(std::string_view token) {
-    // Only "&#" and exactly three digits from 128 to 255, then ";", are in the table.
-    if (token.size() != 6 || token.substr(0, 2) != "&#" || token[5] != ';') return -1;
-    int code = 0;
-    for (std::size_t k = 2; k < 5; ++k) {
-        if (!IsDigit(static_cast<unsigned char>(token[k]))) return -1;
-        code = code * 10 + (token[k] - '0');
-    }
-    return code >= 128 && code <= 255 ? RowCharacter(code - 128) : -1;
-}
-
-int LookUpNamedReference(std::string_view token) {
-    if (token.size() < 2) return -1;
-    const auto first = static_cast<unsigned char>(token[1]);
-    if (first >= 128) return -1;
-    for (std::size_t k = kFirstLetterStart[first]; k < kFirstLetterStart[first + 1u]; ++k)
-        if (kNamedIndex[k].name == token) return kNamedIndex[k].character;
-    return -1;
+int LookUpReference(std::string_view token) {
+    // Every form is three to eight bytes long and holds no NUL, so its key is never 0.
+    return token.size() >= 3 && token.size() <= 8 ? LookUpKey(ReferenceKey(token)) : -1;
 }
 
 // ---- decoding
@@ -287,8 +250,8 @@ void TTesParser::ReplaceEntities(ByteStream& stream, Target& target) {
         TMyParser parser(stream);
         while (parser.TokenKind() != TokenEnd) {
             int character = -1;
-            if (parser.TokenKind() == TokenNumericRef) character = LookUpNumericReference(parser.TokenText());
-            if (parser.TokenKind() == TokenNamedRef) character = LookUpNamedReference(parser.TokenText());
+            if (parser.TokenKind() == TokenNumericRef || parser.TokenKind() == TokenNamedRef)
+                character = LookUpReference(parser.TokenText());
             if (character >= 0) {
                 const std::int64_t length = static_cast<std::int64_t>(parser.TokenText().size());
                 target.SetSelStart(parser.TokenPosition() - shift);
@@ -346,7 +309,7 @@ std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
                     for (std::size_t k = i; k < q; ++k) token[k - i] = static_cast<char>(Code(p[k]));
                     text = std::string_view(token, q - i);
                 }
-                character = numeric ? LookUpNumericReference(text) : LookUpNamedReference(text);
+                character = LookUpReference(text);
             }
         }
         if (character >= 0) {

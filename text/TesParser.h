@@ -123,9 +123,8 @@ struct TMyType {
 };
 extern const std::array<TMyType, 128> EntityTable;
 
-// The character of a whole reference token, or -1 when EntityTable has none.
-int LookUpNumericReference(std::string_view token);
-int LookUpNamedReference(std::string_view token);
+// The character of a whole reference token (numeric or named), or -1 when EntityTable has none.
+int LookUpReference(std::string_view token);
 
 // Replaces every reference of EntityTable by its character, in one pass. The same result as
 // ReplaceEntities on the whole text read as one piece: a NUL ends the decoding, as it ends the
