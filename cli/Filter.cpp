@@ -81,13 +81,22 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string& 
     Request request;
     bool haveOperation = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& arg = args[k];
+        // "--option=value" is taken as "--option value".
+        std::string arg = args[k];
+        std::string attached;
+        bool hasAttached = false;
+        if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+            hasAttached = true;
+        }
         auto value = [&](const char* option) -> const std::string* {
+            if (hasAttached) return &attached;
             if (k + 1 < args.size()) return &args[++k];
             error = std::string("valeur manquante apr\xC3\xA8s ") + option;
             return nullptr;
         };
-        if (arg == "--utf8") {
+        if (arg == "--utf8" && !hasAttached) {
             request.utf8 = true;
         } else if (arg == "--width") {
             const std::string* v = value("--width");
@@ -103,7 +112,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string& 
             if (!v) return std::nullopt;
             request.quoteSymbol = *v;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "option inconnue : \xC2\xAB " + arg + " \xC2\xBB";
+            error = "option inconnue : \xC2\xAB " + args[k] + " \xC2\xBB";
             return std::nullopt;
         } else if (haveOperation) {
             error = "argument en trop : \xC2\xAB " + arg + " \xC2\xBB";

@@ -35,6 +35,8 @@ TEST(Filter, RunsEachOperationByName) {
         {{"strip-eight-bit"}, "Élève", "Eleve"},
         {{"reformat-paragraphs", "--width", "10"}, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
         {{"--width", "10", "reformat-paragraphs"}, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
+        {{"reformat-paragraphs", "--width=10"}, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
+        {{"add-quote-marks", "--quote-symbol=| "}, "a", "|␣a"},
         {{"chain", "8,1"}, ">␣>␣a", ">␣a"},
         {{"chain", "5,6"}, "caf=E9", "cafe"},
     };
@@ -92,6 +94,8 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
         {{"frobnicate"}, "", kExitUsage, "frobnicate"},
         {{"decode-html"}, "", kExitUsage, "decode-html"},
         {{"strip-eight-bit", "--fast"}, "", kExitUsage, "--fast"},
+        {{"strip-eight-bit", "--utf8=yes"}, "", kExitUsage, "--utf8"},
+        {{"reformat-paragraphs", "--width="}, "", kExitUsage, "largeur"},
         {{"strip-eight-bit", "extra"}, "", kExitUsage, "extra"},
         {{"reformat-paragraphs", "--width", "0"}, "", kExitUsage, "0"},
         {{"reformat-paragraphs", "--width", "254"}, "", kExitUsage, "254"},
