@@ -175,9 +175,9 @@ constexpr std::size_t kPiece = 1 << 20;  // units of input per piece of a stream
 template <class U>
 void StreamAddQuoteMarks(std::basic_string_view<U> in, std::basic_string_view<U> symbol, Writer& writer) {
     // Quote marks depend on nothing but the line feeds, so pieces can be cut anywhere; each
-    // piece's output after the first starts with a symbol that belongs to no line.
-    // With a short symbol, a buffer for the worst case (a line feed in every unit) costs only
-    // address space, and saves counting the line feeds of every piece first.
+    // piece's output after the first starts with a symbol that belongs to no line. With a short
+    // symbol, a buffer for the worst case (a line feed in every unit) costs only address space
+    // and saves counting the line feeds of every piece first.
     Units<U> out;
     const bool shortSymbol = symbol.size() <= 16;
     if (shortSymbol) out.Reserve(kPiece * (1 + symbol.size()) + symbol.size());
@@ -214,20 +214,20 @@ void StreamFillLines(std::basic_string_view<U> in, int width, Writer& writer) {
     } while (from < in.size() && writer.Ok());
 }
 
+bool AsksForHelp(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
 }  // namespace
 
 int CheckArguments(const std::vector<std::string>& args, bool& help, std::string& error) {
-    help = false;
-    for (const std::string& arg : args)
-        if (arg == "--help") help = true;
+    help = AsksForHelp(args);
     if (help) return kExitOk;
     return Parse(args, error) ? kExitOk : kExitUsage;
 }
 
 int RunFilter(const std::vector<std::string>& args, Units<char> input, const OutputSink& sink, std::string& error) {
-    for (const std::string& arg : args) {
-        if (arg == "--help") return sink(kUsage) ? kExitOk : kExitInput;
-    }
+    if (AsksForHelp(args)) return sink(kUsage) ? kExitOk : kExitInput;
     std::optional<Request> request = Parse(args, error);
     if (!request) return kExitUsage;
 

@@ -63,6 +63,9 @@ Text RemoveLineBreaks(Text text) { return JoinLines(RemoveQuoteMarks(std::move(t
 Text RemoveSoftBreaks(Text text) {
     return InPlace(std::move(text), [](auto in, auto* out) { return RemoveSoftBreaks(in, out); });
 }
+Text DecodeHtmlEntities(Text text) {
+    return InPlace(std::move(text), [](auto in, auto* out) { return DecodeHtmlEntities(in, out); });
+}
 Text DecodeQuotedPrintable(Text text) {
     return InPlace(std::move(text), [](auto in, auto* out) { return DecodeQuotedPrintable(in, out); });
 }

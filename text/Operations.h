@@ -46,6 +46,7 @@ Text RemoveQuoteMarks(Text text);
 Text JoinLines(Text text);
 Text RemoveLineBreaks(Text text);  // JoinLines(RemoveQuoteMarks(text))
 Text RemoveSoftBreaks(Text text);
+Text DecodeHtmlEntities(Text text);
 Text DecodeQuotedPrintable(Text text);
 Text StripEightBit(Text text);
 Text FillLines(const Text& text, int width);  // width is clamped to 1..253

@@ -220,10 +220,9 @@ int LookUpKey(std::uint64_t key) {
     return -1;
 }
 
-// The character of the table's reference that starts the eight bytes of word (read as a
-// little-endian word), setting length to its length; -1 when none does. A reference of the table
-// ends at the first ";" after its "&"; any other "&" stays, and what follows it is read as text,
-// as the scanner reads it.
+// The character of the table's reference that starts the eight bytes of word (the first in its
+// lowest byte), setting length to its length; -1 when none does. A reference of the table ends
+// at the first ";" after its "&" and holds no other "&".
 int LookUpReferenceWord(std::uint64_t word, std::size_t& length) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     const std::uint64_t x = word ^ (kOnes * ';');
@@ -274,51 +273,27 @@ std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
     // A NUL ends the scan: the rest is copied as it is.
     const std::size_t n = FindUnit(in, U(0), 0);
     std::size_t i = 0, o = 0;
-    char token[12];  // the longest reference in the table, "&#" and digits or a name, fits
     while (i < n) {
         CopyUntil(p, n, i, out, o, U('&'));
         if (i == n) break;
+        // The eight units from the "&" on as a little-endian word of bytes: a unit past the
+        // end reads as 0, a foreign one as 0xFF; neither is ";" nor in any reference.
+        std::uint64_t word = 0;
+        bool read = false;
         if constexpr (sizeof(U) == 1 && std::endian::native == std::endian::little) {
             if (i + 8 <= n) {
-                std::uint64_t word;
                 std::memcpy(&word, p + i, 8);
-                std::size_t length = 1;
-                const int found = LookUpReferenceWord(word, length);
-                out[o++] = found >= 0 ? static_cast<U>(found) : U('&');
-                i += found >= 0 ? length : 1;
-                continue;
+                read = true;
             }
         }
-        // A reference token as the scanner reads it, from i up to q.
-        std::size_t q = i + 1;
-        const bool numeric = q < n && p[q] == U('#');
-        if (numeric) {
-            ++q;
-            while (q < n && IsDigit(Code(p[q]))) ++q;
-        } else {
-            while (q < n && IsNameCharacter(Code(p[q]))) ++q;
-        }
-        int character = -1;
-        if (q < n && p[q] == U(';')) {
-            ++q;
-            if (q - i <= sizeof token) {
-                std::string_view text;
-                if constexpr (sizeof(U) == 1) {
-                    text = std::string_view(p + i, q - i);
-                } else {
-                    for (std::size_t k = i; k < q; ++k) token[k - i] = static_cast<char>(Code(p[k]));
-                    text = std::string_view(token, q - i);
-                }
-                character = LookUpReference(text);
-            }
-        }
-        if (character >= 0) {
-            out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(character));
-            i = q;
-        } else {
-            // Not in the table: the token stays, and the byte that stopped it is read again.
-            while (i < q) out[o++] = p[i++];
-        }
+        for (std::size_t k = 0; !read && k < 8 && i + k < n; ++k)
+            word |= std::uint64_t{std::min<std::uint32_t>(Code(p[i + k]), 0xFF)} << (8 * k);
+        // A reference of the table becomes its character; any other "&" stays, and what
+        // follows it is read as text, as the scanner reads it.
+        std::size_t length = 1;
+        const int character = LookUpReferenceWord(word, length);
+        out[o++] = character >= 0 ? ByteUnit<U>(static_cast<std::uint32_t>(character)) : U('&');
+        i += character >= 0 ? length : 1;
     }
     MoveUnits(out + o, p + n, in.size() - n);
     return o + in.size() - n;
@@ -326,10 +301,5 @@ std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
 
 template std::size_t DecodeHtmlEntities<char>(std::string_view, char*);
 template std::size_t DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
-
-Text DecodeHtmlEntities(Text text) {
-    text.Mutate([](auto& units) { units.SetSize(DecodeHtmlEntities(units.View(), units.data())); });
-    return text;
-}
 
 }  // namespace tes

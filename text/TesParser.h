@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "Text.h"
 
 namespace tes {
 
@@ -133,7 +132,5 @@ template <class U>
 std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out);
 extern template std::size_t DecodeHtmlEntities<char>(std::string_view, char*);
 extern template std::size_t DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
-
-Text DecodeHtmlEntities(Text text);
 
 }  // namespace tes

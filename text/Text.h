@@ -17,10 +17,6 @@
 
 namespace tes {
 
-// The clipboard's buffer size in the classic program. A text here has no length limit; this
-// stays only as the size of the entity scanner's buffer.
-inline constexpr std::size_t TextBufferSize = 32000;
-
 // The Unicode code point of a Windows-1252 byte.
 char32_t Cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte of a code point, or -1 when Windows-1252 has none.
