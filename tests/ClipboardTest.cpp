@@ -14,6 +14,13 @@
 namespace tes::test {
 namespace {
 
+// These tests click no operation that needs the preview control.
+struct UnusedSurface : WorkingSurface {
+    void Load(const Text&) override {}
+    void SetRedraw(bool) override {}
+    void CopyAll() override {}
+};
+
 // A hidden window that can own the clipboard and, once joined, sits in the viewer chain.
 class TestWindow {
 public:
@@ -95,7 +102,8 @@ TEST(Win32Clipboard, ReportsItsOwnWriteBeforeTheWriteReturns) {
 
     // The operations run in the same way: the frame's Busy is set at the notification.
     FrameSettings settings;
-    OperationFrame frame(clipboard, settings);
+    UnusedSurface surface;
+    OperationFrame frame(clipboard, surface, settings);
     std::vector<bool> busy;
     window.onChange = [&] { busy.push_back(frame.Busy()); };
     clipboard.SetTextBuf(T(">␣a⏎>␣b"));
@@ -131,7 +139,8 @@ TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
     EXPECT_THROW(clipboard.GetTextBuf(buffer), ClipboardError);
     EXPECT_THROW(clipboard.SetTextBuf(T("lost?")), ClipboardError);
     FrameSettings settings;
-    OperationFrame frame(clipboard, settings);
+    UnusedSurface surface;
+    OperationFrame frame(clipboard, surface, settings);
     frame.BtnQuoteClick();  // dropped quietly
     EXPECT_FALSE(frame.Busy());
     stage = 2;

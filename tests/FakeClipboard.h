@@ -37,4 +37,30 @@ public:
     }
 };
 
+// The preview control as a working surface: its copy command writes to a fake clipboard, and
+// it records what was done to it.
+class FakeSurface : public WorkingSurface {
+public:
+    explicit FakeSurface(FakeClipboard& clipboard) : clipboard_(clipboard) {}
+    Text content;
+    bool redraw = true;
+    bool redrawOffAtCopy = false;
+    int loads = 0;
+    int copies = 0;
+
+    void Load(const Text& text) override {
+        content = text;
+        ++loads;
+    }
+    void SetRedraw(bool on) override { redraw = on; }
+    void CopyAll() override {
+        ++copies;
+        redrawOffAtCopy = !redraw;
+        clipboard_.SetTextBuf(content);
+    }
+
+private:
+    FakeClipboard& clipboard_;
+};
+
 }  // namespace tes::test

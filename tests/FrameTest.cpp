@@ -29,7 +29,8 @@ class Frame : public testing::Test {
 protected:
     FakeClipboard clipboard;
     FrameSettings settings;
-    OperationFrame frame{clipboard, settings};
+    FakeSurface surface{clipboard};
+    OperationFrame frame{clipboard, surface, settings};
 };
 
 TEST_F(Frame, UndoAlternatesBetweenTheTwoTexts) {
@@ -124,6 +125,32 @@ TEST_F(Frame, CompositeOperationsKeepIntermediateTextsOutOfThePreview) {
     frame.BtnReturnClick();
     EXPECT_EQ(previewAtChange, (std::vector<bool>{false, true}));
     EXPECT_TRUE(settings.PreviewOn);
+}
+
+TEST_F(Frame, HtmlDecodingWritesThroughTheSurfaceWithRedrawOff) {
+    clipboard.content = U8("caf&eacute; &lt;b&gt; \u2192");
+    std::vector<bool> busyAtChange;
+    clipboard.onChange = [&] { busyAtChange.push_back(frame.Busy()); };
+    frame.BtnHTMLClick();
+    EXPECT_EQ(*clipboard.content, U8("caf\u00e9 \u2039b\u203a \u2192"));
+    EXPECT_EQ(surface.loads, 1);
+    EXPECT_TRUE(surface.redrawOffAtCopy);
+    EXPECT_TRUE(surface.redraw);
+    EXPECT_EQ(busyAtChange, std::vector<bool>{true});
+    frame.BtnUndoClick();
+    EXPECT_EQ(*clipboard.content, U8("caf&eacute; &lt;b&gt; \u2192"));
+}
+
+TEST_F(Frame, HtmlDecodingThatCannotWriteLeavesTheClipboardAndRedrawOn) {
+    clipboard.content = T("&eacute;");
+    clipboard.refuseWrite = true;
+    frame.BtnHTMLClick();
+    EXPECT_EQ(*clipboard.content, T("&eacute;"));
+    EXPECT_TRUE(surface.redraw);
+    EXPECT_FALSE(frame.Busy());
+    clipboard.refuseOpen = true;
+    frame.BtnHTMLClick();
+    EXPECT_EQ(surface.loads, 1);  // nothing read, nothing loaded
 }
 
 TEST_F(Frame, UndoWithoutTextLeavesAnEmptySnapshot) {

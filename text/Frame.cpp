@@ -55,6 +55,29 @@ void OperationFrame::BtnEgalClick() {
     RunSimple([](Text t) { return RemoveSoftBreaks(std::move(t)); });
 }
 
+void OperationFrame::BtnHTMLClick() {
+    DropFailures([&] {
+        if (!clipboard_.HasFormat()) return;
+        FlagGuard busy(busy_, true, false);
+        Text text;
+        clipboard_.GetTextBuf(text);
+        SaveUndo(text);
+        // Decoded whole first, in one pass, so that the control is loaded once: editing the
+        // references one by one in the control would take time in the square of the length.
+        // A failure up to the load writes nothing, and the clipboard keeps its text.
+        Text decoded = DecodeHtmlEntities(std::move(text));
+        struct RedrawOff {
+            WorkingSurface& surface;
+            explicit RedrawOff(WorkingSurface& s) : surface(s) { surface.SetRedraw(false); }
+            ~RedrawOff() { DropFailures([&] { surface.SetRedraw(true); }); }
+            RedrawOff(const RedrawOff&) = delete;
+            RedrawOff& operator=(const RedrawOff&) = delete;
+        } redrawOff(surface_);
+        surface_.Load(decoded);
+        surface_.CopyAll();
+    });
+}
+
 void OperationFrame::BtnQPrintClick() {
     RunSimple([](Text t) { return DecodeQuotedPrintable(std::move(t)); });
 }
@@ -91,7 +114,7 @@ void OperationFrame::Click(Operation operation) {
     case Operation::RemoveQuoteMarks: BtnSupQuoteClick(); break;
     case Operation::RemoveLineBreaks: BtnReturnClick(); break;
     case Operation::RemoveSoftBreaks: BtnEgalClick(); break;
-    case Operation::DecodeHtmlEntities: break;
+    case Operation::DecodeHtmlEntities: BtnHTMLClick(); break;
     case Operation::DecodeQuotedPrintable: BtnQPrintClick(); break;
     case Operation::StripEightBit: BtnAccentClick(); break;
     case Operation::ReformatParagraphs: BtnFormeClick(); break;

@@ -30,6 +30,21 @@ public:
     virtual void SetTextBuf(const Text& text) = 0;
 };
 
+// The preview control as the working surface of DecodeHtmlEntities, which writes its result
+// with the control's own copy command (plain and rich text) rather than as plain text.
+class WorkingSurface {
+public:
+    virtual ~WorkingSurface() = default;
+    // Replaces the whole content by the text.
+    virtual void Load(const Text& text) = 0;
+    // Switches repainting off while the content changes, and back on.
+    virtual void SetRedraw(bool on) = 0;
+    // Selects the whole content and copies it to the clipboard, then puts the caret at the
+    // start with nothing selected. Like SetTextBuf, the copy tells the clipboard's viewers
+    // before it returns.
+    virtual void CopyAll() = 0;
+};
+
 // Runs f, dropping any failure: the operations show no message, and whatever they changed is
 // put back by the guards that they hold.
 template <class F>
@@ -63,18 +78,20 @@ struct FrameSettings {
 // never throws: a failure leaves the clipboard as the failure found it, and Busy false.
 class OperationFrame {
 public:
-    OperationFrame(TextClipboard& clipboard, FrameSettings& settings) : clipboard_(clipboard), settings_(settings) {}
+    OperationFrame(TextClipboard& clipboard, WorkingSurface& surface, FrameSettings& settings)
+        : clipboard_(clipboard), surface_(surface), settings_(settings) {}
 
     void BtnSupQuoteClick();
     void BtnReturnClick();
     void BtnEgalClick();
+    // Decodes the text, loads it into the working surface and copies it from there.
+    void BtnHTMLClick();
     void BtnQPrintClick();
     void BtnAccentClick();
     void BtnFormeClick();
     void BtnQuoteClick();
     void BtnUndoClick();
-    // The click handler of an operation other than DecodeHtmlEntities (whose handler works in
-    // the preview control, and belongs to the window).
+    // The click handler of an operation.
     void Click(Operation operation);
 
     // Keeps text as the undo snapshot and makes the undo available.
@@ -99,6 +116,7 @@ private:
     void WithPreviewOff(Inner inner);
 
     TextClipboard& clipboard_;
+    WorkingSurface& surface_;
     FrameSettings& settings_;
     bool busy_ = false;
     bool undoEnabled_ = false;
