@@ -1,0 +1,159 @@
+// The main window as its logic sees it: its controls, named and described once, and the small
+// interfaces through which the logic reaches the window, the clipboard viewer chain and the
+// system's measures. The Win32 layer implements them; the tests fake them. No Windows header.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "text/Text.h"
+
+namespace tes {
+
+// Every control whose state the logic sets, tool-bar buttons first in their order from left
+// to right, then the preview, then the menu items.
+enum class Control : int {
+    BtnUndo,
+    BtnSupQuote,  // operations 1 to 8
+    BtnReturn,
+    BtnEgal,
+    BtnHTML,
+    BtnQPrint,
+    BtnAccent,
+    BtnForme,
+    BtnQuote,
+    BtnPerso,
+    BtnAide,
+    BtnAbout,
+    BtnOptions,
+    BtnPolice,
+    BtnTop,     // two-state
+    BtnApercu,  // two-state
+    Edit,       // the preview
+    PoliceItem,
+    Option0,  // the custom button's menu, Option0 to Option8
+    Option1,
+    Option2,
+    Option3,
+    Option4,
+    Option5,
+    Option6,
+    Option7,
+    Option8,
+};
+inline constexpr int kControlCount = static_cast<int>(Control::Option8) + 1;
+
+// The tool-bar button of operation n (1 to 8), and the menu item n (0 to 8).
+constexpr Control OperationButton(int n) { return static_cast<Control>(static_cast<int>(Control::BtnUndo) + n); }
+constexpr Control OptionItem(int n) { return static_cast<Control>(static_cast<int>(Control::Option0) + n); }
+
+enum class ControlKind { FlatButton, TwoStateButton, Preview, MenuItem };
+
+// A control as designed. Places and sizes are in pixels at 96 dots per inch, within the tool
+// bar's panel; texts are UTF-8. A hint with a bar shows, in the status bar, the part after it.
+struct ControlSpec {
+    Control control;
+    ControlKind kind;
+    int left, top, width, height;
+    std::string_view hint;
+    std::string_view caption;  // menu items only
+};
+extern const std::array<ControlSpec, kControlCount> kControls;
+const ControlSpec& Spec(Control control);
+
+// The tool bar's panel and its separator lines, as designed.
+inline constexpr int kPanelHeight = 48;
+struct LineSpec {
+    int left, top, width, height;
+};
+inline constexpr std::array<LineSpec, 9> kSeparators{{{24, 2, 2, 40},
+                                                      {78, 2, 2, 40},
+                                                      {182, 2, 2, 40},
+                                                      {336, 2, 2, 40},
+                                                      {440, 2, 2, 40},
+                                                      {494, 2, 2, 40},
+                                                      {548, 2, 2, 40},
+                                                      {590, 2, 2, 40},
+                                                      {631, 2, 3, 40}}};
+// The horizontal line between the About and Options buttons.
+inline constexpr LineSpec kBevel1{551, 20, 38, 2};
+// The preview's font as designed: its height in pixels at 96 dots per inch.
+inline constexpr int kPreviewFontHeight = 15;
+inline constexpr std::string_view kProportionalFont = "Arial";
+inline constexpr std::string_view kFixedFont = "Courier New";
+// The menu items after which a separator line stands.
+inline constexpr std::array<Control, 3> kMenuSeparatorsAfter{Control::Option2, Control::Option5, Control::Option7};
+
+inline constexpr std::string_view kClassName = "TMainForm";
+inline constexpr std::string_view kCaption = "Tessarel";
+
+// The text of a hint that the status bar shows: what follows the bar, or the whole hint when
+// it has none (the menu items' hints).
+std::string_view StatusText(std::string_view hint);
+
+// A window of the system, as an opaque number (0: none).
+using WindowRef = std::uintptr_t;
+
+// The window's controls and its own place, as the logic sets them.
+class FormView {
+public:
+    virtual ~FormView() = default;
+    virtual void SetEnabled(Control control, bool enabled) = 0;
+    virtual void SetChecked(Control item, bool checked) = 0;
+    virtual void SetHint(Control control, std::string_view hint) = 0;
+    // The two-state buttons: lowered shows the setting on; image is 0 to 3 (see Images).
+    virtual void SetLowered(Control button, bool lowered) = 0;
+    virtual void SetImage(Control button, int image) = 0;
+    virtual void ShowPreview(bool shown) = 0;
+    // Empties the preview, or loads it with a text.
+    virtual void ClearPreview() = 0;
+    virtual void LoadPreview(const Text& text) = 0;
+    virtual void SetPreviewFont(std::string_view name) = 0;
+    virtual void SetStatusText(std::string_view text) = 0;
+    // The window's outer height; the system holds it within the track heights.
+    virtual void SetHeight(int height) = 0;
+    virtual int Height() = 0;
+    // Keeps the window in front of the others, or makes it an ordinary window again; shows it.
+    virtual void SetTopmost(bool topmost) = 0;
+};
+
+// The pictures of the two-state buttons.
+enum Images : int { kNotInFront = 0, kInFront = 1, kPreviewClosed = 2, kPreviewOpen = 3 };
+
+// The system's clipboard viewer chain as the window takes part in it.
+class ViewerChain {
+public:
+    virtual ~ViewerChain() = default;
+    // Joins the chain; gives the window that follows. The system answers with a first change
+    // notification.
+    virtual WindowRef Join() = 0;
+    // Leaves the chain, linking the window before to next.
+    virtual void Leave(WindowRef next) = 0;
+    // Passes a change notification, or the news of a window leaving the chain, on to next.
+    virtual void PassChange(WindowRef next) = 0;
+    virtual void PassChainChange(WindowRef next, WindowRef leaving, WindowRef following) = 0;
+};
+
+struct Rect {
+    int left, top, right, bottom;
+};
+
+// What the layout needs to know of the system and of the window as it really is.
+class SystemMetrics {
+public:
+    virtual ~SystemMetrics() = default;
+    // The window's frame: outer width less client width, outer height less client height.
+    virtual int FrameWidth() = 0;
+    virtual int FrameHeight() = 0;
+    virtual int StatusBarHeight() = 0;
+    // A designed measure at the window's scaling (1.0 at 96 dots per inch).
+    virtual int Scale(int designPixels) = 0;
+    virtual int FullScreenHeight() = 0;  // the client height of a full-screen window
+    virtual int CaptionHeight() = 0;
+    // The taskbar's rectangle, when there is one.
+    virtual std::optional<Rect> Taskbar() = 0;
+};
+
+}  // namespace tes

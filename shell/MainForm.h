@@ -1,0 +1,131 @@
+// The main window's logic: creation and closing, its place in the clipboard viewer chain, the
+// clipboard-change handler and the button states, the hints, the preview's key filter, the
+// layout measures and the view toggles. It reaches the window, the clipboard, the chain and the
+// system only through the interfaces of Form.h and Frame.h, so it runs the same in the tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "shell/Form.h"
+#include "text/Frame.h"
+
+namespace tes {
+
+// The settings, with their values at start.
+struct Settings {
+    bool FixedFont = false;
+    bool StayOnTop = false;
+    std::int32_t PreviewHeight = 0;
+    FrameSettings Frame;  // PreviewOn and the operations' settings
+};
+
+// Who calls the clipboard-change handler: the system, for a change of the clipboard, or the
+// window itself, to refresh the preview and the buttons.
+enum class Notification { System, Direct };
+
+struct Point {
+    int x, y;
+};
+// The system's size bounds of the window.
+struct MinMaxInfo {
+    Point maxSize, maxPosition, minTrackSize, maxTrackSize;
+};
+
+struct KeyModifiers {
+    bool shift = false, ctrl = false, alt = false;
+};
+
+// The hit-test codes of the frame's areas that the window answers.
+enum HitTest : int {
+    kHitCaption = 2,
+    kHitLeft = 10,
+    kHitRight = 11,
+    kHitTop = 12,
+    kHitTopLeft = 13,
+    kHitTopRight = 14,
+    kHitBottom = 15,
+    kHitBottomLeft = 16,
+    kHitBottomRight = 17,
+};
+
+class MainForm {
+public:
+    MainForm(TextClipboard& clipboard, WorkingSurface& surface, FormView& view, ViewerChain& chain,
+             SystemMetrics& metrics, Settings& settings)
+        : clipboard_(clipboard), surface_(surface), view_(view), chain_(chain), metrics_(metrics),
+          settings_(settings) {}
+
+    // Builds the run-time state, applies the view settings and joins the viewer chain last.
+    void FormCreate();
+    // Leaves the viewer chain and gives back the undo snapshot; nothing uses it afterwards.
+    void FormClose();
+    void FormDestroy();
+
+    void WMDrawClipboard(Notification from);
+    void WMChangeCBChain(WindowRef leaving, WindowRef following);
+    void EnableOperations();
+    void DisableOperations();
+    // Shows a control's hint, or a menu item's, in the status bar.
+    void DisplayHint(std::string_view hint);
+    // True when the preview must not see the key: Ctrl held without Shift or Alt.
+    static bool EditKeyDown(KeyModifiers modifiers);
+
+    void ComputeLayoutMetrics();
+    void WMGetMinMaxInfo(MinMaxInfo& info);
+    static int WMNCHitTest(int systemResult);
+    void FormResize();
+    void ApplyPreview();
+    void ApplyStayOnTop();
+    void ApplyFont();
+    void BtnApercuClick();
+    void BtnTopClick();
+    void BtnPoliceClick();
+
+    // A click on a button or a menu item.
+    void Click(Control control);
+
+    bool Busy() const { return frame_ && frame_->Busy(); }
+    bool Created() const { return created_; }
+    bool Checked(Control item) const { return checked_[Index(item)]; }
+    const OperationFrame* Frame() const { return frame_ ? &*frame_ : nullptr; }
+    const Settings& CurrentSettings() const { return settings_; }
+
+    // The layout measures, in pixels.
+    int MinWidth = 0;
+    int MaxWidth = 0;
+    int ClosedHeight = 0;
+    int OpenMinHeight = 0;
+    int MinTrackHeight = 0;
+    int MaxTrackHeight = 0;
+    // The window after this one in the clipboard viewer chain.
+    WindowRef NextViewer = 0;
+
+private:
+    static constexpr std::size_t Index(Control c) { return static_cast<std::size_t>(c); }
+    void SetEnabled(Control control, bool enabled);
+    void SetChecked(Control item, bool checked);
+    void LeaveViewerChain();
+
+    TextClipboard& clipboard_;
+    WorkingSurface& surface_;
+    FormView& view_;
+    ViewerChain& chain_;
+    SystemMetrics& metrics_;
+    Settings& settings_;
+    std::optional<OperationFrame> frame_;  // holds the undo snapshot from creation to closing
+    bool created_ = false;
+    bool inViewerChain_ = false;
+    std::array<bool, kControlCount> checked_{};
+};
+
+// The right edge of a taskbar docked at the left of the screen, or 0.
+int LeftTaskbarEdge(SystemMetrics& metrics);
+// The bottom edge of a taskbar docked at the top of the screen, or 0.
+int TopTaskbarEdge(SystemMetrics& metrics);
+// The greatest height of the window with the preview open.
+int MaxOpenHeight(SystemMetrics& metrics);
+
+}  // namespace tes

@@ -1,0 +1,98 @@
+// In-memory stand-ins for the window's controls, the viewer chain and the system's measures.
+// The view keeps the last state given to each control; the chain records what was passed on.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/Form.h"
+
+namespace tes::test {
+
+class FakeView : public FormView {
+public:
+    struct State {
+        bool enabled = true;
+        bool checked = false;
+        bool lowered = false;
+        int image = -1;
+        std::string hint;
+    };
+    std::array<State, kControlCount> controls;
+    bool previewShown = false;
+    std::optional<Text> preview;  // nothing: never loaded
+    int previewLoads = 0;
+    std::string previewFont = "Arial";
+    std::string status;
+    int height = 0;
+    bool topmost = false;
+
+    FakeView() {
+        for (const auto& spec : kControls) At(spec.control).hint = std::string(spec.hint);
+        At(Control::BtnUndo).enabled = false;
+    }
+    State& At(Control c) { return controls[static_cast<std::size_t>(c)]; }
+
+    void SetEnabled(Control c, bool enabled) override { At(c).enabled = enabled; }
+    void SetChecked(Control c, bool checked) override { At(c).checked = checked; }
+    void SetHint(Control c, std::string_view hint) override { At(c).hint = std::string(hint); }
+    void SetLowered(Control c, bool lowered) override { At(c).lowered = lowered; }
+    void SetImage(Control c, int image) override { At(c).image = image; }
+    void ShowPreview(bool shown) override { previewShown = shown; }
+    void ClearPreview() override { preview = Text(); }
+    void LoadPreview(const Text& text) override {
+        preview = text;
+        ++previewLoads;
+    }
+    void SetPreviewFont(std::string_view name) override { previewFont = std::string(name); }
+    void SetStatusText(std::string_view text) override { status = std::string(text); }
+    // The system holds the height within the bounds that the window reports.
+    std::function<int(int)> bound = [](int h) { return h; };
+    void SetHeight(int h) override { height = bound(h); }
+    int Height() override { return height; }
+    void SetTopmost(bool on) override { topmost = on; }
+};
+
+class FakeChain : public ViewerChain {
+public:
+    WindowRef next = 0;  // what joining gives
+    bool joined = false;
+    std::vector<WindowRef> changesPassedTo;
+    struct ChainChange {
+        WindowRef to, leaving, following;
+        bool operator==(const ChainChange&) const = default;
+    };
+    std::vector<ChainChange> chainChangesPassed;
+    std::function<void()> onJoin;  // the system's first notification
+
+    WindowRef Join() override {
+        joined = true;
+        if (onJoin) onJoin();
+        return next;
+    }
+    void Leave(WindowRef) override { joined = false; }
+    void PassChange(WindowRef to) override { changesPassedTo.push_back(to); }
+    void PassChainChange(WindowRef to, WindowRef leaving, WindowRef following) override {
+        chainChangesPassed.push_back({to, leaving, following});
+    }
+};
+
+class FakeMetrics : public SystemMetrics {
+public:
+    int frameWidth = 16, frameHeight = 39, statusBar = 22, percent = 100;
+    int fullScreen = 1000, caption = 23;
+    std::optional<Rect> taskbar;
+
+    int FrameWidth() override { return frameWidth; }
+    int FrameHeight() override { return frameHeight; }
+    int StatusBarHeight() override { return statusBar; }
+    int Scale(int px) override { return px * percent / 100; }
+    int FullScreenHeight() override { return fullScreen; }
+    int CaptionHeight() override { return caption; }
+    std::optional<Rect> Taskbar() override { return taskbar; }
+};
+
+}  // namespace tes::test
