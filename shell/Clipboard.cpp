@@ -52,6 +52,7 @@ public:
     ~GlobalBlock() {
         if (block_) GlobalFree(block_);
     }
+    GlobalBlock(GlobalBlock&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
     GlobalBlock(const GlobalBlock&) = delete;
     GlobalBlock& operator=(const GlobalBlock&) = delete;
     HGLOBAL Get() const { return block_; }
@@ -81,18 +82,34 @@ std::size_t Win32Clipboard::GetTextBuf(Text& buffer) {
     return buffer.Length();
 }
 
-void Win32Clipboard::SetTextBuf(const Text& text) {
+namespace {
+
+GlobalBlock Copy(const void* data, std::size_t bytes) {
+    GlobalBlock block(bytes);
+    const GlobalView view(block.Get());
+    if (!view.Data()) throw std::bad_alloc();
+    std::memcpy(view.Data(), data, bytes);
+    return block;
+}
+
+void Put(UINT format, GlobalBlock& block) {
+    if (!SetClipboardData(format, block.Get())) throw ClipboardError();
+    block.Release();  // the clipboard owns the block now
+}
+
+}  // namespace
+
+void Win32Clipboard::SetTextBuf(const Text& text) { SetTextAndRichText(text, {}); }
+
+void Win32Clipboard::SetTextAndRichText(const Text& text, std::string_view rtf) {
     const std::u16string utf16 = text.ToUtf16();
-    GlobalBlock block((utf16.size() + 1) * sizeof(char16_t));
-    {
-        const GlobalView view(block.Get());
-        if (!view.Data()) throw std::bad_alloc();
-        std::memcpy(view.Data(), utf16.c_str(), (utf16.size() + 1) * sizeof(char16_t));
-    }
+    GlobalBlock plain = Copy(utf16.c_str(), (utf16.size() + 1) * sizeof(char16_t));
+    std::string rtfz(rtf);
+    GlobalBlock rich = Copy(rtfz.c_str(), rtfz.size() + 1);
     ClipboardSession session(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
-    if (!SetClipboardData(CF_UNICODETEXT, block.Get())) throw ClipboardError();
-    block.Release();  // the clipboard owns the block now
+    Put(CF_UNICODETEXT, plain);
+    if (!rtf.empty()) Put(RegisterClipboardFormatW(L"Rich Text Format"), rich);
 }
 
 }  // namespace tes

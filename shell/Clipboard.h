@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "text/Frame.h"
 
 namespace tes {
@@ -12,12 +14,15 @@ class Win32Clipboard : public TextClipboard {
 public:
     // owner: the window that opens the clipboard and owns what is written.
     explicit Win32Clipboard(HWND owner) : owner_(owner) {}
+    void SetOwner(HWND owner) { owner_ = owner; }
 
     bool HasFormat() override;
     std::size_t GetTextBuf(Text& buffer) override;
     // Replaces every format by the text. Closing the clipboard tells the viewers, the owner's
     // window among them when it is one, before this returns.
     void SetTextBuf(const Text& text) override;
+    // The same, with a rich-text form of the text beside it.
+    void SetTextAndRichText(const Text& text, std::string_view rtf);
 
 private:
     HWND owner_;

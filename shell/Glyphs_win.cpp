@@ -1,0 +1,172 @@
+#include "Glyphs.h"
+
+#include <string_view>
+
+namespace tes {
+
+namespace {
+
+// A GDI object selected into a device context for a scope, then put back and deleted.
+class Selected {
+public:
+    Selected(HDC dc, HGDIOBJ object) : dc_(dc), object_(object), old_(SelectObject(dc, object)) {}
+    ~Selected() {
+        SelectObject(dc_, old_);
+        DeleteObject(object_);
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ object_;
+    HGDIOBJ old_;
+};
+
+class Painter {
+public:
+    Painter(HDC dc, const RECT& area, const GlyphStyle& style) : dc_(dc), area_(area), style_(style) {
+        SetBkMode(dc_, TRANSPARENT);
+        if (style.font) {
+            LOGFONTW font{};
+            GetObjectW(style.font, sizeof font, &font);
+            face_ = font.lfFaceName;
+        }
+    }
+    int S(int px) const { return MulDiv(px, static_cast<int>(style_.dpi), 96); }
+    int Width() const { return area_.right - area_.left; }
+    int Height() const { return area_.bottom - area_.top; }
+    int X(int px) const { return area_.left + S(px); }
+    int Y(int px) const { return area_.top + S(px); }
+    // Colours give way to the disabled grey.
+    COLORREF Ink(COLORREF colour) const { return style_.enabled ? colour : GetSysColor(COLOR_GRAYTEXT); }
+    static constexpr COLORREF kText = RGB(30, 30, 30);
+    static constexpr COLORREF kDim = RGB(110, 110, 110);
+    static constexpr COLORREF kBlue = RGB(0, 84, 190);
+    static constexpr COLORREF kRed = RGB(196, 32, 32);
+
+    // Text centred in a band of the area, top and height in design pixels.
+    void Text(std::wstring_view text, int top, int height, int fontPx, bool bold, COLORREF colour,
+              const wchar_t* face = nullptr) {
+        LOGFONTW font{};
+        font.lfHeight = -S(fontPx);
+        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        font.lfCharSet = DEFAULT_CHARSET;
+        font.lfQuality = CLEARTYPE_QUALITY;
+        lstrcpynW(font.lfFaceName, face ? face : face_.c_str(), LF_FACESIZE);
+        Selected selected(dc_, CreateFontIndirectW(&font));
+        SetTextColor(dc_, Ink(colour));
+        RECT band{area_.left, Y(top), area_.right, Y(top + height)};
+        DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    void Line(int x1, int y1, int x2, int y2, COLORREF colour, int widthPx = 1) {
+        Selected pen(dc_, CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(colour)));
+        MoveToEx(dc_, X(x1), Y(y1), nullptr);
+        LineTo(dc_, X(x2), Y(y2));
+    }
+    void Box(int left, int top, int width, int height, COLORREF fill, COLORREF edge) {
+        Selected pen(dc_, CreatePen(PS_SOLID, std::max(1, S(1)), Ink(edge)));
+        Selected brush(dc_, CreateSolidBrush(style_.enabled ? fill : GetSysColor(COLOR_BTNFACE)));
+        Rectangle(dc_, X(left), Y(top), X(left + width), Y(top + height));
+    }
+    void Circle(int left, int top, int size, COLORREF edge, int widthPx = 1) {
+        Selected pen(dc_, CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(edge)));
+        Selected brush(dc_, GetStockObject(NULL_BRUSH));  // deleting a stock object does nothing
+        Ellipse(dc_, X(left), Y(top), X(left + size), Y(top + size));
+    }
+    // A two-row picture: what the text is like before, above what the button makes of it.
+    void BeforeAfter(std::wstring_view before, std::wstring_view after, COLORREF afterColour = kText) {
+        const int w = MulDiv(Width(), 96, static_cast<int>(style_.dpi));
+        Text(before, 3, 15, 11, false, kDim);
+        Line(w / 2 - 6, 19, w / 2 + 6, 19, kDim);  // a small divider between the two
+        Text(after, 20, 18, 15, true, afterColour);
+    }
+
+private:
+    HDC dc_;
+    RECT area_;
+    GlyphStyle style_;
+    std::wstring face_ = L"Tahoma";
+};
+
+// A small window: frame, title bar, and optionally lines of text.
+void SmallWindow(Painter& p, int left, int top, int width, int height, COLORREF title, bool lines) {
+    p.Box(left, top, width, height, RGB(255, 255, 255), Painter::kText);
+    p.Box(left, top, width, 4, title, Painter::kText);
+    if (lines) {
+        for (int y = top + 6; y + 2 < top + height; y += 3) p.Line(left + 2, y, left + width - 3, y, Painter::kDim);
+    }
+}
+
+}  // namespace
+
+void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style) {
+    Painter p(dc, area, style);
+    switch (button) {
+    case Control::BtnUndo: {
+        // A curved arrow turning back.
+        p.Circle(4, 13, 13, Painter::kBlue, 2);
+        p.Line(4, 13, 4, 19, Painter::kBlue, 2);
+        p.Line(4, 19, 10, 19, Painter::kBlue, 2);
+        break;
+    }
+    case Control::BtnSupQuote: p.BeforeAfter(L"> abc", L"abc"); break;
+    case Control::BtnReturn: p.BeforeAfter(L"ab\u00b6cd", L"ab cd"); break;
+    case Control::BtnEgal: p.BeforeAfter(L"ab=\u00b6", L"ab"); break;
+    case Control::BtnHTML: p.BeforeAfter(L"&eacute;", L"\u00e9"); break;
+    case Control::BtnQPrint: p.BeforeAfter(L"=E9", L"\u00e9"); break;
+    case Control::BtnAccent: p.BeforeAfter(L"\u00e9\u00e0\u00e7", L"eac"); break;
+    case Control::BtnForme: {
+        p.Text(L"\u00b6 72", 3, 15, 11, false, Painter::kDim);
+        for (int y = 23; y <= 33; y += 5) p.Line(14, y, 36, y, Painter::kText, 2);
+        break;
+    }
+    case Control::BtnQuote: p.BeforeAfter(L"abc", L"> abc", Painter::kBlue); break;
+    case Control::BtnPerso: p.BeforeAfter(L"1+2+\u2026", L"Perso"); break;
+    case Control::BtnAide: p.Text(L"?", 2, 36, 26, true, Painter::kBlue); break;
+    case Control::BtnAbout: {
+        p.Circle(12, 2, 14, Painter::kBlue);
+        p.Text(L"i", 2, 14, 11, true, Painter::kBlue);
+        break;
+    }
+    case Control::BtnOptions: {
+        // Three sliders.
+        for (int i = 0; i < 3; ++i) {
+            const int y = 4 + 5 * i;
+            p.Line(9, y, 29, y, Painter::kDim);
+            const int knob = 12 + 6 * ((i * 2) % 3);
+            p.Box(knob, y - 2, 4, 5, RGB(255, 255, 255), Painter::kBlue);
+        }
+        break;
+    }
+    case Control::BtnPolice: {
+        p.Text(L"Aa", 3, 17, 14, false, Painter::kText, L"Arial");
+        p.Text(L"Aa", 20, 17, 14, false, Painter::kText, L"Courier New");
+        break;
+    }
+    case Control::BtnTop: {
+        // This window, blue, behind another window or in front of all.
+        const bool front = style.image == kInFront;
+        if (front) {
+            SmallWindow(p, 4, 2, 13, 10, Painter::kDim, false);
+            SmallWindow(p, 11, 7, 14, 11, Painter::kBlue, true);
+        } else {
+            SmallWindow(p, 4, 2, 13, 10, Painter::kBlue, false);
+            SmallWindow(p, 11, 7, 14, 11, Painter::kDim, true);
+        }
+        break;
+    }
+    case Control::BtnApercu: {
+        // The window with its preview pane open or closed.
+        if (style.image == kPreviewOpen) {
+            SmallWindow(p, 6, 2, 17, 14, Painter::kBlue, true);
+        } else {
+            SmallWindow(p, 6, 5, 17, 7, Painter::kBlue, false);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace tes

@@ -1,0 +1,123 @@
+// The main window on Win32: it creates the controls, decodes the messages for the window's
+// logic (MainForm) and implements the interfaces through which that logic reaches the
+// controls, the clipboard viewer chain, the system's measures and the preview control.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "shell/Clipboard.h"
+#include "shell/MainForm.h"
+
+namespace tes {
+
+// Loads the rich-text control's library from the system's folder only. False when it cannot.
+bool LoadRichEdit();
+
+class MainWindow final : private FormView, private ViewerChain, private SystemMetrics, private WorkingSurface {
+public:
+    // Creates the window, hidden, and runs its creation step (which joins the viewer chain
+    // and, as the stay-on-top setting is applied, shows it).
+    static std::unique_ptr<MainWindow> Create(HINSTANCE instance, const Settings& settings);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    HWND Handle() const { return window_; }
+    MainForm& Form() { return form_; }
+    // The window of a button or of the preview; the menu of the custom button.
+    HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+    HMENU MenuPerso() const { return menuPerso_; }
+    // Text of the status bar, as shown.
+    std::wstring StatusText() const;
+    bool Lowered(Control button) const { return lowered_[static_cast<std::size_t>(button)]; }
+    int Image(Control button) const { return image_[static_cast<std::size_t>(button)]; }
+
+    // Sees each message of the thread before it is dispatched: the preview's key filter and
+    // the hints of the controls under the mouse. True when the message is used up.
+    bool PreTranslate(const MSG& message);
+
+private:
+    explicit MainWindow(const Settings& settings);
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void LayoutControls();
+    void MakeFonts();
+    void DrawButton(const DRAWITEMSTRUCT& item);
+    void PaintPanel(HWND panel);
+    void ShowContextMenu(HWND from, LPARAM where);
+    void ShowHintOf(Control control, bool menuItem);
+    bool ControlAt(HWND hwnd, Control& control) const;
+    std::wstring HintOf(Control control) const;
+
+    // FormView
+    void SetEnabled(Control control, bool enabled) override;
+    void SetChecked(Control item, bool checked) override;
+    void SetHint(Control control, std::string_view hint) override;
+    void SetLowered(Control button, bool lowered) override;
+    void SetImage(Control button, int image) override;
+    void ShowPreview(bool shown) override;
+    void ClearPreview() override;
+    void LoadPreview(const Text& text) override;
+    void SetPreviewFont(std::string_view name) override;
+    void SetStatusText(std::string_view text) override;
+    void SetHeight(int height) override;
+    int Height() override;
+    void SetTopmost(bool topmost) override;
+    // ViewerChain
+    WindowRef Join() override;
+    void Leave(WindowRef next) override;
+    void PassChange(WindowRef next) override;
+    void PassChainChange(WindowRef next, WindowRef leaving, WindowRef following) override;
+    // SystemMetrics
+    int FrameWidth() override;
+    int FrameHeight() override;
+    int StatusBarHeight() override;
+    int Scale(int designPixels) override;
+    int FullScreenHeight() override;
+    int CaptionHeight() override;
+    std::optional<Rect> Taskbar() override;
+    // WorkingSurface
+    void Load(const Text& text) override;
+    void SetRedraw(bool on) override;
+    void CopyAll() override;
+
+    struct FontOwner {
+        HFONT font = nullptr;
+        FontOwner() = default;
+        FontOwner(const FontOwner&) = delete;
+        FontOwner& operator=(const FontOwner&) = delete;
+        ~FontOwner() { Reset(nullptr); }
+        void Reset(HFONT f) {
+            if (font) DeleteObject(font);
+            font = f;
+        }
+    };
+
+    Settings settings_;
+    HWND window_ = nullptr;
+    HWND panel_ = nullptr;
+    HWND status_ = nullptr;
+    std::array<HWND, kControlCount> controls_{};
+    std::array<std::string, kControlCount> hints_{};
+    std::array<bool, kControlCount> lowered_{};
+    std::array<int, kControlCount> image_{};
+    HMENU menuPerso_ = nullptr;
+    HMENU popupMenu_ = nullptr;
+    HWND hot_ = nullptr;  // the flat button under the mouse
+    std::string shownHint_;
+    std::string previewFont_ = "Arial";
+    FontOwner uiFont_, previewFontHandle_;
+    UINT dpi_ = 96;
+    Text loaded_;  // the preview's text, as loaded
+    Win32Clipboard clipboard_;
+    MainForm form_;
+};
+
+}  // namespace tes

@@ -1,0 +1,592 @@
+#include "MainWindow.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+#include <windowsx.h>
+
+#include <string>
+
+#include "resources/resource.h"
+#include "shell/Glyphs.h"
+
+namespace tes {
+
+namespace {
+
+constexpr UINT kFirstId = 100;  // control n has the id kFirstId + n, menu items too
+constexpr wchar_t kPanelClass[] = L"TesPanel";
+
+UINT IdOf(Control control) { return kFirstId + static_cast<UINT>(control); }
+
+std::wstring Wide(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+// The window's dots per inch, where the system can tell them per window.
+UINT DpiOf(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpi) {
+        if (const UINT dpi = getDpi(hwnd)) return dpi;
+    }
+    const HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// Streams a text into the rich-text control, or its content out of it.
+struct StreamCursor {
+    const char* data;
+    std::size_t left;
+};
+DWORD CALLBACK StreamIn(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* cursor = reinterpret_cast<StreamCursor*>(cookie);
+    const std::size_t n = std::min<std::size_t>(cursor->left, static_cast<std::size_t>(size));
+    std::memcpy(buffer, cursor->data, n);
+    cursor->data += n;
+    cursor->left -= n;
+    *done = static_cast<LONG>(n);
+    return 0;
+}
+DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
+                                                    static_cast<std::size_t>(size));
+    *done = size;
+    return 0;
+}
+
+}  // namespace
+
+bool LoadRichEdit() {
+    // Never from the current folder or the program's: a library of that name placed there
+    // would run with the program's rights.
+    wchar_t path[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH - 16) return false;
+    std::wstring file(path, n);
+    file += L"\\msftedit.dll";
+    return LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH) != nullptr;
+}
+
+//--- creation
+
+MainWindow::MainWindow(const Settings& settings)
+    : settings_(settings), clipboard_(nullptr),
+      form_(clipboard_, *this, *this, *this, *this, settings_) {}
+
+std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Settings& settings) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TESSAREL));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"TMainForm";
+    RegisterClassExW(&windowClass);  // fails harmlessly when already registered
+
+    WNDCLASSEXW panelClass = windowClass;
+    panelClass.lpfnWndProc = PanelProc;
+    panelClass.hIcon = nullptr;
+    panelClass.lpszClassName = kPanelClass;
+    RegisterClassExW(&panelClass);
+
+    std::unique_ptr<MainWindow> self(new MainWindow(settings));
+    // The caption and the class are what a second copy looks for.
+    const HWND hwnd = CreateWindowExW(0, L"TMainForm", L"Tessarel", WS_OVERLAPPEDWINDOW, 50, 50, 678, 200, nullptr,
+                                      nullptr, instance, self.get());
+    if (!hwnd) return nullptr;
+    self->form_.FormCreate();
+    return self;
+}
+
+MainWindow::~MainWindow() {
+    if (window_) {
+        form_.FormClose();
+        DestroyWindow(window_);
+    }
+    if (menuPerso_) DestroyMenu(menuPerso_);
+    if (popupMenu_) DestroyMenu(popupMenu_);
+}
+
+void MainWindow::MakeFonts() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW ui = metrics.lfMessageFont;
+    // The system gives the height at its own scaling; this window may be on another monitor.
+    const UINT systemDpi = DpiOf(nullptr);
+    ui.lfHeight = MulDiv(ui.lfHeight, static_cast<int>(dpi_), static_cast<int>(systemDpi));
+    uiFont_.Reset(CreateFontIndirectW(&ui));
+    if (status_) SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.font), TRUE);
+    SetPreviewFont(previewFont_);
+}
+
+void MainWindow::CreateControls() {
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    panel_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                             window_, nullptr, instance, this);
+    for (const ControlSpec& spec : kControls) {
+        if (spec.kind != ControlKind::FlatButton && spec.kind != ControlKind::TwoStateButton) continue;
+        const HWND button = CreateWindowExW(
+            0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(spec.control))), instance, nullptr);
+        SetWindowSubclass(button, ButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        controls_[static_cast<std::size_t>(spec.control)] = button;
+    }
+    EnableWindow(ControlWindow(Control::BtnUndo), FALSE);  // until the first snapshot
+
+    // The preview: read-only, lines as they are (no wrapping), both scroll bars.
+    const HWND edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
+        WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+            ES_NOHIDESEL | ES_DISABLENOSCROLL,
+        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Edit))), instance, nullptr);
+    controls_[static_cast<std::size_t>(Control::Edit)] = edit;
+    if (edit) {
+        // A text of any length shows whole.
+        SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+        SendMessageW(edit, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
+        SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
+        SendMessageW(edit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+    }
+
+    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr, instance,
+                              nullptr);
+    int part = -1;  // one panel, to the right edge
+    SendMessageW(status_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&part));
+
+    // The custom button's menu and the preview's.
+    menuPerso_ = CreatePopupMenu();
+    for (int n = 0; n <= 8; ++n) {
+        const Control item = OptionItem(n);
+        AppendMenuW(menuPerso_, MF_STRING, IdOf(item), Wide(Spec(item).caption).c_str());
+        for (Control after : kMenuSeparatorsAfter) {
+            if (after == item) AppendMenuW(menuPerso_, MF_SEPARATOR, 0, nullptr);
+        }
+    }
+    popupMenu_ = CreatePopupMenu();
+    AppendMenuW(popupMenu_, MF_STRING | MF_CHECKED, IdOf(Control::PoliceItem), Wide(Spec(Control::PoliceItem).caption).c_str());
+
+    for (const ControlSpec& spec : kControls) hints_[static_cast<std::size_t>(spec.control)] = std::string(spec.hint);
+    MakeFonts();
+    LayoutControls();
+}
+
+void MainWindow::LayoutControls() {
+    RECT client;
+    GetClientRect(window_, &client);
+    const int panelHeight = Scale(kPanelHeight);
+    MoveWindow(panel_, 0, 0, client.right, panelHeight, TRUE);
+    for (const ControlSpec& spec : kControls) {
+        if (const HWND hwnd = ControlWindow(spec.control); hwnd && GetParent(hwnd) == panel_) {
+            MoveWindow(hwnd, Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height), TRUE);
+        }
+    }
+    SendMessageW(status_, WM_SIZE, 0, 0);
+    const int statusHeight = StatusBarHeight();
+    MoveWindow(ControlWindow(Control::Edit), 0, panelHeight, client.right,
+               std::max(0, static_cast<int>(client.bottom) - panelHeight - statusHeight), TRUE);
+}
+
+//--- messages
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = hwnd;
+        self->dpi_ = DpiOf(hwnd);
+        self->clipboard_.SetOwner(hwnd);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: CreateControls(); return 0;
+    case WM_DRAWCLIPBOARD: form_.WMDrawClipboard(Notification::System); return 0;
+    case WM_CHANGECBCHAIN:
+        form_.WMChangeCBChain(static_cast<WindowRef>(wParam), static_cast<WindowRef>(lParam));
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        MinMaxInfo bounds{{info->ptMaxSize.x, info->ptMaxSize.y},
+                          {info->ptMaxPosition.x, info->ptMaxPosition.y},
+                          {info->ptMinTrackSize.x, info->ptMinTrackSize.y},
+                          {info->ptMaxTrackSize.x, info->ptMaxTrackSize.y}};
+        form_.WMGetMinMaxInfo(bounds);
+        info->ptMaxSize = {bounds.maxSize.x, bounds.maxSize.y};
+        info->ptMaxPosition = {bounds.maxPosition.x, bounds.maxPosition.y};
+        info->ptMinTrackSize = {bounds.minTrackSize.x, bounds.minTrackSize.y};
+        info->ptMaxTrackSize = {bounds.maxTrackSize.x, bounds.maxTrackSize.y};
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return MainForm::WMNCHitTest(static_cast<int>(DefWindowProcW(window_, message, wParam, lParam)));
+    case WM_SIZE:
+        if (panel_) LayoutControls();
+        form_.FormResize();
+        return 0;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        MakeFonts();
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        form_.ComputeLayoutMetrics();
+        form_.ApplyPreview();
+        LayoutControls();
+        return 0;
+    }
+    case WM_COMMAND: {
+        const UINT id = LOWORD(wParam);
+        if (id >= kFirstId && id < kFirstId + kControlCount) {
+            const auto control = static_cast<Control>(id - kFirstId);
+            if (control != Control::Edit) form_.Click(control);
+            return 0;
+        }
+        break;
+    }
+    case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_CONTEXTMENU: ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+    case WM_MENUSELECT: {
+        const UINT id = LOWORD(wParam);
+        if (HIWORD(wParam) == 0xFFFF && !lParam) {
+            form_.DisplayHint("");
+        } else if (id >= kFirstId && id < kFirstId + kControlCount && !(HIWORD(wParam) & MF_POPUP)) {
+            ShowHintOf(static_cast<Control>(id - kFirstId), true);
+        }
+        return 0;
+    }
+    case WM_CLOSE:
+        form_.FormClose();
+        DestroyWindow(window_);
+        return 0;
+    case WM_DESTROY:
+        form_.FormDestroy();
+        window_ = nullptr;
+        PostQuitMessage(0);
+        return 0;
+    default: break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && self->window_) {
+        switch (message) {
+        case WM_PAINT: self->PaintPanel(hwnd); return 0;
+        // The buttons' news goes to the main window.
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_CONTEXTMENU: return SendMessageW(self->window_, message, wParam, lParam);
+        default: break;
+        }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data) {
+    auto* self = reinterpret_cast<MainWindow*>(data);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        // A flat button shows its bevel while the mouse is over it.
+        if (self->hot_ != hwnd) {
+            if (self->hot_) InvalidateRect(self->hot_, nullptr, FALSE);
+            self->hot_ = hwnd;
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+            TrackMouseEvent(&track);
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+        break;
+    case WM_MOUSELEAVE:
+        if (self->hot_ == hwnd) self->hot_ = nullptr;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+    case WM_RBUTTONUP: {
+        // The context menu, also on a disabled-looking flat button.
+        POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &where);
+        self->ShowContextMenu(hwnd, MAKELPARAM(where.x, where.y));
+        return 0;
+    }
+    default: break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+bool MainWindow::PreTranslate(const MSG& message) {
+    const HWND edit = ControlWindow(Control::Edit);
+    if (message.hwnd == edit && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
+        const KeyModifiers modifiers{.shift = GetKeyState(VK_SHIFT) < 0,
+                                     .ctrl = GetKeyState(VK_CONTROL) < 0,
+                                     .alt = GetKeyState(VK_MENU) < 0};
+        if (MainForm::EditKeyDown(modifiers)) return true;  // the key is dropped
+    }
+    if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) {
+        Control control{};
+        if (message.message == WM_MOUSEMOVE && ControlAt(message.hwnd, control)) {
+            ShowHintOf(control, false);
+        } else if (message.hwnd == window_ || GetAncestor(message.hwnd, GA_ROOT) == window_) {
+            if (!shownHint_.empty()) {
+                shownHint_.clear();
+                form_.DisplayHint("");
+            }
+        }
+    }
+    return false;
+}
+
+bool MainWindow::ControlAt(HWND hwnd, Control& control) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] && controls_[i] == hwnd) {
+            control = static_cast<Control>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainWindow::ShowHintOf(Control control, bool) {
+    const std::string& hint = hints_[static_cast<std::size_t>(control)];
+    if (hint == shownHint_) return;
+    shownHint_ = hint;
+    form_.DisplayHint(hint);
+}
+
+void MainWindow::ShowContextMenu(HWND from, LPARAM where) {
+    HMENU menu = nullptr;
+    if (from == ControlWindow(Control::BtnPerso)) menu = menuPerso_;
+    if (from == ControlWindow(Control::Edit)) menu = popupMenu_;
+    if (!menu) return;
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: below the control
+        RECT r;
+        GetWindowRect(from, &r);
+        at = {r.left, r.bottom};
+    }
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+}
+
+std::wstring MainWindow::StatusText() const {
+    wchar_t text[512] = L"";
+    SendMessageW(status_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+//--- drawing
+
+void MainWindow::PaintPanel(HWND panel) {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(panel, &paint);
+    FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    auto etched = [&](const LineSpec& line, UINT edges) {
+        RECT r{Scale(line.left), Scale(line.top), Scale(line.left + line.width), Scale(line.top + line.height)};
+        DrawEdge(dc, &r, EDGE_ETCHED, edges);
+    };
+    for (const LineSpec& line : kSeparators) etched(line, BF_LEFT);
+    etched(kBevel1, BF_TOP);
+    EndPaint(panel, &paint);
+}
+
+void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
+    Control control{};
+    if (!ControlAt(item.hwndItem, control)) return;
+    const bool enabled = !(item.itemState & ODS_DISABLED);
+    const bool pressed = item.itemState & ODS_SELECTED;
+    const bool twoState = Spec(control).kind == ControlKind::TwoStateButton;
+    RECT r = item.rcItem;
+    FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    GlyphStyle style;
+    style.enabled = enabled;
+    style.image = image_[static_cast<std::size_t>(control)];
+    style.dpi = dpi_;
+    style.font = uiFont_.font;
+    RECT glyph = r;
+    if (pressed || (twoState && lowered_[static_cast<std::size_t>(control)])) OffsetRect(&glyph, 1, 1);
+    DrawGlyph(item.hDC, glyph, control, style);
+    // Flat buttons show a bevel only under the mouse or while pressed; the two-state ones
+    // always, raised or lowered after their setting.
+    if (twoState) {
+        DrawEdge(item.hDC, &r, lowered_[static_cast<std::size_t>(control)] || pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
+                 BF_RECT);
+    } else if (pressed) {
+        DrawEdge(item.hDC, &r, BDR_SUNKENOUTER, BF_RECT);
+    } else if (hot_ == item.hwndItem && enabled) {
+        DrawEdge(item.hDC, &r, BDR_RAISEDINNER, BF_RECT);
+    }
+}
+
+//--- FormView
+
+void MainWindow::SetEnabled(Control control, bool enabled) {
+    if (const HWND hwnd = ControlWindow(control)) {
+        EnableWindow(hwnd, enabled);
+        return;
+    }
+    HMENU menu = control == Control::PoliceItem ? popupMenu_ : menuPerso_;
+    EnableMenuItem(menu, IdOf(control), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void MainWindow::SetChecked(Control item, bool checked) {
+    HMENU menu = item == Control::PoliceItem ? popupMenu_ : menuPerso_;
+    CheckMenuItem(menu, IdOf(item), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainWindow::SetHint(Control control, std::string_view hint) {
+    hints_[static_cast<std::size_t>(control)] = std::string(hint);
+}
+
+void MainWindow::SetLowered(Control button, bool lowered) {
+    lowered_[static_cast<std::size_t>(button)] = lowered;
+    InvalidateRect(ControlWindow(button), nullptr, FALSE);
+}
+
+void MainWindow::SetImage(Control button, int image) {
+    image_[static_cast<std::size_t>(button)] = image;
+    InvalidateRect(ControlWindow(button), nullptr, FALSE);
+}
+
+void MainWindow::ShowPreview(bool shown) { ShowWindow(ControlWindow(Control::Edit), shown ? SW_SHOW : SW_HIDE); }
+
+void MainWindow::ClearPreview() { Load(Text()); }
+
+void MainWindow::LoadPreview(const Text& text) { Load(text); }
+
+void MainWindow::SetPreviewFont(std::string_view name) {
+    previewFont_ = std::string(name);
+    const std::wstring face = Wide(name);
+    LOGFONTW font{};
+    font.lfHeight = -Scale(kPreviewFontHeight);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    previewFontHandle_.Reset(CreateFontIndirectW(&font));
+    SendMessageW(ControlWindow(Control::Edit), WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.font), TRUE);
+}
+
+void MainWindow::SetStatusText(std::string_view text) {
+    SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+}
+
+void MainWindow::SetHeight(int height) {
+    RECT r;
+    GetWindowRect(window_, &r);
+    SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int MainWindow::Height() {
+    RECT r;
+    GetWindowRect(window_, &r);
+    return r.bottom - r.top;
+}
+
+void MainWindow::SetTopmost(bool topmost) {
+    RECT r;
+    GetWindowRect(window_, &r);
+    SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_SHOWWINDOW);
+}
+
+//--- ViewerChain
+
+WindowRef MainWindow::Join() { return reinterpret_cast<WindowRef>(SetClipboardViewer(window_)); }
+
+void MainWindow::Leave(WindowRef next) { ChangeClipboardChain(window_, reinterpret_cast<HWND>(next)); }
+
+void MainWindow::PassChange(WindowRef next) {
+    if (next) SendMessageW(reinterpret_cast<HWND>(next), WM_DRAWCLIPBOARD, 0, 0);
+}
+
+void MainWindow::PassChainChange(WindowRef next, WindowRef leaving, WindowRef following) {
+    if (next) {
+        SendMessageW(reinterpret_cast<HWND>(next), WM_CHANGECBCHAIN, static_cast<WPARAM>(leaving),
+                     static_cast<LPARAM>(following));
+    }
+}
+
+//--- SystemMetrics
+
+int MainWindow::FrameWidth() {
+    RECT outer, inner;
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &inner);
+    return (outer.right - outer.left) - inner.right;
+}
+
+int MainWindow::FrameHeight() {
+    RECT outer, inner;
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &inner);
+    return (outer.bottom - outer.top) - inner.bottom;
+}
+
+int MainWindow::StatusBarHeight() {
+    RECT r{};
+    GetWindowRect(status_, &r);
+    return r.bottom - r.top;
+}
+
+int MainWindow::Scale(int designPixels) { return MulDiv(designPixels, static_cast<int>(dpi_), 96); }
+
+int MainWindow::FullScreenHeight() { return GetSystemMetrics(SM_CYFULLSCREEN); }
+
+int MainWindow::CaptionHeight() { return GetSystemMetrics(SM_CYCAPTION); }
+
+std::optional<Rect> MainWindow::Taskbar() {
+    const HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    RECT r;
+    if (!bar || !GetWindowRect(bar, &r)) return std::nullopt;
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+//--- WorkingSurface: the preview control
+
+void MainWindow::Load(const Text& text) {
+    const HWND edit = ControlWindow(Control::Edit);
+    loaded_ = text;
+    // Streamed in as plain text: a text that happens to look like rich text stays as it is.
+    const std::u16string utf16 = text.ToUtf16();
+    StreamCursor cursor{reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t)};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, StreamIn};
+    SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+}
+
+void MainWindow::SetRedraw(bool on) {
+    const HWND edit = ControlWindow(Control::Edit);
+    SendMessageW(edit, WM_SETREDRAW, on, 0);
+    if (on) {
+        InvalidateRect(edit, nullptr, TRUE);
+        UpdateWindow(edit);
+    }
+}
+
+void MainWindow::CopyAll() {
+    const HWND edit = ControlWindow(Control::Edit);
+    // The control's rich text, and beside it the plain text exactly as it was loaded: the
+    // control keeps line ends in its own way, and the plain text must not change.
+    std::string rtf;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, StreamOut};
+    SendMessageW(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    clipboard_.SetTextAndRichText(loaded_, rtf);
+    CHARRANGE start{0, 0};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+}
+
+}  // namespace tes
