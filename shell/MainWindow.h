@@ -31,6 +31,8 @@ public:
     // The window of a button or of the preview; the menu of the custom button.
     HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
     HMENU MenuPerso() const { return menuPerso_; }
+    // The command that a control's click or a menu item's choice sends to the window.
+    static UINT CommandId(Control control);
     // Text of the status bar, as shown.
     std::wstring StatusText() const;
     bool Lowered(Control button) const { return lowered_[static_cast<std::size_t>(button)]; }

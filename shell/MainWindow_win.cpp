@@ -63,6 +63,8 @@ DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done)
 
 }  // namespace
 
+UINT MainWindow::CommandId(Control control) { return IdOf(control); }
+
 bool LoadRichEdit() {
     // Never from the current folder or the program's: a library of that name placed there
     // would run with the program's rights.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Notation.h"
+#include "TestWindow.h"
 #include "shell/Clipboard.h"
 
 namespace tes::test {
@@ -19,55 +20,6 @@ struct UnusedSurface : WorkingSurface {
     void Load(const Text&) override {}
     void SetRedraw(bool) override {}
     void CopyAll() override {}
-};
-
-// A hidden window that can own the clipboard and, once joined, sits in the viewer chain.
-class TestWindow {
-public:
-    TestWindow() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"TessarelClipboardTest";
-        RegisterClassW(&windowClass);  // fails harmlessly when already registered
-        handle = CreateWindowW(L"TessarelClipboardTest", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                               windowClass.hInstance, this);
-        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~TestWindow() {
-        if (joined) ChangeClipboardChain(handle, next);
-        DestroyWindow(handle);
-    }
-    void JoinViewers() {
-        joined = true;
-        next = SetClipboardViewer(handle);
-    }
-
-    HWND handle = nullptr;
-    HWND next = nullptr;
-    bool joined = false;
-    int changes = 0;
-    std::function<void()> onChange;
-
-private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && message == WM_DRAWCLIPBOARD) {
-            ++self->changes;
-            if (self->onChange) self->onChange();
-            if (self->next) SendMessageW(self->next, message, wParam, lParam);
-            return 0;
-        }
-        if (self && message == WM_CHANGECBCHAIN) {
-            if (reinterpret_cast<HWND>(wParam) == self->next) {
-                self->next = reinterpret_cast<HWND>(lParam);
-            } else if (self->next) {
-                SendMessageW(self->next, message, wParam, lParam);
-            }
-            return 0;
-        }
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
 };
 
 TEST(Win32Clipboard, RoundTripsEveryCharacter) {

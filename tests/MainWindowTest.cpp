@@ -1,0 +1,261 @@
+// The main window under Wine, for what only the system shows: the real clipboard and viewer
+// chain, the rich-text preview, the key and hint routing and the size bounds. The window's
+// logic itself is tested against fakes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "Notation.h"
+#include "TestWindow.h"
+#include "shell/MainWindow.h"
+#include "text/Operations.h"
+
+namespace tes::test {
+namespace {
+
+// Handles what the system has queued: the clipboard's news, repaints.
+void Pump() {
+    MSG message;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(5);
+    }
+}
+
+class Window : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        ASSERT_TRUE(LoadRichEdit());
+    }
+    void SetUp() override {
+        Write(T("start"));
+        window = MainWindow::Create(GetModuleHandleW(nullptr), settings);
+        ASSERT_TRUE(window);
+        Pump();
+    }
+
+    HWND Of(Control c) { return window->ControlWindow(c); }
+    void Click(Control c) {
+        SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::CommandId(c), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Of(c)));
+    }
+    void Write(const Text& text) {
+        Win32Clipboard(helper.handle).SetTextBuf(text);
+        Pump();
+    }
+    Text Read() {
+        Text text = T("(none)");
+        Win32Clipboard(helper.handle).GetTextBuf(text);
+        return text;
+    }
+    // The preview's text with CR LF line ends.
+    Text Preview() {
+        const HWND edit = Of(Control::Edit);
+        GETTEXTLENGTHEX length{GTL_USECRLF | GTL_NUMCHARS, 1200};
+        const auto n = SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+        std::u16string text(static_cast<std::size_t>(n) + 1, u'\0');
+        GETTEXTEX get{static_cast<DWORD>(text.size() * sizeof(char16_t)), GT_USECRLF, 1200, nullptr, nullptr};
+        const auto got = SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
+                                      reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(got));
+        return Text::FromUtf16(text);
+    }
+    bool Enabled(Control c) { return IsWindowEnabled(Of(c)); }
+
+    TestWindow helper;
+    Settings settings;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Window, ButtonsAndPreviewFollowTheRealClipboard) {
+    EXPECT_TRUE(Enabled(Control::BtnSupQuote));
+    EXPECT_FALSE(Enabled(Control::BtnUndo));
+    Click(Control::BtnApercu);
+    EXPECT_TRUE(IsWindowVisible(Of(Control::Edit)));
+    EXPECT_EQ(Preview(), T("start"));
+    const Text foreign = U8("> caf\u00e9 \u0142\u2192\U0001F600\r\n> deux");
+    Write(foreign);
+    EXPECT_EQ(Preview(), foreign);
+    {
+        ASSERT_TRUE(OpenClipboard(helper.handle));
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    Pump();
+    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(Enabled(OperationButton(n)));
+    EXPECT_FALSE(Enabled(Control::BtnPerso));
+    EXPECT_FALSE(Enabled(Control::BtnPolice));
+    EXPECT_EQ(Preview(), Text());
+}
+
+TEST_F(Window, EveryButtonTransformsTheRealClipboardAndUndoes) {
+    Options options;
+    const Text input = U8("> caf=C3=A9 &eacute; \u0142\u2192\U0001F600 =\r\n> suite du para=\r\ngraphe\r\n\r\n> fin");
+    for (int n = 1; n <= kOperationCount; ++n) {
+        SCOPED_TRACE(n);
+        Write(input);
+        Click(OperationButton(n));
+        const Text expected = RunOperation(static_cast<Operation>(n), input, options);
+        EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
+        EXPECT_TRUE(Enabled(Control::BtnUndo));
+        EXPECT_FALSE(window->Form().Busy());
+        Click(Control::BtnUndo);
+        EXPECT_EQ(Read().ToUtf8(), input.ToUtf8());
+        Click(Control::BtnUndo);  // redo
+        EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
+    }
+}
+
+TEST_F(Window, HtmlDecodingPutsPlainAndRichTextAndShowsTheResultAtOnce) {
+    Click(Control::BtnApercu);
+    Write(U8("caf&eacute; &lt;b&gt; \u2192\r\nligne\n{\\rtf1 pas du rtf}"));
+    Click(Control::BtnHTML);
+    // No pumping: the program's own write reached the window before the click returned.
+    const Text expected = U8("caf\u00e9 \u2039b\u203a \u2192\r\nligne\n{\\rtf1 pas du rtf}");
+    EXPECT_EQ(Preview().ToUtf8(), U8("caf\u00e9 \u2039b\u203a \u2192\r\nligne\r\n{\\rtf1 pas du rtf}").ToUtf8());
+    EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"Rich Text Format")));
+}
+
+TEST_F(Window, OwnWritesReachThePreviewBeforeTheClickReturns) {
+    Click(Control::BtnApercu);
+    Write(T(">␣a⏎>␣b"));
+    Click(Control::BtnSupQuote);
+    EXPECT_EQ(Preview(), T("a⏎b"));
+}
+
+TEST_F(Window, ViewersJoiningAndLeavingKeepTheChainWhole) {
+    // The chain, first to last: second, the program, first, zeroth.
+    TestWindow zeroth, first, second;
+    window.reset();
+    zeroth.JoinViewers();
+    first.JoinViewers();
+    window = MainWindow::Create(GetModuleHandleW(nullptr), settings);
+    second.JoinViewers();
+    Pump();
+    EXPECT_EQ(window->Form().NextViewer, reinterpret_cast<WindowRef>(first.handle));
+    const int before = zeroth.changes;
+    Write(T("x"));
+    EXPECT_EQ(zeroth.changes, before + 1);  // passed along the whole chain
+
+    const HWND beyond = zeroth.next;  // whatever viewer ran before the test
+    zeroth.LeaveViewers();  // news for a window further on: passed on to it
+    Pump();
+    EXPECT_EQ(first.next, beyond);
+    EXPECT_EQ(window->Form().NextViewer, reinterpret_cast<WindowRef>(first.handle));
+    first.LeaveViewers();  // news of the window that follows: the program links past it
+    Pump();
+    EXPECT_EQ(window->Form().NextViewer, reinterpret_cast<WindowRef>(beyond));
+    const int seen = second.changes;
+    Write(T("y"));
+    EXPECT_EQ(second.changes, seen + 1);
+    EXPECT_TRUE(Enabled(Control::BtnQuote));
+}
+
+TEST_F(Window, HeldClipboardChangesNothing) {
+    Write(T("kept"));
+    std::atomic<int> stage{0};
+    std::thread holder([&] {
+        TestWindow other;
+        if (OpenClipboard(other.handle)) {
+            stage = 1;
+            while (stage != 2) Sleep(5);
+            CloseClipboard();
+        }
+        stage = 3;
+    });
+    while (stage == 0) Sleep(5);
+    ASSERT_EQ(stage, 1);
+    for (int n = 1; n <= kOperationCount; ++n) Click(OperationButton(n));
+    Click(Control::BtnUndo);
+    EXPECT_FALSE(window->Form().Busy());
+    stage = 2;
+    holder.join();
+    EXPECT_EQ(Read(), T("kept"));
+}
+
+TEST_F(Window, SizeStaysWithinTheBounds) {
+    MainForm& form = window->Form();
+    MINMAXINFO info{};
+    SendMessageW(window->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, form.MinWidth);
+    EXPECT_EQ(info.ptMaxTrackSize.x, form.MinWidth);
+    EXPECT_EQ(info.ptMinTrackSize.y, form.ClosedHeight);
+    EXPECT_EQ(info.ptMaxTrackSize.y, form.ClosedHeight);
+    EXPECT_EQ(info.ptMaxSize.x, form.MaxWidth);
+
+    RECT r;
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, form.MinWidth);
+    EXPECT_EQ(r.bottom - r.top, form.ClosedHeight);
+    SetWindowPos(window->Handle(), nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, form.MinWidth);
+    EXPECT_EQ(r.bottom - r.top, form.ClosedHeight);
+
+    Click(Control::BtnApercu);
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, form.OpenMinHeight);
+    SetWindowPos(window->Handle(), nullptr, 0, 0, 900, form.OpenMinHeight + 40, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(form.CurrentSettings().PreviewHeight, 40);
+    Click(Control::BtnApercu);
+    Click(Control::BtnApercu);
+    GetWindowRect(window->Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, form.OpenMinHeight + 40);
+    EXPECT_EQ(r.right - r.left, form.MinWidth);
+    // The side edges move the window.
+    const LRESULT side = SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.left + 1, (r.top + r.bottom) / 2));
+    EXPECT_EQ(side, HTCAPTION);
+}
+
+TEST_F(Window, CtrlKeysNeverReachThePreviewAndHintsReachTheStatusBar) {
+    Click(Control::BtnApercu);
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const MSG ctrlC{Of(Control::Edit), WM_KEYDOWN, 'C', 0, 0, {}};
+    EXPECT_TRUE(window->PreTranslate(ctrlC));
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(window->PreTranslate(ctrlC));
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(window->PreTranslate(MSG{Of(Control::Edit), WM_KEYDOWN, VK_DOWN, 0, 0, {}}));
+
+    EXPECT_TRUE(window->PreTranslate(MSG{Of(Control::BtnSupQuote), WM_MOUSEMOVE, 0, 0, 0, {}}) == false);
+    EXPECT_EQ(window->StatusText(), L" Supprime les signes > en d\u00e9but de paragraphes");
+    window->PreTranslate(MSG{window->Handle(), WM_MOUSEMOVE, 0, 0, 0, {}});
+    EXPECT_EQ(window->StatusText(), L"");
+    SendMessageW(window->Handle(), WM_MENUSELECT, MAKEWPARAM(MainWindow::CommandId(Control::Option8), MF_STRING),
+                 reinterpret_cast<LPARAM>(window->MenuPerso()));
+    EXPECT_EQ(window->StatusText(), L" Active automatiquement les options choisies sans appui sur le bouton");
+}
+
+TEST_F(Window, TogglesShowTheirState) {
+    Click(Control::BtnTop);
+    EXPECT_TRUE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(window->Lowered(Control::BtnTop));
+    Click(Control::BtnTop);
+    EXPECT_FALSE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Click(Control::PoliceItem);
+    CHARFORMATW format{};
+    format.cbSize = sizeof format;
+    SendMessageW(Of(Control::Edit), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    EXPECT_STREQ(format.szFaceName, L"Courier New");
+}
+
+}  // namespace
+}  // namespace tes::test
