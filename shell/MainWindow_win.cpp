@@ -468,7 +468,12 @@ void MainWindow::ShowPreview(bool shown) { ShowWindow(ControlWindow(Control::Edi
 
 void MainWindow::ClearPreview() { Load(Text()); }
 
-void MainWindow::LoadPreview(const Text& text) { Load(text); }
+void MainWindow::LoadPreview(const Text& text) {
+    // The preview may show this very text already: the HTML decoding loads it before it
+    // copies it, and its own copy then comes back as a change of the clipboard.
+    if (text == loaded_) return;
+    Load(text);
+}
 
 void MainWindow::SetPreviewFont(std::string_view name) {
     previewFont_ = std::string(name);

@@ -1,0 +1,46 @@
+#!/bin/sh
+# The program driven from outside, end to end: a Linux program (xclip) copies a quoted message
+# with accented and non-Windows-1252 characters; the program's preview shows it; a click on the
+# quote-removal button turns it into the unquoted text, which xclip then reads back intact.
+#   gui_e2e.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
+set -eu
+run=$1 exe=$2 drive=$3
+command -v xclip >/dev/null || { echo "skipped: xclip is missing"; exit 77; }
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
+fi
+status=0
+"$run" "$drive" rect >/dev/null 2>&1 || status=$?
+[ "$status" = 77 ] && { echo "skipped: this machine cannot run $exe"; exit 77; }
+if [ "$status" = 0 ]; then
+    echo "another copy of the program is running on this display" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+program=
+cleanup() {
+    [ -n "$program" ] && { "$run" "$drive" close >/dev/null 2>&1 || true; wait "$program" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+printf '> premi\303\250re ligne \303\251t\303\251\n> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200\n' > "$work/in"
+printf 'premi\303\250re ligne \303\251t\303\251\ndeuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200\n' > "$work/expected"
+xclip -selection clipboard -i "$work/in"
+
+"$run" "$exe" &
+program=$!
+"$run" "$drive" wait-window 30000
+"$run" "$drive" click BtnApercu
+"$run" "$drive" wait-preview "$(printf '> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200')" 10000
+"$run" "$drive" click BtnSupQuote
+"$run" "$drive" wait-preview "$(printf 'premi\303\250re ligne')" 10000
+# X programs take lines ending in LF alone.
+xclip -selection clipboard -o | tr -d '\r' > "$work/out"
+if ! cmp -s "$work/out" "$work/expected"; then
+    echo "the clipboard holds:"; cat "$work/out"
+    echo "instead of:"; cat "$work/expected"
+    exit 1
+fi
+echo "quote marks removed, every character intact"
