@@ -39,18 +39,17 @@ bool WaitFor(Condition condition, DWORD ms) {
     }
 }
 
+BOOL CALLBACK FindPreview(HWND child, LPARAM found) {
+    wchar_t name[64];
+    GetClassNameW(child, name, 64);
+    if (lstrcmpiW(name, L"RICHEDIT50W") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
 std::string PreviewText(HWND main) {
     HWND edit = nullptr;
-    EnumChildWindows(
-        main,
-        [](HWND child, LPARAM found) -> BOOL {
-            wchar_t name[64];
-            GetClassNameW(child, name, 64);
-            if (lstrcmpiW(name, L"RICHEDIT50W") != 0) return TRUE;
-            *reinterpret_cast<HWND*>(found) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&edit));
+    EnumChildWindows(main, FindPreview, reinterpret_cast<LPARAM>(&edit));
     if (!edit) return {};
     const auto n = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
     std::wstring wide(static_cast<std::size_t>(n) + 1, L'\0');
