@@ -4,6 +4,7 @@
 //   tessarel-drive click <control>         clicks a button or a menu item (BtnSupQuote, ...)
 //   tessarel-drive wait-preview <text> [ms] waits until the preview holds the text (UTF-8)
 //   tessarel-drive rect                     prints the window's left, top, right and bottom
+//   tessarel-drive height <pixels>          gives the window that height, as a drag would
 //   tessarel-drive close                    closes the window
 // Exit status 0 on success, 1 on a timeout or a failure, 2 on a usage error.
 #include <windows.h>
@@ -63,7 +64,7 @@ std::string PreviewText(HWND main) {
 }
 
 int Usage() {
-    std::fputs("usage: tessarel-drive wait-window [ms] | click <control> | wait-preview <text> [ms] | rect | close\n",
+    std::fputs("usage: tessarel-drive wait-window [ms] | click <control> | wait-preview <text> [ms] | rect | height <px> | close\n",
                stderr);
     return 2;
 }
@@ -124,6 +125,12 @@ int wmain(int argc, wchar_t** wideArgv) {
         RECT r;
         GetWindowRect(main, &r);
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    if (command == "height" && argc == 3) {
+        RECT r;
+        GetWindowRect(main, &r);
+        SetWindowPos(main, nullptr, 0, 0, r.right - r.left, std::atoi(argv[2]), SWP_NOMOVE | SWP_NOZORDER);
         return 0;
     }
     if (command == "close") {
