@@ -28,7 +28,8 @@ public:
 
     HWND Handle() const { return window_; }
     MainForm& Form() { return form_; }
-    // The window of a button or of the preview; the menu of the custom button.
+    // The window of a button or of the preview (none until the preview is first needed); the
+    // menu of the custom button.
     HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
     HMENU MenuPerso() const { return menuPerso_; }
     // The command that a control's click or a menu item's choice sends to the window.
@@ -46,9 +47,14 @@ private:
     explicit MainWindow(const Settings& settings);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
+    // The preview control, made at the first call; where it goes in the window.
+    HWND Preview();
+    HWND CreatePreview();
+    RECT PreviewPlace();
     void LayoutControls();
     void MakeFonts();
     void DrawButton(const DRAWITEMSTRUCT& item);
@@ -105,7 +111,10 @@ private:
     Settings settings_;
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
-    HWND status_ = nullptr;
+    HWND status_ = nullptr;  // the status bar: one line of text, the hints
+    int statusHeight_ = 0;
+    std::wstring statusText_;
+    WNDPROC buttonProc_ = nullptr;  // the system's button procedure, under ours
     std::array<HWND, kControlCount> controls_{};
     std::array<std::string, kControlCount> hints_{};
     std::array<bool, kControlCount> lowered_{};
@@ -118,6 +127,7 @@ private:
     FontOwner uiFont_, previewFontHandle_;
     UINT dpi_ = 96;
     Text loaded_;  // the preview's text, as loaded
+    bool redraw_ = true;
     Win32Clipboard clipboard_;
     MainForm form_;
 };

@@ -1,9 +1,9 @@
 #include "MainWindow.h"
 
-#include <commctrl.h>
 #include <richedit.h>
 #include <windowsx.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "resources/resource.h"
@@ -15,6 +15,7 @@ namespace {
 
 constexpr UINT kFirstId = 100;  // control n has the id kFirstId + n, menu items too
 constexpr wchar_t kPanelClass[] = L"TesPanel";
+constexpr wchar_t kStatusClass[] = L"TesStatus";
 
 UINT IdOf(Control control) { return kFirstId + static_cast<UINT>(control); }
 
@@ -98,6 +99,10 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Setting
     panelClass.hIcon = nullptr;
     panelClass.lpszClassName = kPanelClass;
     RegisterClassExW(&panelClass);
+    WNDCLASSEXW statusClass = panelClass;
+    statusClass.lpfnWndProc = StatusProc;
+    statusClass.lpszClassName = kStatusClass;
+    RegisterClassExW(&statusClass);
 
     std::unique_ptr<MainWindow> self(new MainWindow(settings));
     // The caption and the class are what a second copy looks for.
@@ -126,7 +131,15 @@ void MainWindow::MakeFonts() {
     const UINT systemDpi = DpiOf(nullptr);
     ui.lfHeight = MulDiv(ui.lfHeight, static_cast<int>(dpi_), static_cast<int>(systemDpi));
     uiFont_.Reset(CreateFontIndirectW(&ui));
-    if (status_) SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.font), TRUE);
+    // The status bar is as high as a line of that font and a margin.
+    const HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, uiFont_.font);
+    TEXTMETRICW text{};
+    GetTextMetricsW(dc, &text);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    statusHeight_ = text.tmHeight + Scale(7);
+    if (status_) InvalidateRect(status_, nullptr, TRUE);
     SetPreviewFont(previewFont_);
 }
 
@@ -137,32 +150,19 @@ void MainWindow::CreateControls() {
     for (const ControlSpec& spec : kControls) {
         if (spec.kind != ControlKind::FlatButton && spec.kind != ControlKind::TwoStateButton) continue;
         const HWND button = CreateWindowExW(
-            0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
+            0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(spec.control))), instance, nullptr);
-        SetWindowSubclass(button, ButtonProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        buttonProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::ButtonProc)));
         controls_[static_cast<std::size_t>(spec.control)] = button;
     }
     EnableWindow(ControlWindow(Control::BtnUndo), FALSE);  // until the first snapshot
 
-    // The preview: read-only, lines as they are (no wrapping), both scroll bars.
-    const HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
-        WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-            ES_NOHIDESEL | ES_DISABLENOSCROLL,
-        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Edit))), instance, nullptr);
-    controls_[static_cast<std::size_t>(Control::Edit)] = edit;
-    if (edit) {
-        // A text of any length shows whole.
-        SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-        SendMessageW(edit, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
-        SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
-        SendMessageW(edit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
-    }
+    // The preview control is made when first needed: its library takes time to load.
 
-    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr, instance,
-                              nullptr);
-    int part = -1;  // one panel, to the right edge
-    SendMessageW(status_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&part));
+    status_ = CreateWindowExW(0, kStatusClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr, instance,
+                              this);
 
     // The custom button's menu and the preview's.
     menuPerso_ = CreatePopupMenu();
@@ -181,6 +181,41 @@ void MainWindow::CreateControls() {
     LayoutControls();
 }
 
+HWND MainWindow::Preview() {
+    HWND& edit = controls_[static_cast<std::size_t>(Control::Edit)];
+    if (!edit) {
+        edit = CreatePreview();
+        const RECT place = PreviewPlace();
+        MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
+    }
+    return edit;
+}
+
+RECT MainWindow::PreviewPlace() {
+    RECT client;
+    GetClientRect(window_, &client);
+    const int top = Scale(kPanelHeight);
+    return {0, top, client.right, std::max(top, static_cast<int>(client.bottom) - StatusBarHeight())};
+}
+
+HWND MainWindow::CreatePreview() {
+    static const bool loaded = LoadRichEdit();
+    if (!loaded) throw std::runtime_error("no rich-text control");
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    // Read-only, lines as they are (no wrapping), both scroll bars.
+    const HWND edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
+        WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+            ES_NOHIDESEL | ES_DISABLENOSCROLL,
+        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Edit))), instance, nullptr);
+    if (!edit) throw std::bad_alloc();
+    // A text of any length shows whole.
+    SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
+    if (previewFontHandle_.font) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.font), FALSE);
+    return edit;
+}
+
 void MainWindow::LayoutControls() {
     RECT client;
     GetClientRect(window_, &client);
@@ -191,10 +226,11 @@ void MainWindow::LayoutControls() {
             MoveWindow(hwnd, Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height), TRUE);
         }
     }
-    SendMessageW(status_, WM_SIZE, 0, 0);
-    const int statusHeight = StatusBarHeight();
-    MoveWindow(ControlWindow(Control::Edit), 0, panelHeight, client.right,
-               std::max(0, static_cast<int>(client.bottom) - panelHeight - statusHeight), TRUE);
+    MoveWindow(status_, 0, client.bottom - statusHeight_, client.right, statusHeight_, TRUE);
+    if (const HWND edit = ControlWindow(Control::Edit)) {
+        const RECT place = PreviewPlace();
+        MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    }
 }
 
 //--- messages
@@ -302,9 +338,35 @@ LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, L
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-    auto* self = reinterpret_cast<MainWindow*>(data);
+LRESULT CALLBACK MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(hwnd, &paint);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP);
+        const HGDIOBJ old = SelectObject(dc, self->uiFont_.font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        r.left += self->Scale(3);
+        r.top += self->Scale(2);
+        DrawTextW(dc, self->statusText_.c_str(), static_cast<int>(self->statusText_.size()), &r,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SelectObject(dc, old);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
     case WM_MOUSEMOVE:
         // A flat button shows its bevel while the mouse is over it.
@@ -329,12 +391,12 @@ LRESULT CALLBACK MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, 
     }
     default: break;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return CallWindowProcW(self->buttonProc_, hwnd, message, wParam, lParam);
 }
 
 bool MainWindow::PreTranslate(const MSG& message) {
     const HWND edit = ControlWindow(Control::Edit);
-    if (message.hwnd == edit && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
+    if (edit && message.hwnd == edit && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
         const KeyModifiers modifiers{.shift = GetKeyState(VK_SHIFT) < 0,
                                      .ctrl = GetKeyState(VK_CONTROL) < 0,
                                      .alt = GetKeyState(VK_MENU) < 0};
@@ -385,11 +447,7 @@ void MainWindow::ShowContextMenu(HWND from, LPARAM where) {
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
 }
 
-std::wstring MainWindow::StatusText() const {
-    wchar_t text[512] = L"";
-    SendMessageW(status_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
-    return text;
-}
+std::wstring MainWindow::StatusText() const { return statusText_; }
 
 //--- drawing
 
@@ -464,7 +522,13 @@ void MainWindow::SetImage(Control button, int image) {
     InvalidateRect(ControlWindow(button), nullptr, FALSE);
 }
 
-void MainWindow::ShowPreview(bool shown) { ShowWindow(ControlWindow(Control::Edit), shown ? SW_SHOW : SW_HIDE); }
+void MainWindow::ShowPreview(bool shown) {
+    if (shown) {
+        ShowWindow(Preview(), SW_SHOW);
+    } else if (const HWND edit = ControlWindow(Control::Edit)) {
+        ShowWindow(edit, SW_HIDE);
+    }
+}
 
 void MainWindow::ClearPreview() { Load(Text()); }
 
@@ -485,11 +549,14 @@ void MainWindow::SetPreviewFont(std::string_view name) {
     font.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
     previewFontHandle_.Reset(CreateFontIndirectW(&font));
-    SendMessageW(ControlWindow(Control::Edit), WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.font), TRUE);
+    if (const HWND edit = ControlWindow(Control::Edit)) {
+        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.font), TRUE);
+    }
 }
 
 void MainWindow::SetStatusText(std::string_view text) {
-    SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+    statusText_ = Wide(text);
+    InvalidateRect(status_, nullptr, TRUE);
 }
 
 void MainWindow::SetHeight(int height) {
@@ -544,11 +611,7 @@ int MainWindow::FrameHeight() {
     return (outer.bottom - outer.top) - inner.bottom;
 }
 
-int MainWindow::StatusBarHeight() {
-    RECT r{};
-    GetWindowRect(status_, &r);
-    return r.bottom - r.top;
-}
+int MainWindow::StatusBarHeight() { return statusHeight_; }
 
 int MainWindow::Scale(int designPixels) { return MulDiv(designPixels, static_cast<int>(dpi_), 96); }
 
@@ -566,17 +629,32 @@ std::optional<Rect> MainWindow::Taskbar() {
 //--- WorkingSurface: the preview control
 
 void MainWindow::Load(const Text& text) {
-    const HWND edit = ControlWindow(Control::Edit);
-    loaded_ = text;
+    // A new control takes the old one's place: some rich-text controls take time in the square
+    // of the length to empty themselves, but none to be destroyed.
+    const HWND old = ControlWindow(Control::Edit);
+    const HWND edit = CreatePreview();
+    loaded_ = Text();
     // Streamed in as plain text: a text that happens to look like rich text stays as it is.
     const std::u16string utf16 = text.ToUtf16();
     StreamCursor cursor{reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t)};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, StreamIn};
     SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+    loaded_ = text;
+
+    const RECT place = PreviewPlace();
+    const bool focused = old && GetFocus() == old;
+    SetWindowPos(edit, old ? old : HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOACTIVATE | (old && IsWindowVisible(old) ? SWP_SHOWWINDOW : 0));
+    controls_[static_cast<std::size_t>(Control::Edit)] = edit;
+    if (!redraw_) SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+    if (focused) SetFocus(edit);
+    if (old) DestroyWindow(old);
 }
 
 void MainWindow::SetRedraw(bool on) {
     const HWND edit = ControlWindow(Control::Edit);
+    redraw_ = on;
+    if (!edit) return;
     SendMessageW(edit, WM_SETREDRAW, on, 0);
     if (on) {
         InvalidateRect(edit, nullptr, TRUE);

@@ -21,7 +21,8 @@ static_assert(sizeof(CopyDataPayload) == 256 && std::is_standard_layout_v<CopyDa
 
 CopyDataPayload MakePayload(std::string_view argument);
 
-// The first argument of the command line, in the ANSI code page; nothing when there is none.
+// The first argument of the command line, in the ANSI code page, as the run-time library splits it
+// for a program with a wide entry point; nothing when there is none.
 std::optional<std::string> FirstArgument();
 
 // True when this process created the event of that name (also when the event cannot be made);

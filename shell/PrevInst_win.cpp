@@ -1,10 +1,8 @@
 #include "PrevInst.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <cstdlib>
 
 namespace tes {
 
@@ -20,10 +18,6 @@ struct InstanceEvent {
 };
 InstanceEvent instance;
 
-struct LocalFreer {
-    void operator()(void* p) const { LocalFree(p); }
-};
-
 }  // namespace
 
 CopyDataPayload MakePayload(std::string_view argument) {
@@ -35,10 +29,9 @@ CopyDataPayload MakePayload(std::string_view argument) {
 }
 
 std::optional<std::string> FirstArgument() {
-    int count = 0;
-    const std::unique_ptr<LPWSTR, LocalFreer> arguments(CommandLineToArgvW(GetCommandLineW(), &count));
-    if (!arguments || count < 2) return std::nullopt;
-    const wchar_t* wide = arguments.get()[1];
+    // As the run-time library split the command line for the program's entry point.
+    if (!__wargv || __argc < 2) return std::nullopt;
+    const wchar_t* wide = __wargv[1];
     const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return std::string();
     std::string ansi(static_cast<std::size_t>(bytes), '\0');

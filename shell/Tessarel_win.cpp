@@ -1,7 +1,6 @@
 // The program body: one copy at a time, then the main window and its message loop.
 #include <windows.h>
 
-#include <commctrl.h>
 
 #include "shell/MainWindow.h"
 #include "shell/PrevInst.h"
@@ -11,13 +10,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     SetDllDirectoryW(L"");
     if (tes::ActivatePrevInstance("TMainForm", "Tessarel", tes::FirstArgument())) return 0;
 
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    if (!tes::LoadRichEdit()) {
-        MessageBoxW(nullptr, L"Impossible de charger le contr\u00f4le d'aper\u00e7u (msftedit.dll).", L"Tessarel",
-                    MB_ICONERROR);
-        return 1;
-    }
     auto window = tes::MainWindow::Create(instance, tes::Settings{});
     if (!window) return 1;
     ShowWindow(window->Handle(), show == SW_HIDE ? SW_SHOWNORMAL : show);

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <richedit.h>
 
 #include <atomic>
@@ -35,8 +34,6 @@ void Pump() {
 class Window : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&controls);
         ASSERT_TRUE(LoadRichEdit());
     }
     void SetUp() override {
@@ -98,6 +95,14 @@ TEST_F(Window, ButtonsAndPreviewFollowTheRealClipboard) {
     EXPECT_FALSE(Enabled(Control::BtnPerso));
     EXPECT_FALSE(Enabled(Control::BtnPolice));
     EXPECT_EQ(Preview(), Text());
+}
+
+TEST_F(Window, PreviewShowsALongTextWhole) {
+    Click(Control::BtnApercu);
+    std::string longText;
+    while (longText.size() < 300000) longText += "> une ligne assez longue pour le test \u00e9\u2192\r\n";
+    Write(U8(longText));
+    EXPECT_TRUE(Preview().ToUtf8() == longText);
 }
 
 TEST_F(Window, EveryButtonTransformsTheRealClipboardAndUndoes) {
@@ -250,6 +255,7 @@ TEST_F(Window, TogglesShowTheirState) {
     EXPECT_TRUE(window->Lowered(Control::BtnTop));
     Click(Control::BtnTop);
     EXPECT_FALSE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Click(Control::BtnApercu);
     Click(Control::PoliceItem);
     CHARFORMATW format{};
     format.cbSize = sizeof format;

@@ -1,0 +1,211 @@
+// Timing of the Windows program, under Wine or Windows, printed as ratios from one run:
+//   window_bench <Tessarel.exe> <minimal_window.exe> [runs] [kilobytes]
+// 1. Start-up: from starting the process to the window shown with its first clipboard
+//    notification handled, against a minimal program from its start to its window shown.
+// 2. Each operation clicked on a 1 MB clipboard text with the preview open, against one plain
+//    clipboard write plus one preview load of the same text.
+// Each figure is the median of the runs (5 unless given); the text is 1024 KB unless given.
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MailText.h"
+#include "shell/MainWindow.h"
+#include "text/Operations.h"
+
+namespace {
+
+using tes::Control;
+
+double Now() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / frequency;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// A hidden window of the benchmark's own, to own the clipboard and hold a rich-text control.
+struct Helper {
+    HWND window = CreateWindowW(L"STATIC", L"", WS_OVERLAPPED, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
+    ~Helper() { DestroyWindow(window); }
+};
+
+void EmptyTheClipboard(HWND owner) {
+    if (OpenClipboard(owner)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+// Starts a program and waits until ready() says so; gives the seconds taken and closes it.
+double TimeStart(const std::wstring& path, const wchar_t* className, const std::function<bool(HWND)>& ready) {
+    std::wstring commandLine = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const double start = Now();
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    HWND window = nullptr;
+    double took = -1;
+    for (int i = 0; i < 60000; ++i) {
+        window = FindWindowW(className, nullptr);
+        if (window && IsWindowVisible(window) && ready(window)) {
+            took = Now() - start;
+            break;
+        }
+        Sleep(0);
+    }
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.hProcess, 20000);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return took;
+}
+
+BOOL CALLBACK FindById(HWND child, LPARAM state) {
+    auto* wanted = reinterpret_cast<std::pair<int, HWND>*>(state);
+    if (GetDlgCtrlID(child) != wanted->first) return TRUE;
+    wanted->second = child;
+    return FALSE;
+}
+
+HWND ChildWithId(HWND parent, Control control) {
+    std::pair<int, HWND> state{static_cast<int>(tes::MainWindow::CommandId(control)), nullptr};
+    EnumChildWindows(parent, FindById, reinterpret_cast<LPARAM>(&state));
+    return state.second;
+}
+
+void StartUp(const std::wstring& program, const std::wstring& minimal, int runs, HWND owner) {
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < runs; ++i) {
+        // With the clipboard empty, the first notification disables the operation buttons: the
+        // sign that it has been handled.
+        EmptyTheClipboard(owner);
+        ours.push_back(TimeStart(program, L"TMainForm", [](HWND window) {
+            const HWND button = ChildWithId(window, Control::BtnSupQuote);
+            return button && !IsWindowEnabled(button);
+        }));
+        theirs.push_back(TimeStart(minimal, L"TesMinimal", [](HWND) { return true; }));
+    }
+    const double a = Median(ours), b = Median(theirs);
+    std::printf("start-up to the first notification handled: %.1f ms; minimal window: %.1f ms; ratio %.2f\n",
+                a * 1000, b * 1000, a / b);
+}
+
+// The preview's load, as the program does it: the text streamed in as plain Unicode text.
+DWORD CALLBACK StreamIn(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* rest = reinterpret_cast<std::pair<const char*, std::size_t>*>(cookie);
+    const std::size_t n = std::min<std::size_t>(rest->second, static_cast<std::size_t>(size));
+    std::memcpy(buffer, rest->first, n);
+    rest->first += n;
+    rest->second -= n;
+    *done = static_cast<LONG>(n);
+    return 0;
+}
+
+void LoadRichText(HWND edit, const tes::Text& text) {
+    const std::u16string utf16 = text.ToUtf16();
+    std::pair<const char*, std::size_t> rest{reinterpret_cast<const char*>(utf16.data()),
+                                            utf16.size() * sizeof(char16_t)};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rest), 0, StreamIn};
+    SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+}
+
+void Operations(int runs, std::size_t kSize, HWND owner) {
+    using tes::bench::MailKind;
+    using tes::bench::MailText;
+    // Each operation on the text that it is made for.
+    const tes::Text quoted = tes::Text::FromCp1252(MailText(MailKind::Quoted, kSize));
+    const tes::Text printable = tes::Text::FromCp1252(MailText(MailKind::QuotedPrintable, kSize));
+    const tes::Text html = tes::Text::FromCp1252(MailText(MailKind::Html, kSize));
+    const tes::Text plain = tes::Text::FromCp1252(MailText(MailKind::Plain, kSize));
+    const tes::Text* inputs[] = {&quoted, &quoted, &printable, &html, &printable, &plain, &quoted, &plain};
+
+    tes::Win32Clipboard clipboard(owner);
+    // The yardstick first, before the program's window joins the viewer chain.
+    auto NewEdit = [owner] {
+        const HWND e = CreateWindowExW(0, L"RICHEDIT50W", L"", WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 600, 400,
+                                       owner, nullptr, nullptr, nullptr);
+        SendMessageW(e, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+        return e;
+    };
+    HWND edit = NewEdit();
+    auto yardstick = [&](const tes::Text& text) {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            const double start = Now();
+            clipboard.SetTextBuf(text);
+            LoadRichText(edit, text);
+            times.push_back(Now() - start);
+            // Emptied by a new control: some controls take long to empty themselves.
+            DestroyWindow(edit);
+            edit = NewEdit();
+        }
+        return Median(times);
+    };
+    double baseline[8];
+    for (int n = 1; n <= 8; ++n) {
+        baseline[n - 1] = n > 1 && inputs[n - 1] == inputs[n - 2] ? baseline[n - 2] : yardstick(*inputs[n - 1]);
+    }
+    DestroyWindow(edit);
+
+    tes::Settings settings;
+    settings.Frame.PreviewOn = true;
+    std::printf("text of %zu KB, %d runs\n", kSize >> 10, runs);
+    auto window = tes::MainWindow::Create(GetModuleHandleW(nullptr), settings);
+    for (int n = 1; n <= 8; ++n) {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            clipboard.SetTextBuf(*inputs[n - 1]);
+            Pump();
+            const Control button = tes::OperationButton(n);
+            const double start = Now();
+            SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(tes::MainWindow::CommandId(button), BN_CLICKED), 0);
+            times.push_back(Now() - start);
+            Pump();
+        }
+        const double t = Median(times);
+        std::printf("operation %d (%-23s): %7.1f ms; write and load of its input: %7.1f ms; ratio %.2f\n", n,
+                    std::string(tes::kOperations[n - 1].name).c_str(), t * 1000, baseline[n - 1] * 1000,
+                    t / baseline[n - 1]);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fputs("usage: window_bench <Tessarel.exe> <minimal_window.exe> [runs] [kilobytes]\n", stderr);
+        return 2;
+    }
+    const int runs = argc > 3 ? std::max(1, _wtoi(argv[3])) : 5;
+    const std::size_t kilobytes = argc > 4 ? static_cast<std::size_t>(std::max(1, _wtoi(argv[4]))) : 1024;
+    if (!tes::LoadRichEdit()) return 1;
+    Helper helper;
+    StartUp(argv[1], argv[2], runs, helper.window);
+    Operations(runs, kilobytes << 10, helper.window);
+    return 0;
+}
