@@ -76,10 +76,8 @@ public:
     }
     // A two-row picture: what the text is like before, above what the button makes of it.
     void BeforeAfter(std::wstring_view before, std::wstring_view after, COLORREF afterColour = kText) {
-        const int w = MulDiv(Width(), 96, static_cast<int>(style_.dpi));
         Text(before, 3, 15, 11, false, kDim);
-        Line(w / 2 - 6, 19, w / 2 + 6, 19, kDim);  // a small divider between the two
-        Text(after, 20, 18, 15, true, afterColour);
+        Text(after, 19, 19, 15, true, afterColour);
     }
 
 private:
