@@ -62,6 +62,15 @@ DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done)
     return 0;
 }
 
+// The main window that a child window of its own belongs to, kept from the child's creation.
+MainWindow* OwnerOf(HWND child, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(child, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+}
+
 }  // namespace
 
 UINT MainWindow::CommandId(Control control) { return IdOf(control); }
@@ -320,11 +329,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    MainWindow* self = OwnerOf(hwnd, message, lParam);
     if (self && self->window_) {
         switch (message) {
         case WM_PAINT: self->PaintPanel(hwnd); return 0;
@@ -339,11 +344,7 @@ LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, L
 }
 
 LRESULT CALLBACK MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    MainWindow* self = OwnerOf(hwnd, message, lParam);
     if (self && message == WM_PAINT) {
         PAINTSTRUCT paint;
         const HDC dc = BeginPaint(hwnd, &paint);

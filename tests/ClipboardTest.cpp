@@ -5,9 +5,6 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <thread>
-
 #include "Notation.h"
 #include "TestWindow.h"
 #include "shell/Clipboard.h"
@@ -75,28 +72,18 @@ TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
     Win32Clipboard clipboard(window.handle);
     clipboard.SetTextBuf(T("kept"));
 
-    std::atomic<int> stage{0};
-    std::thread holder([&] {
-        TestWindow other;
-        if (OpenClipboard(other.handle)) {
-            stage = 1;
-            while (stage != 2) Sleep(5);
-            CloseClipboard();
-        }
-        stage = 3;
-    });
-    while (stage == 0) Sleep(5);
-    ASSERT_EQ(stage, 1) << "the other thread could not open the clipboard";
     Text buffer;
-    EXPECT_THROW(clipboard.GetTextBuf(buffer), ClipboardError);
-    EXPECT_THROW(clipboard.SetTextBuf(T("lost?")), ClipboardError);
-    FrameSettings settings;
-    UnusedSurface surface;
-    OperationFrame frame(clipboard, surface, settings);
-    frame.BtnQuoteClick();  // dropped quietly
-    EXPECT_FALSE(frame.Busy());
-    stage = 2;
-    holder.join();
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.Holding()) << "the other thread could not open the clipboard";
+        EXPECT_THROW(clipboard.GetTextBuf(buffer), ClipboardError);
+        EXPECT_THROW(clipboard.SetTextBuf(T("lost?")), ClipboardError);
+        FrameSettings settings;
+        UnusedSurface surface;
+        OperationFrame frame(clipboard, surface, settings);
+        frame.BtnQuoteClick();  // dropped quietly
+        EXPECT_FALSE(frame.Busy());
+    }
     clipboard.GetTextBuf(buffer);
     EXPECT_EQ(buffer, T("kept"));
 }

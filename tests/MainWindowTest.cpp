@@ -7,9 +7,7 @@
 
 #include <richedit.h>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "Notation.h"
 #include "TestWindow.h"
@@ -171,23 +169,13 @@ TEST_F(Window, ViewersJoiningAndLeavingKeepTheChainWhole) {
 
 TEST_F(Window, HeldClipboardChangesNothing) {
     Write(T("kept"));
-    std::atomic<int> stage{0};
-    std::thread holder([&] {
-        TestWindow other;
-        if (OpenClipboard(other.handle)) {
-            stage = 1;
-            while (stage != 2) Sleep(5);
-            CloseClipboard();
-        }
-        stage = 3;
-    });
-    while (stage == 0) Sleep(5);
-    ASSERT_EQ(stage, 1);
-    for (int n = 1; n <= kOperationCount; ++n) Click(OperationButton(n));
-    Click(Control::BtnUndo);
-    EXPECT_FALSE(window->Form().Busy());
-    stage = 2;
-    holder.join();
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.Holding());
+        for (int n = 1; n <= kOperationCount; ++n) Click(OperationButton(n));
+        Click(Control::BtnUndo);
+        EXPECT_FALSE(window->Form().Busy());
+    }
     EXPECT_EQ(Read(), T("kept"));
 }
 

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace tes::test {
 
@@ -59,6 +61,35 @@ private:
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+};
+
+// Another thread holds the clipboard open, as another program can, for the guard's life.
+class ClipboardHolder {
+public:
+    ClipboardHolder()
+        : thread_([this] {
+              TestWindow other;
+              if (OpenClipboard(other.handle)) {
+                  stage_ = 1;
+                  while (stage_ != 2) Sleep(5);
+                  CloseClipboard();
+              }
+              stage_ = 3;
+          }) {
+        while (stage_ == 0) Sleep(5);
+    }
+    ~ClipboardHolder() {
+        stage_ = 2;
+        thread_.join();
+    }
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+    // False when the other thread could not open the clipboard.
+    bool Holding() const { return stage_ == 1; }
+
+private:
+    std::atomic<int> stage_{0};
+    std::thread thread_;
 };
 
 }  // namespace tes::test
