@@ -69,7 +69,7 @@ TEST(Operations, ClampLineWidthToWhatFillLinesTakes) {
               Repeat("word ", 50).substr(0, 249) + "\r\n" + Repeat("word ", 10));
 }
 
-TEST(Operations, ChainRunsTheChosenInTheOrderOneToEight) {
+TEST(Operations, ChainRunsTheChosenInTheOrderOneToEightWithLineBreaksAfterTheDecodings) {
     OperationSet chosen{};
     chosen[7] = true;  // AddQuoteMarks, chosen first...
     chosen[0] = true;  // ...and RemoveQuoteMarks: still removes before it adds
@@ -79,7 +79,16 @@ TEST(Operations, ChainRunsTheChosenInTheOrderOneToEight) {
     all.fill(true);
     Options options;
     options.LineWidth = 10;
-    EXPECT_EQ(RunChain(all, T(">␣caf=E9⏎>␣=C0␣vous=⏎tous"), options).Bytes(), Bytes(">␣cafe␣A⏎>␣vous=␣tous"));
+    EXPECT_EQ(RunChain(all, T(">␣caf=E9⏎>␣=C0␣vous=⏎tous"), options).Bytes(), Bytes(">␣cafe␣A⏎>␣voustous"));
+
+    // Soft breaks are gone before the lines are joined, whichever decoding removes them.
+    for (Operation decoding : {Operation::RemoveSoftBreaks, Operation::DecodeQuotedPrintable}) {
+        OperationSet joinAndDecode{};
+        joinAndDecode[1] = true;
+        joinAndDecode[static_cast<std::size_t>(decoding) - 1] = true;
+        const char* expected = decoding == Operation::RemoveSoftBreaks ? "caf=E9␣ok" : "café␣ok";
+        EXPECT_EQ(RunChain(joinAndDecode, T("caf=⏎=E9␣ok"), {}).Bytes(), Bytes(expected));
+    }
     EXPECT_EQ(RunChain(OperationSet{}, T("as⏎is"), {}).Bytes(), Bytes("as⏎is"));
 }
 

@@ -100,8 +100,8 @@ Text RunOperation(Operation operation, Text text, const Options& options) {
 }
 
 Text RunChain(const OperationSet& chosen, Text text, const Options& options) {
-    for (int k = 0; k < kOperationCount; ++k)
-        if (chosen[static_cast<std::size_t>(k)]) text = RunOperation(static_cast<Operation>(k + 1), std::move(text), options);
+    for (Operation operation : kChainOrder)
+        if (Chosen(chosen, operation)) text = RunOperation(operation, std::move(text), options);
     return text;
 }
 

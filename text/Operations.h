@@ -55,8 +55,18 @@ Text ReformatParagraphs(Text text, int width);  // FillLines(RemoveLineBreaks(te
 // Runs one operation, consuming the text so that stages that shrink it work in place.
 Text RunOperation(Operation operation, Text text, const Options& options);
 
-// A set of operations; the custom chain runs the chosen ones in the order 1 to 8.
+// A set of operations, indexed by number less one.
 using OperationSet = std::array<bool, kOperationCount>;
+// The order in which the custom chain runs the chosen operations: their numbers, except that
+// RemoveLineBreaks comes after the soft-break removal and the two decodings. Joined first, the
+// lines would turn each soft break "=" CR LF into "= ", which no decoding removes.
+inline constexpr std::array<Operation, kOperationCount> kChainOrder{
+    Operation::RemoveQuoteMarks,      Operation::RemoveSoftBreaks, Operation::DecodeHtmlEntities,
+    Operation::DecodeQuotedPrintable, Operation::RemoveLineBreaks, Operation::StripEightBit,
+    Operation::ReformatParagraphs,    Operation::AddQuoteMarks};
+inline bool Chosen(const OperationSet& set, Operation operation) {
+    return set[static_cast<std::size_t>(operation) - 1];
+}
 Text RunChain(const OperationSet& chosen, Text text, const Options& options);
 
 }  // namespace tes
