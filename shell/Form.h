@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "text/Text.h"
 
@@ -93,6 +94,10 @@ inline constexpr std::string_view kCaption = "Tessarel";
 // it has none (the menu items' hints).
 std::string_view StatusText(std::string_view hint);
 
+struct Rect {
+    int left, top, right, bottom;
+};
+
 // A window of the system, as an opaque number (0: none).
 using WindowRef = std::uintptr_t;
 
@@ -117,6 +122,12 @@ public:
     virtual int Height() = 0;
     // Keeps the window in front of the others, or makes it an ordinary window again; shows it.
     virtual void SetTopmost(bool topmost) = 0;
+    // The window's outer rectangle on the screen (where it would be restored to when it is
+    // minimised), and a move of its top-left corner.
+    virtual Rect Bounds() = 0;
+    virtual void MoveTo(int left, int top) = 0;
+    // The modal information message, with an OK button.
+    virtual void ShowInformation(std::string_view title, std::string_view text) = 0;
 };
 
 // The pictures of the two-state buttons.
@@ -136,10 +147,6 @@ public:
     virtual void PassChainChange(WindowRef next, WindowRef leaving, WindowRef following) = 0;
 };
 
-struct Rect {
-    int left, top, right, bottom;
-};
-
 // What the layout needs to know of the system and of the window as it really is.
 class SystemMetrics {
 public:
@@ -154,6 +161,9 @@ public:
     virtual int CaptionHeight() = 0;
     // The taskbar's rectangle, when there is one.
     virtual std::optional<Rect> Taskbar() = 0;
+    // Where a window of these bounds goes so that a screen shows it: its own top-left corner
+    // when a screen shows it already.
+    virtual std::pair<int, int> VisiblePlace(const Rect& window) = 0;
 };
 
 }  // namespace tes

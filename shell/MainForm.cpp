@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace tes {
@@ -9,7 +10,7 @@ namespace tes {
 
 void MainForm::FormCreate() {
     ComputeLayoutMetrics();
-    // The settings are loaded by the caller before the window is created.
+    LoadSettings();
     frame_.emplace(clipboard_, surface_, settings_.Frame);
     SetEnabled(Control::BtnUndo, false);
     created_ = true;
@@ -18,6 +19,7 @@ void MainForm::FormCreate() {
     // on the system's first notification when the window joins the chain below.
     ApplyPreview();
     ApplyStayOnTop();
+    UpdatePersoButton();
     NextViewer = chain_.Join();
     inViewerChain_ = true;
 }
@@ -29,6 +31,7 @@ void MainForm::LeaveViewerChain() {
 }
 
 void MainForm::FormClose() {
+    if (created_) SaveSettings();
     // Out of the chain first, so that no clipboard change can reach the snapshot once it is
     // given back.
     LeaveViewerChain();
@@ -39,12 +42,21 @@ void MainForm::FormDestroy() { LeaveViewerChain(); }
 
 //--- the clipboard viewer chain
 
-void MainForm::WMDrawClipboard(Notification) {
+void MainForm::WMDrawClipboard(Notification from) {
     DropFailures([&] {
         if (clipboard_.HasFormat()) {
-            Text text;
-            clipboard_.GetTextBuf(text);
-            if (settings_.Frame.PreviewOn) view_.LoadPreview(text);
+            // A content marked private is neither shown nor read; a click still works on it.
+            const bool isPrivate = clipboard_.IsPrivate();
+            if (settings_.Frame.PreviewOn) {
+                Text text = *Text::FromUtf8(kPrivateNotice);
+                if (!isPrivate) clipboard_.GetTextBuf(text);
+                view_.LoadPreview(text);
+            }
+            // Once for each change of the clipboard: never on the window's own refreshes, and
+            // never on the program's own writes, which hold Busy.
+            if (from == Notification::System && !isPrivate && Checked(Control::Option8) && !Busy()) {
+                RunAutomaticChain();
+            }
             EnableOperations();
         } else {
             if (settings_.Frame.PreviewOn) view_.ClearPreview();
@@ -185,6 +197,133 @@ int TopTaskbarEdge(SystemMetrics& metrics) {
 
 int MaxOpenHeight(SystemMetrics& metrics) { return metrics.FullScreenHeight() + metrics.CaptionHeight(); }
 
+//--- the settings
+
+namespace {
+
+constexpr std::string_view kProgramKey = "Software\\Vandrell\\Tessarel";
+constexpr std::string_view kOptionsKey = "Software\\Vandrell\\Tessarel\\Options";
+constexpr std::string_view kPersoKey = "Software\\Vandrell\\Tessarel\\Bouton Perso";
+// "Option01" to "Option09" for the menu items 0 to 8.
+std::string OptionValue(int n) { return "Option0" + std::to_string(n + 1); }
+
+}  // namespace
+
+void MainForm::LoadSettings() {
+    Registry& r = registry_;
+    settings_.FixedFont = r.ReadBool(kOptionsKey, "Police", settings_.FixedFont);
+    settings_.StayOnTop = r.ReadBool(kOptionsKey, "TopMost", settings_.StayOnTop);
+    settings_.Frame.PreviewOn = r.ReadBool(kOptionsKey, "Aperçu", settings_.Frame.PreviewOn);
+    // A position that no screen shows any more (a screen removed since) is brought back.
+    const int top = r.ReadInteger(kOptionsKey, "Top", 0);
+    const int left = r.ReadInteger(kOptionsKey, "Left", 0);
+    const Rect bounds = view_.Bounds();
+    const auto [x, y] = metrics_.VisiblePlace(
+        {left, top, left + (bounds.right - bounds.left), top + (bounds.bottom - bounds.top)});
+    view_.MoveTo(x, y);
+    settings_.PreviewHeight = r.ReadInteger(kOptionsKey, "Height", settings_.PreviewHeight);
+    settings_.Frame.Operation.LineWidth = r.ReadInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
+    settings_.Frame.Operation.QuoteSymbol = r.ReadString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
+    for (int n = 0; n <= 8; ++n) SetChecked(OptionItem(n), r.ReadBool(kPersoKey, OptionValue(n), false));
+}
+
+void MainForm::SaveSettings() {
+    Registry& r = registry_;
+    r.WriteString(kProgramKey, "Version", Text::FromCp1252("2.0.0.0"));
+    r.WriteBool(kOptionsKey, "Police", settings_.FixedFont);
+    r.WriteBool(kOptionsKey, "TopMost", settings_.StayOnTop);
+    r.WriteBool(kOptionsKey, "Aperçu", settings_.Frame.PreviewOn);
+    const Rect bounds = view_.Bounds();
+    r.WriteInteger(kOptionsKey, "Top", bounds.top);
+    r.WriteInteger(kOptionsKey, "Left", bounds.left);
+    // The height of the preview as it was last open.
+    if (settings_.Frame.PreviewOn) r.WriteInteger(kOptionsKey, "Height", settings_.PreviewHeight);
+    r.WriteInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
+    r.WriteString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
+    for (int n = 0; n <= 8; ++n) r.WriteBool(kPersoKey, OptionValue(n), Checked(OptionItem(n)));
+}
+
+//--- the custom chain
+
+bool MainForm::AnyChosen() const {
+    for (int n = 0; n <= 7; ++n) {
+        if (Checked(OptionItem(n))) return true;
+    }
+    return false;
+}
+
+void MainForm::UpdatePersoButton() {
+    auto on = [&](int n) { return Checked(OptionItem(n)); };
+    // An operation that a chosen one performs already is left out.
+    if (on(4)) SetChecked(OptionItem(2), false);  // quoted-printable decoding removes soft breaks
+    SetEnabled(OptionItem(2), !on(4));
+    if (on(6)) SetChecked(OptionItem(1), false);  // reformatting begins by joining lines
+    SetEnabled(OptionItem(1), !on(6));
+    if (on(1) || on(6)) SetChecked(OptionItem(0), false);  // joining begins by unquoting
+    SetEnabled(OptionItem(0), !on(1) && !on(6));
+
+    std::string hint;
+    if (AnyChosen()) {
+        hint = "| Effectue l'opération du bouton ";
+        for (int n = 0; n <= 7; ++n) {
+            if (on(n)) hint += " " + std::to_string(n + 1) + " +";
+        }
+        if (on(8)) {
+            hint.resize(hint.size() - 2);
+            hint += " (mode automatique)  ";
+        }
+    } else {
+        hint = "| Bouton à personnaliser par son menu  ";
+    }
+    hint.resize(hint.size() - 2);
+    view_.SetHint(Control::BtnPerso, hint);
+}
+
+void MainForm::MenuPersoPopup() { SetEnabled(Control::Option8, AnyChosen()); }
+
+void MainForm::BtnPersoClick() {
+    if (!AnyChosen()) {
+        // In front of the window even when the window stays in front of all others.
+        if (settings_.StayOnTop) view_.SetTopmost(false);
+        view_.ShowInformation("Information",
+                              "Ce bouton vous permet d'effectuer plusieurs opérations d'un seul clic mais il n'est "
+                              "pas programmé.\r\nPour le programmer, cliquez dessus avec le bouton droit et cochez "
+                              "les options à lui associer.");
+        if (settings_.StayOnTop) view_.SetTopmost(true);
+        return;
+    }
+    DropFailures([&] { RunChain(false); });
+}
+
+void MainForm::RunAutomaticChain() {
+    if (AnyChosen()) RunChain(true);
+}
+
+void MainForm::RunChain(bool automatic) {
+    if (!frame_) return;
+    OperationSet chosen{};
+    for (int n = 0; n <= 7; ++n) chosen[static_cast<std::size_t>(n)] = Checked(OptionItem(n));
+    // The text from before the whole chain; the empty text if the clipboard's text has gone.
+    Text before;
+    if (automatic) {
+        frame_->WhileBusy([&] { clipboard_.GetTextBuf(before); });
+    } else {
+        clipboard_.GetTextBuf(before);
+    }
+    {
+        // The intermediate texts stay out of the preview; each operation drops its own failure,
+        // and the next one works on whatever the clipboard then holds.
+        FlagGuard preview(settings_.Frame.PreviewOn, false, settings_.Frame.PreviewOn);
+        for (Operation operation : kChainOrder) {
+            if (Chosen(chosen, operation)) frame_->Click(operation);
+        }
+    }
+    // One undo step for the whole chain.
+    frame_->SaveUndo(before);
+    SetEnabled(Control::BtnUndo, true);
+    frame_->WhileBusy([&] { WMDrawClipboard(Notification::Direct); });
+}
+
 //--- clicks
 
 void MainForm::Click(Control control) {
@@ -215,9 +354,12 @@ void MainForm::Click(Control control) {
     case Control::Option5:
     case Control::Option6:
     case Control::Option7:
-    case Control::Option8: SetChecked(control, !Checked(control)); break;
-    case Control::BtnPerso:  // the custom chain
-    case Control::BtnAide:   // help, options and about come with their dialogs
+    case Control::Option8:
+        SetChecked(control, !Checked(control));
+        UpdatePersoButton();
+        break;
+    case Control::BtnPerso: BtnPersoClick(); break;
+    case Control::BtnAide:  // help, options and about come with their dialogs
     case Control::BtnAbout:
     case Control::BtnOptions:
     case Control::Edit: break;

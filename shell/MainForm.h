@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "shell/Form.h"
+#include "shell/Registry.h"
 #include "text/Frame.h"
 
 namespace tes {
 
-// The settings, with their values at start.
+// The settings, with their values at start (before they are loaded).
 struct Settings {
     bool FixedFont = false;
     bool StayOnTop = false;
@@ -38,6 +39,10 @@ struct KeyModifiers {
     bool shift = false, ctrl = false, alt = false;
 };
 
+// What the preview shows instead of a content that its program marked as private.
+inline constexpr std::string_view kPrivateNotice =
+    "(Contenu confidentiel : le programme qui l'a copié demande qu'il ne soit pas affiché.)";
+
 // The hit-test codes of the frame's areas that the window answers.
 enum HitTest : int {
     kHitCaption = 2,
@@ -54,13 +59,15 @@ enum HitTest : int {
 class MainForm {
 public:
     MainForm(TextClipboard& clipboard, WorkingSurface& surface, FormView& view, ViewerChain& chain,
-             SystemMetrics& metrics, Settings& settings)
+             SystemMetrics& metrics, Registry& registry)
         : clipboard_(clipboard), surface_(surface), view_(view), chain_(chain), metrics_(metrics),
-          settings_(settings) {}
+          registry_(registry) {}
 
-    // Builds the run-time state, applies the view settings and joins the viewer chain last.
+    // Loads the settings, builds the run-time state, applies the view settings and the custom
+    // chain's rules, and joins the viewer chain last.
     void FormCreate();
-    // Leaves the viewer chain and gives back the undo snapshot; nothing uses it afterwards.
+    // Saves the settings, leaves the viewer chain and gives back the undo snapshot; nothing
+    // uses the snapshot afterwards.
     void FormClose();
     void FormDestroy();
 
@@ -84,6 +91,17 @@ public:
     void BtnTopClick();
     void BtnPoliceClick();
 
+    // The settings in the registry: read once at creation, written once at closing.
+    void LoadSettings();
+    void SaveSettings();
+
+    // The custom chain: its menu's rules and the button's hint, the menu's opening, the
+    // button, and the automatic run on a change of the clipboard.
+    void UpdatePersoButton();
+    void MenuPersoPopup();
+    void BtnPersoClick();
+    void RunAutomaticChain();
+
     // A click on a button or a menu item.
     void Click(Control control);
 
@@ -92,6 +110,7 @@ public:
     bool Checked(Control item) const { return checked_[Index(item)]; }
     const OperationFrame* Frame() const { return frame_ ? &*frame_ : nullptr; }
     const Settings& CurrentSettings() const { return settings_; }
+    Settings& CurrentSettings() { return settings_; }
 
     // The layout measures, in pixels.
     int MinWidth = 0;
@@ -108,13 +127,17 @@ private:
     void SetEnabled(Control control, bool enabled);
     void SetChecked(Control item, bool checked);
     void LeaveViewerChain();
+    bool AnyChosen() const;
+    // The chain run's steps after the test for a choice; a failure of its own steps ends it.
+    void RunChain(bool automatic);
 
     TextClipboard& clipboard_;
     WorkingSurface& surface_;
     FormView& view_;
     ViewerChain& chain_;
     SystemMetrics& metrics_;
-    Settings& settings_;
+    Registry& registry_;
+    Settings settings_;
     std::optional<OperationFrame> frame_;  // holds the undo snapshot from creation to closing
     bool created_ = false;
     bool inViewerChain_ = false;

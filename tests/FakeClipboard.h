@@ -19,18 +19,27 @@ public:
     std::optional<Text> content;  // nothing: the clipboard holds no text
     bool refuseOpen = false;       // every read and write fails
     bool refuseWrite = false;      // reads work, writes fail
+    bool isPrivate = false;        // marked by its program as not for clipboard monitors
+    int failingWrites = 0;         // so many writes fail, then writes work again
+    int reads = 0;
     int writes = 0;
     std::function<void()> onChange;
 
     bool HasFormat() override { return content.has_value(); }
+    bool IsPrivate() override { return isPrivate; }
     std::size_t GetTextBuf(Text& buffer) override {
         if (refuseOpen) throw ClipboardError();
+        ++reads;
         if (!content) return 0;
         buffer = *content;
         return buffer.Length();
     }
     void SetTextBuf(const Text& text) override {
         if (refuseOpen || refuseWrite) throw ClipboardError();
+        if (failingWrites > 0) {
+            --failingWrites;
+            throw ClipboardError();
+        }
         content = text;
         ++writes;
         if (onChange) onChange();

@@ -53,7 +53,25 @@ public:
     std::function<int(int)> bound = [](int h) { return h; };
     void SetHeight(int h) override { height = bound(h); }
     int Height() override { return height; }
-    void SetTopmost(bool on) override { topmost = on; }
+    void SetTopmost(bool on) override {
+        topmost = on;
+        topmostChanges.push_back(on);
+    }
+    Rect bounds{50, 50, 735, 159};
+    Rect Bounds() override { return bounds; }
+    void MoveTo(int left, int top) override {
+        bounds = {left, top, left + bounds.right - bounds.left, top + bounds.bottom - bounds.top};
+    }
+    // Each message shown, with whether the window was in front of all others at that moment.
+    struct Message {
+        std::string title, text;
+        bool windowTopmost;
+    };
+    std::vector<Message> messages;
+    std::vector<bool> topmostChanges;
+    void ShowInformation(std::string_view title, std::string_view text) override {
+        messages.push_back({std::string(title), std::string(text), topmost});
+    }
 };
 
 class FakeChain : public ViewerChain {
@@ -93,6 +111,11 @@ public:
     int FullScreenHeight() override { return fullScreen; }
     int CaptionHeight() override { return caption; }
     std::optional<Rect> Taskbar() override { return taskbar; }
+    // The one screen: 1280 x 1024 at 0, 0. A window is shown when its top-left corner is on it.
+    std::pair<int, int> VisiblePlace(const Rect& w) override {
+        if (w.left >= 0 && w.left < 1280 && w.top >= 0 && w.top < 1024) return {w.left, w.top};
+        return {0, 0};
+    }
 };
 
 }  // namespace tes::test

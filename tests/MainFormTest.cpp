@@ -42,8 +42,10 @@ protected:
     FakeView view;
     FakeChain chain;
     FakeMetrics metrics;
-    Settings settings;
-    MainForm form{clipboard, surface, view, chain, metrics, settings};
+    MemoryRegistry registry;
+    MainForm form{clipboard, surface, view, chain, metrics, registry};
+    // Before the creation, the values that the registry's missing ones leave in place.
+    Settings& settings = form.CurrentSettings();
 };
 
 TEST_F(Window, ButtonsFollowTheClipboardsContent) {

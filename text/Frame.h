@@ -28,6 +28,9 @@ public:
     // Replaces the whole clipboard content by the text. The clipboard's viewers, this
     // program's main window among them, are told of the change before the call returns.
     virtual void SetTextBuf(const Text& text) = 0;
+    // True when the program that put the content there asked clipboard monitors to leave it
+    // alone (a password manager copying a secret).
+    virtual bool IsPrivate() { return false; }
 };
 
 // The preview control as the working surface of DecodeHtmlEntities, which writes its result
@@ -96,6 +99,12 @@ public:
 
     // Keeps text as the undo snapshot and makes the undo available.
     void SaveUndo(const Text& text);
+    // Runs f with Busy set, and clears Busy afterwards whatever happens.
+    template <class F>
+    void WhileBusy(F&& f) {
+        FlagGuard busy(busy_, true, false);
+        f();
+    }
 
     // True while an operation or the undo reads, transforms and writes the clipboard.
     bool Busy() const { return busy_; }

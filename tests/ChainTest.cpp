@@ -1,0 +1,293 @@
+// The custom chain, the automatic mode and the settings store, against the fakes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FakeClipboard.h"
+#include "FakeForm.h"
+#include "Notation.h"
+#include "shell/MainForm.h"
+
+namespace tes::test {
+namespace {
+
+constexpr std::string_view kOptions = "Software\\Vandrell\\Tessarel\\Options";
+constexpr std::string_view kPerso = "Software\\Vandrell\\Tessarel\\Bouton Perso";
+
+// The window's logic with its fakes, wired as the system wires the real ones.
+struct Program {
+    Program() {
+        clipboard.onChange = [this] { form.WMDrawClipboard(Notification::System); };
+        chain.onJoin = [this] { form.WMDrawClipboard(Notification::System); };
+        view.bound = [this](int h) { return std::clamp(h, form.MinTrackHeight, form.MaxTrackHeight); };
+    }
+    void Choose(std::initializer_list<int> items) {
+        for (int n : items) form.Click(OptionItem(n));
+    }
+    // Another program copies a text.
+    void Copy(std::string_view notation) { clipboard.SetTextBuf(T(notation)); }
+    const FakeView::State& Item(int n) { return view.At(OptionItem(n)); }
+    std::string Hint() { return view.At(Control::BtnPerso).hint; }
+
+    FakeClipboard clipboard;
+    FakeSurface surface{clipboard};
+    FakeView view;
+    FakeChain chain;
+    FakeMetrics metrics;
+    MemoryRegistry registry;
+    MainForm form{clipboard, surface, view, chain, metrics, registry};
+    Settings& settings = form.CurrentSettings();
+};
+
+class Chain : public testing::Test, protected Program {};
+
+//--- the menu and the hint
+
+TEST_F(Chain, MenuRulesLeaveOutWhatAChosenOperationDoesAlready) {
+    struct Case {
+        std::vector<int> clicks;
+        std::array<bool, 3> checked, enabled;  // items 0 to 2
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, {false, true, true}, {false, true, true}},  // joining unquotes
+        {{0, 6}, {false, false, false}, {false, false, true}},  // reformatting joins
+        {{0, 1, 6, 6}, {false, false, false}, {true, true, true}},  // unticked: enabled, not ticked again
+        {{2, 4}, {false, false, false}, {true, true, false}},  // decoding removes soft breaks
+        {{2, 4, 4}, {false, false, false}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        Program fresh;
+        fresh.form.FormCreate();
+        for (int n : c.clicks) fresh.form.Click(OptionItem(n));
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(fresh.Item(n).checked, c.checked[static_cast<std::size_t>(n)]) << n;
+            EXPECT_EQ(fresh.Item(n).enabled, c.enabled[static_cast<std::size_t>(n)]) << n;
+        }
+    }
+}
+
+TEST_F(Chain, HintNamesTheChosenOperationsWithItsExactSpaces) {
+    struct Case {
+        std::vector<int> chosen;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {{0, 2}, "| Effectue l'opération du bouton  1 + 3"},
+        {{0, 2, 8}, "| Effectue l'opération du bouton  1 + 3 (mode automatique)"},
+        {{7}, "| Effectue l'opération du bouton  8"},
+        {{}, "| Bouton à personnaliser par son menu"},
+        {{8}, "| Bouton à personnaliser par son menu"},
+    };
+    for (const Case& c : cases) {
+        Program fresh;
+        fresh.form.FormCreate();
+        for (int n : c.chosen) fresh.form.Click(OptionItem(n));
+        EXPECT_EQ(fresh.Hint(), c.hint);
+    }
+    form.FormCreate();
+    form.DisplayHint(Hint());
+    EXPECT_EQ(view.status, " Bouton à personnaliser par son menu");
+}
+
+TEST_F(Chain, AutomaticModeIsOfferedOnlyWithAChoice) {
+    form.FormCreate();
+    Choose({8});
+    form.MenuPersoPopup();
+    EXPECT_FALSE(Item(8).enabled);
+    EXPECT_TRUE(Item(8).checked);
+    Choose({5});
+    form.MenuPersoPopup();
+    EXPECT_TRUE(Item(8).enabled);
+}
+
+//--- the chain run
+
+TEST_F(Chain, RunsInOrderAsOneUndoStepShowingOnlyTheResult) {
+    settings.Frame.PreviewOn = true;
+    form.FormCreate();
+    Choose({7, 0});  // adding ticked first, removing second: removing still runs first
+    Copy(">␣>␣a⏎>>␣b");
+    const int loads = view.previewLoads;
+    form.Click(Control::BtnPerso);
+    EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
+    EXPECT_EQ(view.previewLoads, loads + 1);  // the final text only
+    EXPECT_EQ(view.preview, T(">␣a⏎>␣b"));
+    EXPECT_TRUE(settings.Frame.PreviewOn);
+    EXPECT_FALSE(form.Busy());
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(*clipboard.content, T(">␣>␣a⏎>>␣b"));
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
+}
+
+TEST_F(Chain, JoinsLinesAfterDecodingSoftBreaks) {
+    form.FormCreate();
+    Choose({1, 4});
+    Copy("caf=⏎=E9␣ok");
+    form.Click(Control::BtnPerso);
+    EXPECT_EQ(*clipboard.content, T("café␣ok"));
+    EXPECT_EQ(Hint(), "| Effectue l'opération du bouton  2 + 5");
+}
+
+TEST_F(Chain, AFailingOperationDoesNotStopTheOthers) {
+    form.FormCreate();
+    Choose({0, 7});
+    Copy(">␣a");
+    clipboard.failingWrites = 1;  // the quote removal cannot write
+    form.Click(Control::BtnPerso);
+    EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(*clipboard.content, T(">␣a"));
+}
+
+TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {
+    settings.StayOnTop = true;
+    form.FormCreate();
+    Copy("x");
+    const int writes = clipboard.writes;
+    view.topmostChanges.clear();
+    form.Click(Control::BtnPerso);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].title, "Information");
+    EXPECT_EQ(view.messages[0].text,
+              "Ce bouton vous permet d'effectuer plusieurs opérations d'un seul clic mais il n'est pas programmé.\r\n"
+              "Pour le programmer, cliquez dessus avec le bouton droit et cochez les options à lui associer.");
+    EXPECT_FALSE(view.messages[0].windowTopmost);
+    EXPECT_EQ(view.topmostChanges, (std::vector<bool>{false, true}));
+    EXPECT_EQ(clipboard.writes, writes);
+    EXPECT_FALSE(form.Frame()->UndoEnabled());
+}
+
+TEST_F(Chain, WithoutTextTheSnapshotIsTheEmptyText) {
+    form.FormCreate();
+    Choose({7});
+    form.Click(Control::BtnPerso);
+    EXPECT_TRUE(form.Frame()->UndoEnabled());
+    EXPECT_EQ(form.Frame()->UndoBuffer(), Text());
+}
+
+//--- the automatic mode
+
+TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
+    settings.Frame.PreviewOn = true;
+    form.FormCreate();
+    Choose({0, 8});
+    Copy(">␣a⏎>␣b");
+    EXPECT_EQ(*clipboard.content, T("a⏎b"));
+    EXPECT_EQ(view.preview, T("a⏎b"));
+    EXPECT_EQ(clipboard.writes, 2);  // the copy and the chain's one operation
+    form.Click(Control::BtnQuote);   // a click runs the clicked action only
+    EXPECT_EQ(clipboard.writes, 3);
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(clipboard.writes, 4);
+    form.Click(Control::BtnPerso);
+    EXPECT_EQ(clipboard.writes, 5);
+    form.Click(Control::BtnApercu);  // closing and opening the preview runs nothing
+    form.Click(Control::BtnApercu);
+    EXPECT_EQ(clipboard.writes, 5);
+    form.Click(Control::BtnUndo);
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(*clipboard.content, T("a⏎b"));
+}
+
+TEST_F(Chain, AutomaticModeRunsOnceAtStartWithThePreviewOpen) {
+    registry.WriteBool(kPerso, "Option01", true);
+    registry.WriteBool(kPerso, "Option09", true);
+    registry.WriteBool(kOptions, "Aperçu", true);
+    clipboard.content = T(">␣>␣a");
+    form.FormCreate();
+    EXPECT_EQ(clipboard.writes, 1);
+    EXPECT_EQ(*clipboard.content, T("a"));
+    EXPECT_EQ(view.preview, T("a"));
+}
+
+TEST_F(Chain, PrivateContentIsNeitherShownNorTransformedByItself) {
+    settings.Frame.PreviewOn = true;
+    form.FormCreate();
+    Choose({0, 8});
+    clipboard.isPrivate = true;
+    const int reads = clipboard.reads;
+    Copy(">␣secret");
+    EXPECT_EQ(*clipboard.content, T(">␣secret"));
+    EXPECT_EQ(clipboard.reads, reads);
+    EXPECT_EQ(view.preview, *Text::FromUtf8(kPrivateNotice));
+    EXPECT_TRUE(view.At(Control::BtnSupQuote).enabled);
+    form.Click(Control::BtnSupQuote);  // asked for: done
+    EXPECT_EQ(*clipboard.content, T("secret"));
+}
+
+//--- the settings store
+
+TEST_F(Chain, FirstStartKeepsEveryDefault) {
+    form.FormCreate();
+    EXPECT_EQ(view.previewFont, "Arial");
+    EXPECT_FALSE(view.topmost);
+    EXPECT_FALSE(view.previewShown);
+    EXPECT_EQ(view.bounds.left, 0);
+    EXPECT_EQ(view.bounds.top, 0);
+    EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
+    EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, T(">␣"));
+    for (int n = 0; n <= 8; ++n) EXPECT_FALSE(Item(n).checked);
+}
+
+TEST_F(Chain, StoredValuesComeBackAsTheyAre) {
+    registry.WriteBool(kOptions, "Police", true);
+    registry.values[{std::string(kOptions), "Aperçu"}] = std::uint32_t{5};  // any number but 0 is true
+    registry.WriteString(kOptions, "Format", T("60"));                       // a string is no number
+    registry.WriteString(kOptions, "Quote", T(""));
+    registry.WriteInteger(kOptions, "Left", 100);
+    registry.WriteInteger(kOptions, "Top", 200);
+    registry.WriteBool(kPerso, "Option05", true);
+    registry.WriteBool(kPerso, "Option03", true);
+    form.FormCreate();
+    EXPECT_EQ(view.previewFont, "Courier New");
+    EXPECT_TRUE(view.previewShown);
+    EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
+    EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, Text());
+    EXPECT_EQ(view.bounds.left, 100);
+    EXPECT_EQ(view.bounds.top, 200);
+    EXPECT_TRUE(Item(4).checked);
+    EXPECT_FALSE(Item(2).checked);  // corrected by the menu's rules
+    EXPECT_FALSE(Item(2).enabled);
+    form.FormClose();
+    EXPECT_FALSE(registry.ReadBool(kPerso, "Option03", true));
+    EXPECT_EQ(registry.ReadString("Software\\Vandrell\\Tessarel", "Version", Text()), T("2.0.0.0"));
+}
+
+TEST_F(Chain, APositionThatNoScreenShowsIsBroughtBack) {
+    registry.WriteInteger(kOptions, "Left", 5000);
+    registry.WriteInteger(kOptions, "Top", 300);
+    form.FormCreate();
+    EXPECT_EQ(view.bounds.left, 0);
+    EXPECT_EQ(view.bounds.top, 0);
+}
+
+TEST_F(Chain, HeightIsKeptFromTheLastCloseWithThePreviewOpen) {
+    form.FormCreate();
+    form.Click(Control::BtnApercu);
+    view.height = form.OpenMinHeight + 40;
+    form.FormResize();
+    form.FormClose();
+    EXPECT_EQ(registry.ReadInteger(kOptions, "Height", -1), 40);
+
+    Program second;
+    second.registry = registry;
+    second.form.FormCreate();
+    EXPECT_EQ(second.view.height, second.form.OpenMinHeight + 40);
+    second.form.Click(Control::BtnApercu);  // closed at the next close
+    second.form.FormClose();
+    EXPECT_EQ(second.registry.ReadInteger(kOptions, "Height", -1), 40);
+    EXPECT_FALSE(second.registry.ReadBool(kOptions, "Aperçu", true));
+}
+
+TEST_F(Chain, SettingsAreSavedOnceAtCloseAndAFailedWriteIsQuiet) {
+    form.FormCreate();
+    Choose({3, 8});
+    EXPECT_TRUE(registry.values.empty());  // nothing before the close
+    registry.failWrites = true;
+    form.FormClose();
+    EXPECT_TRUE(registry.values.empty());
+}
+
+}  // namespace
+}  // namespace tes::test
