@@ -99,6 +99,20 @@ void Put(UINT format, GlobalBlock& block) {
 
 }  // namespace
 
+bool Win32Clipboard::IsPrivate() {
+    // The marks that password managers and the like put beside what they copy.
+    static const UINT exclude = RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+    static const UINT ignore = RegisterClipboardFormatW(L"Clipboard Viewer Ignore");
+    static const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+    if (IsClipboardFormatAvailable(exclude) || IsClipboardFormatAvailable(ignore)) return true;
+    if (!IsClipboardFormatAvailable(history)) return false;
+    ClipboardSession session(owner_);
+    const HANDLE data = GetClipboardData(history);
+    if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
+    const GlobalView view(data);
+    return view.Data() && *static_cast<const DWORD*>(view.Data()) == 0;
+}
+
 void Win32Clipboard::SetTextBuf(const Text& text) { SetTextAndRichText(text, {}); }
 
 void Win32Clipboard::SetTextAndRichText(const Text& text, std::string_view rtf) {

@@ -21,6 +21,7 @@ public:
     // Replaces every format by the text. Closing the clipboard tells the viewers, the owner's
     // window among them when it is one, before this returns.
     void SetTextBuf(const Text& text) override;
+    bool IsPrivate() override;
     // The same, with a rich-text form of the text beside it.
     void SetTextAndRichText(const Text& text, std::string_view rtf);
 

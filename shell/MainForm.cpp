@@ -47,16 +47,13 @@ void MainForm::WMDrawClipboard(Notification from) {
         if (clipboard_.HasFormat()) {
             // A content marked private is neither shown nor read; a click still works on it.
             const bool isPrivate = clipboard_.IsPrivate();
-            if (settings_.Frame.PreviewOn) {
-                Text text = *Text::FromUtf8(kPrivateNotice);
-                if (!isPrivate) clipboard_.GetTextBuf(text);
-                view_.LoadPreview(text);
-            }
-            // Once for each change of the clipboard: never on the window's own refreshes, and
-            // never on the program's own writes, which hold Busy.
-            if (from == Notification::System && !isPrivate && Checked(Control::Option8) && !Busy()) {
-                RunAutomaticChain();
-            }
+            // Once for each change of the clipboard by another program: never on the window's
+            // own refreshes, nor on the program's own writes (which hold Busy, or come back).
+            const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Option8) && !Busy();
+            Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
+            if (!isPrivate && (settings_.Frame.PreviewOn || automatic)) clipboard_.GetTextBuf(text);
+            if (settings_.Frame.PreviewOn) view_.LoadPreview(text);
+            if (automatic && frame_ && !frame_->IsOwnWrite(text)) RunAutomaticChain();
             EnableOperations();
         } else {
             if (settings_.Frame.PreviewOn) view_.ClearPreview();

@@ -21,7 +21,8 @@ class MainWindow final : private FormView, private ViewerChain, private SystemMe
 public:
     // Creates the window, hidden, and runs its creation step (which joins the viewer chain
     // and, as the stay-on-top setting is applied, shows it).
-    static std::unique_ptr<MainWindow> Create(HINSTANCE instance, const Settings& settings);
+    // The settings come from the registry given, which must outlive the window.
+    static std::unique_ptr<MainWindow> Create(HINSTANCE instance, Registry& registry);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -44,7 +45,7 @@ public:
     bool PreTranslate(const MSG& message);
 
 private:
-    explicit MainWindow(const Settings& settings);
+    explicit MainWindow(Registry& registry);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,6 +79,9 @@ private:
     void SetHeight(int height) override;
     int Height() override;
     void SetTopmost(bool topmost) override;
+    Rect Bounds() override;
+    void MoveTo(int left, int top) override;
+    void ShowInformation(std::string_view title, std::string_view text) override;
     // ViewerChain
     WindowRef Join() override;
     void Leave(WindowRef next) override;
@@ -91,6 +95,7 @@ private:
     int FullScreenHeight() override;
     int CaptionHeight() override;
     std::optional<Rect> Taskbar() override;
+    std::pair<int, int> VisiblePlace(const Rect& window) override;
     // WorkingSurface
     void Load(const Text& text) override;
     void SetRedraw(bool on) override;
@@ -108,7 +113,6 @@ private:
         }
     };
 
-    Settings settings_;
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
     HWND status_ = nullptr;  // the status bar: one line of text, the hints

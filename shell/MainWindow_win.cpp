@@ -88,11 +88,9 @@ bool LoadRichEdit() {
 
 //--- creation
 
-MainWindow::MainWindow(const Settings& settings)
-    : settings_(settings), clipboard_(nullptr),
-      form_(clipboard_, *this, *this, *this, *this, settings_) {}
+MainWindow::MainWindow(Registry& registry) : clipboard_(nullptr), form_(clipboard_, *this, *this, *this, *this, registry) {}
 
-std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Settings& settings) {
+std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& registry) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;
@@ -113,7 +111,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Setting
     statusClass.lpszClassName = kStatusClass;
     RegisterClassExW(&statusClass);
 
-    std::unique_ptr<MainWindow> self(new MainWindow(settings));
+    std::unique_ptr<MainWindow> self(new MainWindow(registry));
     // The caption and the class are what a second copy looks for.
     const HWND hwnd = CreateWindowExW(0, L"TMainForm", L"Tessarel", WS_OVERLAPPEDWINDOW, 50, 50, 678, 200, nullptr,
                                       nullptr, instance, self.get());
@@ -305,6 +303,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_CONTEXTMENU: ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+    case WM_INITMENUPOPUP:
+        if (reinterpret_cast<HMENU>(wParam) == menuPerso_) form_.MenuPersoPopup();
+        return 0;
     case WM_MENUSELECT: {
         const UINT id = LOWORD(wParam);
         if (HIWORD(wParam) == 0xFFFF && !lParam) {
@@ -579,6 +580,27 @@ void MainWindow::SetTopmost(bool topmost) {
                  SWP_SHOWWINDOW);
 }
 
+Rect MainWindow::Bounds() {
+    // A minimised window is where it will be restored to.
+    RECT r{};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (IsIconic(window_) && GetWindowPlacement(window_, &placement)) {
+        r = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(window_, &r);
+    }
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void MainWindow::MoveTo(int left, int top) {
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::ShowInformation(std::string_view title, std::string_view text) {
+    MessageBoxW(window_, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
 //--- ViewerChain
 
 WindowRef MainWindow::Join() { return reinterpret_cast<WindowRef>(SetClipboardViewer(window_)); }
@@ -625,6 +647,26 @@ std::optional<Rect> MainWindow::Taskbar() {
     RECT r;
     if (!bar || !GetWindowRect(bar, &r)) return std::nullopt;
     return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+std::pair<int, int> MainWindow::VisiblePlace(const Rect& window) {
+    // Shown when a screen holds a good part of the caption: enough to take it with the mouse.
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const RECT grip{window.left, window.top, window.right, window.top + caption};
+    if (MonitorFromRect(&grip, MONITOR_DEFAULTTONULL)) {
+        RECT seen{};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromRect(&grip, MONITOR_DEFAULTTONEAREST), &monitor);
+        if (IntersectRect(&seen, &grip, &monitor.rcWork) && seen.right - seen.left >= Scale(100)) {
+            return {window.left, window.top};
+        }
+    }
+    // Otherwise the top-left corner of the nearest screen's work area.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&grip, MONITOR_DEFAULTTONEAREST), &monitor);
+    return {monitor.rcWork.left, monitor.rcWork.top};
 }
 
 //--- WorkingSurface: the preview control

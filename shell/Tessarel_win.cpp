@@ -4,13 +4,15 @@
 
 #include "shell/MainWindow.h"
 #include "shell/PrevInst.h"
+#include "shell/Registry_win.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // Libraries are never looked for in the current folder.
     SetDllDirectoryW(L"");
     if (tes::ActivatePrevInstance("TMainForm", "Tessarel", tes::FirstArgument())) return 0;
 
-    auto window = tes::MainWindow::Create(instance, tes::Settings{});
+    tes::Win32Registry registry;
+    auto window = tes::MainWindow::Create(instance, registry);
     if (!window) return 1;
     ShowWindow(window->Handle(), show == SW_HIDE ? SW_SHOWNORMAL : show);
 

@@ -176,6 +176,8 @@ TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
     EXPECT_EQ(view.preview, T("a⏎b"));
     EXPECT_EQ(clipboard.writes, 2);  // the copy and the chain's one operation
+    form.WMDrawClipboard(Notification::System);  // the result announced again: no new copy
+    EXPECT_EQ(clipboard.writes, 2);
     form.Click(Control::BtnQuote);   // a click runs the clicked action only
     EXPECT_EQ(clipboard.writes, 3);
     form.Click(Control::BtnUndo);

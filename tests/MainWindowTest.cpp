@@ -7,6 +7,7 @@
 
 #include <richedit.h>
 
+#include <cstring>
 #include <memory>
 
 #include "Notation.h"
@@ -36,7 +37,7 @@ protected:
     }
     void SetUp() override {
         Write(T("start"));
-        window = MainWindow::Create(GetModuleHandleW(nullptr), settings);
+        window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
         ASSERT_TRUE(window);
         Pump();
     }
@@ -70,7 +71,7 @@ protected:
     bool Enabled(Control c) { return IsWindowEnabled(Of(c)); }
 
     TestWindow helper;
-    Settings settings;
+    MemoryRegistry registry;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -145,7 +146,7 @@ TEST_F(Window, ViewersJoiningAndLeavingKeepTheChainWhole) {
     window.reset();
     zeroth.JoinViewers();
     first.JoinViewers();
-    window = MainWindow::Create(GetModuleHandleW(nullptr), settings);
+    window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
     second.JoinViewers();
     Pump();
     EXPECT_EQ(window->Form().NextViewer, reinterpret_cast<WindowRef>(first.handle));
@@ -177,6 +178,38 @@ TEST_F(Window, HeldClipboardChangesNothing) {
         EXPECT_FALSE(window->Form().Busy());
     }
     EXPECT_EQ(Read(), T("kept"));
+}
+
+TEST_F(Window, AutomaticModeActsOnceOnEachCopyAndLeavesPrivateContentAlone) {
+    window.reset();
+    registry.WriteBool("Software\\Vandrell\\Tessarel\\Bouton Perso", "Option01", true);
+    registry.WriteBool("Software\\Vandrell\\Tessarel\\Bouton Perso", "Option09", true);
+    registry.WriteBool("Software\\Vandrell\\Tessarel\\Options", "Aper\u00e7u", true);
+    window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
+    Pump();
+    Write(T(">␣a⏎>␣b"));
+    EXPECT_EQ(Read(), T("a⏎b"));
+    EXPECT_EQ(Preview(), T("a⏎b"));
+    Click(Control::BtnUndo);
+    Pump();
+    EXPECT_EQ(Read(), T(">␣a⏎>␣b"));  // no second run on the undo's write
+
+    // A password manager's copy: marked for monitors to leave alone.
+    ASSERT_TRUE(OpenClipboard(helper.handle));
+    EmptyClipboard();
+    const wchar_t secret[] = L"> secret";
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, sizeof secret);
+    std::memcpy(GlobalLock(text), secret, sizeof secret);
+    GlobalUnlock(text);
+    SetClipboardData(CF_UNICODETEXT, text);
+    HGLOBAL mark = GlobalAlloc(GMEM_MOVEABLE, 4);
+    SetClipboardData(RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"), mark);
+    CloseClipboard();
+    Pump();
+    EXPECT_EQ(Read(), T(">␣secret"));
+    EXPECT_EQ(Preview(), *Text::FromUtf8(kPrivateNotice));
+    Click(Control::BtnSupQuote);  // asked for: done
+    EXPECT_EQ(Read(), T("secret"));
 }
 
 TEST_F(Window, SizeStaysWithinTheBounds) {

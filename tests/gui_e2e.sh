@@ -2,6 +2,9 @@
 # The program driven from outside, end to end: a Linux program (xclip) copies a quoted message
 # with accented and non-Windows-1252 characters; the program's preview shows it; a click on the
 # quote-removal button turns it into the unquoted text, which xclip then reads back intact.
+# Then, with the automatic mode set to remove quote marks, the same copy comes back unquoted by
+# itself, and one click on the undo gives the copied text back. The settings of the test prefix
+# are wiped.
 #   gui_e2e.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
 run=$1 exe=$2 drive=$3
@@ -19,10 +22,20 @@ fi
 
 work=$(mktemp -d)
 program=
+stop_program() {
+    if [ -n "$program" ]; then
+        "$run" "$drive" close >/dev/null 2>&1 || true
+        wait "$program" 2>/dev/null || true
+        program=
+    fi
+}
 cleanup() {
-    [ -n "$program" ] && { "$run" "$drive" close >/dev/null 2>&1 || true; wait "$program" 2>/dev/null || true; }
+    stop_program
+    "$run" --wait
     rm -rf "$work"
 }
+settings='HKCU\Software\Vandrell\Tessarel'
+"$run" reg delete "$settings" /f >/dev/null 2>&1 || true
 trap cleanup EXIT
 
 printf '> premi\303\250re ligne \303\251t\303\251\n> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200\n' > "$work/in"
@@ -44,3 +57,28 @@ if ! cmp -s "$work/out" "$work/expected"; then
     exit 1
 fi
 echo "quote marks removed, every character intact"
+
+# The automatic mode: RemoveQuoteMarks chosen and the mode on, as the menu would store them.
+stop_program
+"$run" reg add "$settings\\Bouton Perso" /v Option01 /t REG_DWORD /d 1 /f >/dev/null
+"$run" reg add "$settings\\Bouton Perso" /v Option09 /t REG_DWORD /d 1 /f >/dev/null
+"$run" "$exe" &
+program=$!
+"$run" "$drive" wait-window 30000
+xclip -selection clipboard -i "$work/in"
+for _ in $(seq 100); do
+    xclip -selection clipboard -o 2>/dev/null | tr -d '\r' > "$work/out" || true
+    cmp -s "$work/out" "$work/expected" && break
+    sleep 0.2
+done
+if ! cmp -s "$work/out" "$work/expected"; then
+    echo "the automatic mode left:"; cat "$work/out"
+    exit 1
+fi
+"$run" "$drive" click BtnUndo
+xclip -selection clipboard -o | tr -d '\r' > "$work/out"
+if ! cmp -s "$work/out" "$work/in"; then
+    echo "after the undo the clipboard holds:"; cat "$work/out"
+    exit 1
+fi
+echo "automatic mode: unquoted by itself, and the undo gives the copy back"

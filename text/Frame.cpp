@@ -21,7 +21,9 @@ bool OperationFrame::RunTransform(Snapshot snapshot, Transform transform) {
         if (snapshot == Snapshot::Take) SaveUndo(text);
         // The write tells the main window of the change before it returns, while Busy is set,
         // so the automatic mode does not run on the result.
-        clipboard_.SetTextBuf(transform(std::move(text)));
+        Text result = transform(std::move(text));
+        clipboard_.SetTextBuf(result);
+        Written(std::move(result));
         written = true;
     });
     return written;
@@ -75,6 +77,7 @@ void OperationFrame::BtnHTMLClick() {
         } redrawOff(surface_);
         surface_.Load(decoded);
         surface_.CopyAll();
+        Written(std::move(decoded));
     });
 }
 
@@ -105,7 +108,7 @@ void OperationFrame::BtnUndoClick() {
         Text current;  // with no text on the clipboard, the empty text becomes the snapshot
         clipboard_.GetTextBuf(current);
         clipboard_.SetTextBuf(undoBuffer_);
-        undoBuffer_ = std::move(current);
+        Written(std::exchange(undoBuffer_, std::move(current)));
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "Operations.h"
 #include "Text.h"
@@ -106,6 +107,10 @@ public:
         f();
     }
 
+    // True when text is what this frame last wrote to the clipboard: a change that brings it
+    // back (some systems announce a program's own content again) is not a new copy.
+    bool IsOwnWrite(const Text& text) const { return hasWritten_ && text == lastWrite_; }
+
     // True while an operation or the undo reads, transforms and writes the clipboard.
     bool Busy() const { return busy_; }
     bool UndoEnabled() const { return undoEnabled_; }
@@ -130,6 +135,12 @@ private:
     bool busy_ = false;
     bool undoEnabled_ = false;
     Text undoBuffer_;  // the empty text until the first snapshot
+    Text lastWrite_;
+    bool hasWritten_ = false;
+    void Written(Text text) {
+        lastWrite_ = std::move(text);
+        hasWritten_ = true;
+    }
 };
 
 }  // namespace tes

@@ -171,10 +171,10 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
     }
     DestroyWindow(edit);
 
-    tes::Settings settings;
-    settings.Frame.PreviewOn = true;
+    tes::MemoryRegistry registry;  // the user's settings stay as they are
+    registry.WriteBool("Software\\Vandrell\\Tessarel\\Options", "Aper\u00e7u", true);
     std::printf("text of %zu KB, %d runs\n", kSize >> 10, runs);
-    auto window = tes::MainWindow::Create(GetModuleHandleW(nullptr), settings);
+    auto window = tes::MainWindow::Create(GetModuleHandleW(nullptr), registry);
     for (int n = 1; n <= 8; ++n) {
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {
