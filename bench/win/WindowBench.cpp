@@ -47,7 +47,8 @@ void Pump() {
 
 // A hidden window of the benchmark's own, to own the clipboard and hold a rich-text control.
 struct Helper {
-    HWND window = CreateWindowW(L"STATIC", L"", WS_OVERLAPPED, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowW(L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 50, 690, 400, nullptr, nullptr,
+                                nullptr, nullptr);
     ~Helper() { DestroyWindow(window); }
 };
 
@@ -145,9 +146,12 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
 
     tes::Win32Clipboard clipboard(owner);
     // The yardstick first, before the program's window joins the viewer chain.
+    // A preview as the program makes it: loaded while hidden, then shown.
     auto NewEdit = [owner] {
-        const HWND e = CreateWindowExW(0, L"RICHEDIT50W", L"", WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 600, 400,
-                                       owner, nullptr, nullptr, nullptr);
+        const HWND e = CreateWindowExW(WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
+                                       WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
+                                           ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_DISABLENOSCROLL,
+                                       0, 0, 680, 300, owner, nullptr, nullptr, nullptr);
         SendMessageW(e, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
         return e;
     };
@@ -158,7 +162,9 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
             const double start = Now();
             clipboard.SetTextBuf(text);
             LoadRichText(edit, text);
+            ShowWindow(edit, SW_SHOW);
             times.push_back(Now() - start);
+            Pump();
             // Emptied by a new control: some controls take long to empty themselves.
             DestroyWindow(edit);
             edit = NewEdit();
