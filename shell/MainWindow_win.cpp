@@ -406,7 +406,13 @@ bool MainWindow::PreTranslate(const MSG& message) {
     }
     if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) {
         Control control{};
-        if (message.message == WM_MOUSEMOVE && ControlAt(message.hwnd, control)) {
+        HWND under = message.hwnd;
+        if (message.message == WM_MOUSEMOVE && under == panel_) {
+            // A disabled button gets no mouse messages: its panel does, and finds it.
+            const POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            under = ChildWindowFromPointEx(panel_, at, CWP_SKIPINVISIBLE);
+        }
+        if (message.message == WM_MOUSEMOVE && ControlAt(under, control)) {
             ShowHintOf(control, false);
         } else if (message.hwnd == window_ || GetAncestor(message.hwnd, GA_ROOT) == window_) {
             if (!shownHint_.empty()) {

@@ -265,6 +265,13 @@ TEST_F(Window, CtrlKeysNeverReachThePreviewAndHintsReachTheStatusBar) {
     EXPECT_EQ(window->StatusText(), L" Supprime les signes > en d\u00e9but de paragraphes");
     window->PreTranslate(MSG{window->Handle(), WM_MOUSEMOVE, 0, 0, 0, {}});
     EXPECT_EQ(window->StatusText(), L"");
+    // The undo button is disabled until the first operation: its panel hears the mouse.
+    RECT undo;
+    GetWindowRect(Of(Control::BtnUndo), &undo);
+    MapWindowPoints(nullptr, GetParent(Of(Control::BtnUndo)), reinterpret_cast<POINT*>(&undo), 2);
+    window->PreTranslate(MSG{GetParent(Of(Control::BtnUndo)), WM_MOUSEMOVE, 0,
+                             MAKELPARAM(undo.left + 3, undo.top + 3), 0, {}});
+    EXPECT_EQ(window->StatusText(), L" Annule (restaure) la derni\u00e8re op\u00e9ration (undo-redo)");
     SendMessageW(window->Handle(), WM_MENUSELECT, MAKEWPARAM(MainWindow::CommandId(Control::Option8), MF_STRING),
                  reinterpret_cast<LPARAM>(window->MenuPerso()));
     EXPECT_EQ(window->StatusText(), L" Active automatiquement les options choisies sans appui sur le bouton");
