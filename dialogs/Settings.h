@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/Text.h"
 
@@ -28,6 +29,18 @@ std::string StripTrailingBackslashes(std::string path);
 
 // The folder of the program's file (its full path given), without a trailing backslash.
 std::string ProgramDir(std::string_view programPath);
+
+// Where the settings dialog and the About box open: just below the main window's tool bar, the
+// right edge under the separator that follows the About and Options buttons.
+struct DialogPlacement {
+    int mainLeft, mainTop;   // the main window's top-left corner
+    int smallCaption, frame;  // the system's small caption height and vertical frame size
+    int panelHeight;          // the tool bar's height
+    int separatorLeft;        // that separator's left within the tool bar
+};
+inline std::pair<int, int> PlaceDialog(const DialogPlacement& p, int dialogWidth) {
+    return {p.mainLeft + p.frame + p.separatorLeft - dialogWidth, p.mainTop + p.smallCaption + p.frame + p.panelHeight + 10};
+}
 
 // The help file beside the program.
 inline std::string HelpFile(std::string_view programPath) { return ProgramDir(programPath) + "\\Tessarel.chm"; }

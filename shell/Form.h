@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/Operations.h"
 #include "text/Text.h"
 
 namespace tes {
@@ -128,6 +129,8 @@ public:
     virtual void MoveTo(int left, int top) = 0;
     // The modal information message, with an OK button.
     virtual void ShowInformation(std::string_view title, std::string_view text) = 0;
+    // The settings dialog, modal, on the operations' settings: Ok stores into them.
+    virtual void ShowOptions(Options& options) = 0;
 };
 
 // The pictures of the two-state buttons.

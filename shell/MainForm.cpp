@@ -32,6 +32,7 @@ void MainForm::LeaveViewerChain() {
 
 void MainForm::FormClose() {
     if (created_) SaveSettings();
+    DropFailures([&] { help_.Quit(); });
     // Out of the chain first, so that no clipboard change can reach the snapshot once it is
     // given back.
     LeaveViewerChain();
@@ -356,9 +357,9 @@ void MainForm::Click(Control control) {
         UpdatePersoButton();
         break;
     case Control::BtnPerso: BtnPersoClick(); break;
-    case Control::BtnAide:  // help, options and about come with their dialogs
-    case Control::BtnAbout:
-    case Control::BtnOptions:
+    case Control::BtnAide: help_.Contents(); break;
+    case Control::BtnOptions: view_.ShowOptions(settings_.Frame.Operation); break;
+    case Control::BtnAbout:  // the About box comes with its link label
     case Control::Edit: break;
     }
     // The undo follows the snapshot.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dialogs/Help.h"
 #include "shell/Form.h"
 #include "shell/Registry.h"
 #include "text/Frame.h"
@@ -59,15 +60,15 @@ enum HitTest : int {
 class MainForm {
 public:
     MainForm(TextClipboard& clipboard, WorkingSurface& surface, FormView& view, ViewerChain& chain,
-             SystemMetrics& metrics, Registry& registry)
+             SystemMetrics& metrics, Registry& registry, HelpViewer& help)
         : clipboard_(clipboard), surface_(surface), view_(view), chain_(chain), metrics_(metrics),
-          registry_(registry) {}
+          registry_(registry), help_(help) {}
 
     // Loads the settings, builds the run-time state, applies the view settings and the custom
     // chain's rules, and joins the viewer chain last.
     void FormCreate();
-    // Saves the settings, leaves the viewer chain and gives back the undo snapshot; nothing
-    // uses the snapshot afterwards.
+    // Saves the settings, closes the help, leaves the viewer chain and gives back the undo
+    // snapshot; nothing uses the snapshot afterwards.
     void FormClose();
     void FormDestroy();
 
@@ -137,6 +138,7 @@ private:
     ViewerChain& chain_;
     SystemMetrics& metrics_;
     Registry& registry_;
+    HelpViewer& help_;
     Settings settings_;
     std::optional<OperationFrame> frame_;  // holds the undo snapshot from creation to closing
     bool created_ = false;

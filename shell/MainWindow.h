@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/Help_win.h"
 #include "shell/Clipboard.h"
 #include "shell/MainForm.h"
 
@@ -33,6 +34,7 @@ public:
     // menu of the custom button.
     HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
     HMENU MenuPerso() const { return menuPerso_; }
+    HtmlHelpViewer& Help() { return help_; }
     // The command that a control's click or a menu item's choice sends to the window.
     static UINT CommandId(Control control);
     // Text of the status bar, as shown.
@@ -82,6 +84,7 @@ private:
     Rect Bounds() override;
     void MoveTo(int left, int top) override;
     void ShowInformation(std::string_view title, std::string_view text) override;
+    void ShowOptions(Options& options) override;
     // ViewerChain
     WindowRef Join() override;
     void Leave(WindowRef next) override;
@@ -133,6 +136,7 @@ private:
     Text loaded_;  // the preview's text, as loaded
     bool redraw_ = true;
     Win32Clipboard clipboard_;
+    HtmlHelpViewer help_{&window_};
     MainForm form_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "dialogs/OptionsDialog_win.h"
 #include "shell/Glyphs.h"
 
 namespace tes {
@@ -88,7 +89,8 @@ bool LoadRichEdit() {
 
 //--- creation
 
-MainWindow::MainWindow(Registry& registry) : clipboard_(nullptr), form_(clipboard_, *this, *this, *this, *this, registry) {}
+MainWindow::MainWindow(Registry& registry)
+    : clipboard_(nullptr), form_(clipboard_, *this, *this, *this, *this, registry, help_) {}
 
 std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& registry) {
     WNDCLASSEXW windowClass{};
@@ -605,6 +607,19 @@ void MainWindow::MoveTo(int left, int top) {
 
 void MainWindow::ShowInformation(std::string_view title, std::string_view text) {
     MessageBoxW(window_, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+void MainWindow::ShowOptions(Options& options) {
+    const Rect bounds = Bounds();
+    OptionsDialogContext context{};
+    context.owner = window_;
+    context.placement = {bounds.left, bounds.top, GetSystemMetrics(SM_CYSMCAPTION), GetSystemMetrics(SM_CYFRAME),
+                         Scale(kPanelHeight), Scale(kSeparators[7].left)};
+    context.dpi = dpi_;
+    context.font = uiFont_.font;
+    context.help = &help_;
+    context.showHint = [this](std::string_view hint) { form_.DisplayHint(hint); };
+    ShowOptionsDialog(context, options);
 }
 
 //--- ViewerChain

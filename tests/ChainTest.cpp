@@ -35,7 +35,8 @@ struct Program {
     FakeChain chain;
     FakeMetrics metrics;
     MemoryRegistry registry;
-    MainForm form{clipboard, surface, view, chain, metrics, registry};
+    FakeHelp help;
+    MainForm form{clipboard, surface, view, chain, metrics, registry, help};
     Settings& settings = form.CurrentSettings();
 };
 
@@ -289,6 +290,33 @@ TEST_F(Chain, SettingsAreSavedOnceAtCloseAndAFailedWriteIsQuiet) {
     registry.failWrites = true;
     form.FormClose();
     EXPECT_TRUE(registry.values.empty());
+}
+
+//--- the settings dialog and the help
+
+TEST_F(Chain, OkStoresTheSettingsAndTheCloseBoxDoesNot) {
+    form.FormCreate();
+    form.Click(Control::BtnOptions);  // closed with its close box
+    EXPECT_EQ(view.optionsShown, 1);
+    EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
+    Options chosen;
+    chosen.LineWidth = 80;
+    chosen.QuoteSymbol = T(">>");
+    view.optionsOk = chosen;
+    form.Click(Control::BtnOptions);
+    Copy("a⏎b");
+    form.Click(Control::BtnQuote);
+    EXPECT_EQ(*clipboard.content, T(">>a⏎>>b"));
+    form.FormClose();
+    EXPECT_EQ(registry.ReadInteger(kOptions, "Format", 0), 80);
+    EXPECT_EQ(registry.ReadString(kOptions, "Quote", Text()), T(">>"));
+}
+
+TEST_F(Chain, HelpOpensOnItsContentsAndClosesWithTheWindow) {
+    form.FormCreate();
+    form.Click(Control::BtnAide);
+    form.FormClose();
+    EXPECT_EQ(help.calls, (std::vector<std::string>{"contents", "quit"}));
 }
 
 }  // namespace

@@ -41,6 +41,12 @@ TEST(Help, FileIsBesideTheProgramWithOneBackslash) {
     EXPECT_EQ(StripTrailingBackslashes("\\\\"), "");
 }
 
+TEST(Dialogs, OpenBelowTheToolBarUnderTheSeparator) {
+    const DialogPlacement placement{.mainLeft = 100, .mainTop = 50, .smallCaption = 17, .frame = 4,
+                                    .panelHeight = 48, .separatorLeft = 590};
+    EXPECT_EQ(PlaceDialog(placement, 450), (std::pair{100 + 4 + 590 - 450, 50 + 17 + 4 + 48 + 10}));
+}
+
 TEST(LinkLabel, AddressFollowsTypePrefixAndFile) {
     struct Case {
         LinkTarget target;

@@ -2,6 +2,7 @@
 // and the screenshot:
 //   tessarel-drive wait-window [ms]        waits until the window is shown
 //   tessarel-drive click <control>         clicks a button or a menu item (BtnSupQuote, ...)
+//   tessarel-drive post <control>          the same without waiting (for a button that opens a dialog)
 //   tessarel-drive wait-preview <text> [ms] waits until the preview holds the text (UTF-8)
 //   tessarel-drive rect                     prints the window's left, top, right and bottom
 //   tessarel-drive height <pixels>          gives the window that height, as a drag would
@@ -64,7 +65,7 @@ std::string PreviewText(HWND main) {
 }
 
 int Usage() {
-    std::fputs("usage: tessarel-drive wait-window [ms] | click <control> | wait-preview <text> [ms] | rect | height <px> | close\n",
+    std::fputs("usage: tessarel-drive wait-window [ms] | click|post <control> | wait-preview <text> [ms] | rect | height <px> | close\n",
                stderr);
     return 2;
 }
@@ -95,11 +96,15 @@ int wmain(int argc, wchar_t** wideArgv) {
         std::fputs("tessarel-drive: the program's window is not there\n", stderr);
         return 1;
     }
-    if (command == "click" && argc == 3) {
+    if ((command == "click" || command == "post") && argc == 3) {
         for (int i = 0; i < tes::kControlCount; ++i) {
             if (std::strcmp(argv[2], kNames[i]) != 0) continue;
             const UINT id = tes::MainWindow::CommandId(static_cast<tes::Control>(i));
-            SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+            if (command == "post") {
+                PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+            } else {
+                SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+            }
             return 0;
         }
         std::fprintf(stderr, "tessarel-drive: no control named %s\n", argv[2]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/Help.h"
 #include "shell/Form.h"
 
 namespace tes::test {
@@ -72,6 +73,21 @@ public:
     void ShowInformation(std::string_view title, std::string_view text) override {
         messages.push_back({std::string(title), std::string(text), topmost});
     }
+    // What the user does in the settings dialog: nothing (closes it), or Ok with these values.
+    std::optional<Options> optionsOk;
+    int optionsShown = 0;
+    void ShowOptions(Options& options) override {
+        ++optionsShown;
+        if (optionsOk) options = *optionsOk;
+    }
+};
+
+class FakeHelp : public HelpViewer {
+public:
+    std::vector<std::string> calls;
+    void Contents() override { calls.push_back("contents"); }
+    void Topic(int context) override { calls.push_back("topic " + std::to_string(context)); }
+    void Quit() override { calls.push_back("quit"); }
 };
 
 class FakeChain : public ViewerChain {

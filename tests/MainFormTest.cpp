@@ -43,7 +43,8 @@ protected:
     FakeChain chain;
     FakeMetrics metrics;
     MemoryRegistry registry;
-    MainForm form{clipboard, surface, view, chain, metrics, registry};
+    FakeHelp help;
+    MainForm form{clipboard, surface, view, chain, metrics, registry, help};
     // Before the creation, the values that the registry's missing ones leave in place.
     Settings& settings = form.CurrentSettings();
 };

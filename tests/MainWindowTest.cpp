@@ -8,10 +8,14 @@
 #include <richedit.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "Notation.h"
 #include "TestWindow.h"
+#include "dialogs/OptionsDialog_win.h"
 #include "shell/MainWindow.h"
 #include "text/Operations.h"
 
@@ -275,6 +279,107 @@ TEST_F(Window, CtrlKeysNeverReachThePreviewAndHintsReachTheStatusBar) {
     SendMessageW(window->Handle(), WM_MENUSELECT, MAKEWPARAM(MainWindow::CommandId(Control::Option8), MF_STRING),
                  reinterpret_cast<LPARAM>(window->MenuPerso()));
     EXPECT_EQ(window->StatusText(), L" Active automatiquement les options choisies sans appui sur le bouton");
+}
+
+// What the user does in the settings dialog, which runs its own message loop: a thread timer
+// acts in it.
+struct DialogScript {
+    std::function<void(HWND dialog)> act;
+    RECT rect{};
+    bool seen = false;
+};
+DialogScript* script = nullptr;
+
+void CALLBACK ActInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindWindowW(L"#32770", L"Tessarel");
+    if (!dialog || !script) return;
+    KillTimer(nullptr, timer);
+    script->seen = true;
+    GetWindowRect(dialog, &script->rect);
+    script->act(dialog);
+}
+
+TEST_F(Window, SettingsDialogOpensBelowTheToolBarAndStoresOnlyOnOk) {
+    auto run = [&](std::function<void(HWND)> act) {
+        DialogScript actions{std::move(act)};
+        script = &actions;
+        SetTimer(nullptr, 0, 50, ActInDialog);
+        Click(Control::BtnOptions);
+        script = nullptr;
+        EXPECT_TRUE(actions.seen);
+        return actions.rect;
+    };
+    const Settings& settings = window->Form().CurrentSettings();
+    // Enter closes nothing; the close box stores nothing.
+    run([](HWND dialog) {
+        SetDlgItemTextW(dialog, kSpinFormat, L"80");
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(IsWindow(dialog));
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
+    // Ok brings the width into range and takes the symbol as typed.
+    const RECT placed = run([](HWND dialog) {
+        wchar_t shown[16];
+        GetDlgItemTextW(dialog, kSpinFormat, shown, 16);
+        EXPECT_STREQ(shown, L"72");
+        SetDlgItemTextW(dialog, kSpinFormat, L"150");
+        SetDlgItemTextW(dialog, kEditSymbol, L"\u00bb ");
+        SendMessageW(dialog, WM_COMMAND, kBtnOk, 0);
+    });
+    EXPECT_EQ(settings.Frame.Operation.LineWidth, 100);
+    EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, U8("\u00bb "));
+    RECT main;
+    GetWindowRect(window->Handle(), &main);
+    EXPECT_EQ(placed.top, main.top + GetSystemMetrics(SM_CYSMCAPTION) + GetSystemMetrics(SM_CYFRAME) + 48 + 10);
+    EXPECT_EQ(placed.right, main.left + GetSystemMetrics(SM_CYFRAME) + 590);
+    // An empty symbol keeps the current one; only digits and signs reach the spin field.
+    run([](HWND dialog) {
+        SetDlgItemTextW(dialog, kEditSymbol, L"");
+        const HWND spin = GetDlgItem(dialog, kSpinFormat);
+        SetWindowTextW(spin, L"");
+        for (wchar_t c : std::wstring(L"6a0")) SendMessageW(spin, WM_CHAR, c, 0);
+        wchar_t typed[16];
+        GetWindowTextW(spin, typed, 16);
+        EXPECT_STREQ(typed, L"60");
+        SendMessageW(dialog, WM_COMMAND, kBtnOk, 0);
+    });
+    EXPECT_EQ(settings.Frame.Operation.LineWidth, 60);
+    EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, U8("\u00bb "));
+}
+
+TEST_F(Window, HelpCallsNameTheFileBesideTheProgramAndTheTopic) {
+    struct Call {
+        std::wstring file;
+        UINT command;
+        DWORD_PTR data;
+    };
+    std::vector<Call> calls;
+    window->Help().SetCall(
+        [&](HWND, const std::wstring& file, UINT command, DWORD_PTR data) { calls.push_back({file, command, data}); });
+    Click(Control::BtnAide);
+    DialogScript actions{[](HWND dialog) {
+        SendMessageW(dialog, WM_COMMAND, kBtnAide, 0);
+        HELPINFO f1{sizeof f1, HELPINFO_WINDOW, kEditSymbol, GetDlgItem(dialog, kEditSymbol), 0, {}};
+        SendMessageW(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&f1));
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+    }};
+    script = &actions;
+    SetTimer(nullptr, 0, 50, ActInDialog);
+    Click(Control::BtnOptions);
+    script = nullptr;
+    SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(calls.size(), 4u);
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring expected = program;
+    expected = expected.substr(0, expected.rfind(L'\\')) + L"\\Tessarel.chm";
+    for (const Call& call : calls) EXPECT_EQ(call.file, expected);
+    EXPECT_EQ(calls[0].command, HtmlHelpViewer::kDisplayToc);
+    EXPECT_EQ(calls[1].command, HtmlHelpViewer::kHelpContext);
+    EXPECT_EQ(calls[1].data, 23u);
+    EXPECT_EQ(calls[2].data, 1u);
+    EXPECT_EQ(calls[3].command, HtmlHelpViewer::kCloseAll);
 }
 
 TEST_F(Window, TogglesShowTheirState) {

@@ -1,0 +1,242 @@
+#include "OptionsDialog_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tes {
+
+namespace {
+
+constexpr std::string_view kSpinHint = "| Valeur par défaut : 72 - Valeur possible : 50 à 100";
+constexpr std::string_view kSymbolHint =
+    "| Valeur par défaut : >  - Valeur possible : 1 ou plusieurs caractères (10 maxi)";
+
+std::wstring Wide(std::string_view utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::wstring TextOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The spin field's arrows come from the common controls, loaded from the system folder when the
+// dialog first opens, so that the program's start does not wait for them.
+bool LoadSpinArrows() {
+    static const bool loaded = [] {
+        wchar_t folder[MAX_PATH];
+        const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+        if (n == 0 || n >= MAX_PATH - 16) return false;
+        const HMODULE library =
+            LoadLibraryExW((std::wstring(folder, n) + L"\\comctl32.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        if (!library) return false;
+        using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
+        return init && init(&controls);
+    }();
+    return loaded;
+}
+
+// Of the printable characters, the spin field takes the digits and the two signs.
+LRESULT CALLBACK SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_CHAR && wParam >= 32 && !(wParam >= '0' && wParam <= '9') && wParam != '+' && wParam != '-') {
+        MessageBeep(0);
+        return 0;
+    }
+    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
+// The dialog's font, "MS Sans Serif" 11 pixels high at the window's scaling, deleted with it.
+class DialogFont {
+public:
+    explicit DialogFont(UINT dpi) {
+        LOGFONTW font{};
+        font.lfHeight = -MulDiv(11, static_cast<int>(dpi), 96);
+        font.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+        font_ = CreateFontIndirectW(&font);
+    }
+    ~DialogFont() {
+        if (font_) DeleteObject(font_);
+    }
+    DialogFont(const DialogFont&) = delete;
+    DialogFont& operator=(const DialogFont&) = delete;
+    HFONT Get() const { return font_; }
+
+private:
+    HFONT font_ = nullptr;
+};
+
+struct Dialog {
+    const OptionsDialogContext& context;
+    Options& options;
+    DialogFont font{context.dpi};
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    int Scale(int px) const { return MulDiv(px, static_cast<int>(context.dpi), 96); }
+
+    int shift = 0;  // how far the fields and buttons move right for labels wider than designed
+
+    // Places are in pixels at 96 dpi; what stands right of the labels moves by the shift.
+    HWND Add(HWND dialog, const wchar_t* kind, std::wstring_view text, DWORD style, int id, int x, int y, int w, int h,
+             DWORD exStyle = 0) {
+        const int left = Scale(x) + (x >= 290 ? shift : 0);
+        const HWND control =
+            CreateWindowExW(exStyle, kind, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | style, left, Scale(y),
+                            Scale(w) + (x < 290 ? Widening(w) : 0), Scale(h), dialog,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get() ? font.Get() : context.font), FALSE);
+        return control;
+    }
+
+    // The group and the labels take the shift in their width.
+    int Widening(int designWidth) const { return designWidth >= 265 ? shift : 0; }
+
+    // The labels as this system's font draws them: wider than designed, they push the fields.
+    void MeasureLabels(HWND dialog, const std::wstring& first, const std::wstring& second) {
+        const HDC dc = GetDC(dialog);
+        const HGDIOBJ old = SelectObject(dc, font.Get() ? font.Get() : context.font);
+        SIZE a{}, b{};
+        GetTextExtentPoint32W(dc, first.c_str(), static_cast<int>(first.size()), &a);
+        GetTextExtentPoint32W(dc, second.c_str(), static_cast<int>(second.size()), &b);
+        SelectObject(dc, old);
+        ReleaseDC(dialog, dc);
+        const int room = Scale(305 - 25 - 6);
+        shift = std::max(0, static_cast<int>(std::max(a.cx, b.cx)) - room);
+    }
+
+    void Init(HWND dialog) {
+        SetWindowTextW(dialog, L"Tessarel");
+        const std::wstring label1 = Wide("Formater les lignes avec le nombre de caractères indiqué");
+        const std::wstring label2 = Wide("Utiliser le symbole suivant pour quoter les lignes de texte");
+        MeasureLabels(dialog, label1, label2);
+        // The group, its two labels, then the fields in their tab order, then the buttons.
+        Add(dialog, L"BUTTON", L" Options ", BS_GROUPBOX, -1, 10, 5, 366, 76);
+        Add(dialog, L"STATIC", label1, SS_LEFTNOWORDWRAP, -1, 25, 30, 274, 16);
+        Add(dialog, L"STATIC", label2, SS_LEFTNOWORDWRAP, -1, 25, 55, 274, 16);
+        const HWND spin = Add(dialog, L"EDIT", std::to_wstring(options.LineWidth), WS_TABSTOP | ES_AUTOHSCROLL,
+                              kSpinFormat, 305, 25, 56, 21, WS_EX_CLIENTEDGE);
+        SetWindowLongPtrW(spin, GWLP_USERDATA, GetWindowLongPtrW(spin, GWLP_WNDPROC));
+        SetWindowLongPtrW(spin, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpinFieldProc));
+        if (LoadSpinArrows()) {
+            const HWND arrows = Add(dialog, UPDOWN_CLASSW, L"",
+                                    UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kSpinArrows, 0,
+                                    0, 0, 0);
+            SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin), 0);
+            SendMessageW(arrows, UDM_SETRANGE32, kLeastLineWidth, kGreatestLineWidth);
+            // The value shown as it is, even out of range: Ok brings it into range.
+            SetWindowTextW(spin, std::to_wstring(options.LineWidth).c_str());
+        }
+        const std::u16string symbol = options.QuoteSymbol.ToUtf16();
+        const HWND edit = Add(dialog, L"EDIT", std::wstring(symbol.begin(), symbol.end()), WS_TABSTOP | ES_AUTOHSCROLL,
+                              kEditSymbol, 305, 50, 56, 21, WS_EX_CLIENTEDGE);
+        SendMessageW(edit, EM_LIMITTEXT, kQuoteSymbolCapacity, 0);
+        // Neither button takes the focus from the fields, and neither is the default: Enter
+        // closes nothing.
+        Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kBtnAide, 385, 10, 51, 25);
+        Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kBtnOk, 385, 40, 51, 41);
+
+        // Client 444 x 90, just below the main window's tool bar.
+        RECT frame{0, 0, Scale(444) + shift, Scale(90)};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
+        const int width = frame.right - frame.left;
+        const auto [left, top] = PlaceDialog(context.placement, width);
+        SetWindowPos(dialog, nullptr, left, top, width, frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetFocus(spin);
+    }
+
+    void Ok(HWND dialog) {
+        const std::wstring width = TextOf(GetDlgItem(dialog, kSpinFormat));
+        std::string ascii;
+        for (wchar_t c : width) ascii += c < 128 ? static_cast<char>(c) : '?';
+        options.LineWidth = LineWidthFromField(ascii);
+        const std::wstring symbol = TextOf(GetDlgItem(dialog, kEditSymbol));
+        options.QuoteSymbol =
+            QuoteSymbolFromField(Text::FromUtf16(std::u16string(symbol.begin(), symbol.end())), options.QuoteSymbol);
+        EndDialog(dialog, IDOK);
+    }
+
+    void Hint(HWND control) {
+        if (!context.showHint) return;
+        const int id = GetDlgCtrlID(control);
+        if (id == kSpinFormat || id == kSpinArrows) {
+            context.showHint(kSpinHint.substr(1));
+        } else if (id == kEditSymbol) {
+            context.showHint(kSymbolHint.substr(1));
+        } else {
+            context.showHint("");
+        }
+    }
+};
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        reinterpret_cast<Dialog*>(lParam)->Init(dialog);
+        return FALSE;  // the focus is set
+    case WM_COMMAND:
+        if (!self) break;
+        switch (LOWORD(wParam)) {
+        case kBtnOk: self->Ok(dialog); return TRUE;
+        case kBtnAide:
+            if (self->context.help) self->context.help->Topic(kSettingsTopic);
+            return TRUE;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;  // the close box or Escape: nothing stored
+        default: return TRUE;                                       // Enter (IDOK) closes nothing
+        }
+    case WM_HELP: {
+        // F1 in one of the fields opens the fields' topic.
+        const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+        if (self && self->context.help && info->iContextType == HELPINFO_WINDOW &&
+            (info->iCtrlId == kSpinFormat || info->iCtrlId == kEditSymbol || info->iCtrlId == kSpinArrows)) {
+            self->context.help->Topic(kFieldsTopic);
+        }
+        return TRUE;
+    }
+    case WM_SETCURSOR:
+        if (self) self->Hint(reinterpret_cast<HWND>(wParam));
+        break;
+    case WM_CTLCOLORSTATIC:
+        // The group's caption in navy.
+        if (self && GetWindowLongW(reinterpret_cast<HWND>(lParam), GWL_STYLE) & BS_GROUPBOX) {
+            SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 128));
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<INT_PTR>(self->face);
+        }
+        break;
+    default: break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+bool ShowOptionsDialog(const OptionsDialogContext& context, Options& options) {
+    // An empty template: the controls are made at their places in pixels, at the window's scaling.
+    struct alignas(4) Template {
+        DLGTEMPLATE header;
+        WORD menu = 0, windowClass = 0, title = 0;
+    } dialogTemplate{};
+    dialogTemplate.header.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    Options edited = options;
+    Dialog dialog{context, edited};
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate.header, context.owner,
+                                                   DialogProc, reinterpret_cast<LPARAM>(&dialog));
+    if (context.showHint) context.showHint("");
+    if (result != IDOK) return false;
+    options = std::move(edited);
+    return true;
+}
+
+}  // namespace tes
