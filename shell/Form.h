@@ -131,6 +131,8 @@ public:
     virtual void ShowInformation(std::string_view title, std::string_view text) = 0;
     // The settings dialog, modal, on the operations' settings: Ok stores into them.
     virtual void ShowOptions(Options& options) = 0;
+    // The About box, modal.
+    virtual void ShowAbout() = 0;
 };
 
 // The pictures of the two-state buttons.

@@ -359,7 +359,7 @@ void MainForm::Click(Control control) {
     case Control::BtnPerso: BtnPersoClick(); break;
     case Control::BtnAide: help_.Contents(); break;
     case Control::BtnOptions: view_.ShowOptions(settings_.Frame.Operation); break;
-    case Control::BtnAbout:  // the About box comes with its link label
+    case Control::BtnAbout: view_.ShowAbout(); break;
     case Control::Edit: break;
     }
     // The undo follows the snapshot.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogs/Help_win.h"
+#include "dialogs/Settings.h"
 #include "shell/Clipboard.h"
 #include "shell/MainForm.h"
 
@@ -85,6 +86,9 @@ private:
     void MoveTo(int left, int top) override;
     void ShowInformation(std::string_view title, std::string_view text) override;
     void ShowOptions(Options& options) override;
+    void ShowAbout() override;
+    // Where the dialogs open: below the tool bar.
+    DialogPlacement Placement();
     // ViewerChain
     WindowRef Join() override;
     void Leave(WindowRef next) override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "dialogs/AboutBox_win.h"
 #include "dialogs/OptionsDialog_win.h"
 #include "shell/Glyphs.h"
 
@@ -609,12 +610,25 @@ void MainWindow::ShowInformation(std::string_view title, std::string_view text) 
     MessageBoxW(window_, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-void MainWindow::ShowOptions(Options& options) {
+DialogPlacement MainWindow::Placement() {
     const Rect bounds = Bounds();
+    return {bounds.left, bounds.top, GetSystemMetrics(SM_CYSMCAPTION), GetSystemMetrics(SM_CYFRAME),
+            Scale(kPanelHeight), Scale(kSeparators[7].left)};
+}
+
+void MainWindow::ShowAbout() {
+    AboutBoxContext context{};
+    context.owner = window_;
+    context.placement = Placement();
+    context.dpi = dpi_;
+    context.showHint = [this](std::string_view hint) { form_.DisplayHint(hint); };
+    ShowAboutBox(context);
+}
+
+void MainWindow::ShowOptions(Options& options) {
     OptionsDialogContext context{};
     context.owner = window_;
-    context.placement = {bounds.left, bounds.top, GetSystemMetrics(SM_CYSMCAPTION), GetSystemMetrics(SM_CYFRAME),
-                         Scale(kPanelHeight), Scale(kSeparators[7].left)};
+    context.placement = Placement();
     context.dpi = dpi_;
     context.font = uiFont_.font;
     context.help = &help_;

@@ -93,6 +93,7 @@ TEST(AboutBox, LinkComesBackFromItsScrambledForm) {
     EXPECT_NE(stored[1], 't');
     EXPECT_EQ(UnscrambleLink(stored, 0x5A), "tessarel.fr");
     EXPECT_EQ(UnscrambleLink(ScrambleLink("", 0x5A), 0x5A), "");
+    EXPECT_EQ(UnscrambleLink(kAboutLink, kAboutLinkKey), "example.org");
     ScrambledLink tooLong = stored;
     tooLong[0] = 200;  // a length byte beyond the capacity reads no further than it
     EXPECT_EQ(UnscrambleLink(tooLong, 0x5A).size(), kLinkCapacity);

@@ -6,6 +6,7 @@
 //   tessarel-drive wait-preview <text> [ms] waits until the preview holds the text (UTF-8)
 //   tessarel-drive rect                     prints the window's left, top, right and bottom
 //   tessarel-drive height <pixels>          gives the window that height, as a drag would
+//   tessarel-drive dismiss                  closes the open dialog box, as its close box would
 //   tessarel-drive close                    closes the window
 // Exit status 0 on success, 1 on a timeout or a failure, 2 on a usage error.
 #include <windows.h>
@@ -65,7 +66,7 @@ std::string PreviewText(HWND main) {
 }
 
 int Usage() {
-    std::fputs("usage: tessarel-drive wait-window [ms] | click|post <control> | wait-preview <text> [ms] | rect | height <px> | close\n",
+    std::fputs("usage: tessarel-drive wait-window [ms] | click|post <control> | wait-preview <text> [ms] | rect | height <px> | dismiss | close\n",
                stderr);
     return 2;
 }
@@ -136,6 +137,12 @@ int wmain(int argc, wchar_t** wideArgv) {
         RECT r;
         GetWindowRect(main, &r);
         SetWindowPos(main, nullptr, 0, 0, r.right - r.left, std::atoi(argv[2]), SWP_NOMOVE | SWP_NOZORDER);
+        return 0;
+    }
+    if (command == "dismiss") {
+        const HWND dialog = FindWindowW(L"#32770", nullptr);
+        if (!dialog) return 1;
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
         return 0;
     }
     if (command == "close") {

@@ -76,6 +76,8 @@ public:
     // What the user does in the settings dialog: nothing (closes it), or Ok with these values.
     std::optional<Options> optionsOk;
     int optionsShown = 0;
+    int aboutShown = 0;
+    void ShowAbout() override { ++aboutShown; }
     void ShowOptions(Options& options) override {
         ++optionsShown;
         if (optionsOk) options = *optionsOk;

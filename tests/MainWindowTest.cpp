@@ -15,6 +15,8 @@
 
 #include "Notation.h"
 #include "TestWindow.h"
+#include "dialogs/AboutBox_win.h"
+#include "dialogs/LinkLabel_win.h"
 #include "dialogs/OptionsDialog_win.h"
 #include "shell/MainWindow.h"
 #include "text/Operations.h"
@@ -285,13 +287,14 @@ TEST_F(Window, CtrlKeysNeverReachThePreviewAndHintsReachTheStatusBar) {
 // acts in it.
 struct DialogScript {
     std::function<void(HWND dialog)> act;
+    const wchar_t* caption = L"Tessarel";
     RECT rect{};
     bool seen = false;
 };
 DialogScript* script = nullptr;
 
 void CALLBACK ActInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    const HWND dialog = FindWindowW(L"#32770", L"Tessarel");
+    const HWND dialog = script ? FindWindowW(L"#32770", script->caption) : nullptr;
     if (!dialog || !script) return;
     KillTimer(nullptr, timer);
     script->seen = true;
@@ -380,6 +383,77 @@ TEST_F(Window, HelpCallsNameTheFileBesideTheProgramAndTheTopic) {
     EXPECT_EQ(calls[1].data, 23u);
     EXPECT_EQ(calls[2].data, 1u);
     EXPECT_EQ(calls[3].command, HtmlHelpViewer::kCloseAll);
+}
+
+TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
+    std::vector<std::pair<std::wstring, int>> opened;
+    LinkLabel::SetOpener([&](HWND, const std::wstring& target, int show) {
+        opened.emplace_back(target, show);
+        return INT_PTR{42};
+    });
+    std::wstring version, link;
+    RECT linkRect{};
+    DialogScript actions{[&](HWND box) {
+                             wchar_t text[64];
+                             GetDlgItemTextW(box, kAboutVersion, text, 64);
+                             version = text;
+                             const HWND web = GetDlgItem(box, kAboutWeb);
+                             GetWindowTextW(web, text, 64);
+                             link = text;
+                             GetWindowRect(web, &linkRect);
+                             SendMessageW(web, WM_LBUTTONUP, 0, 0);
+                             SendMessageW(box, WM_COMMAND, IDOK, 0);
+                         },
+                         L"A propos de..."};
+    script = &actions;
+    SetTimer(nullptr, 0, 50, ActInDialog);
+    Click(Control::BtnAbout);
+    script = nullptr;
+    LinkLabel::SetOpener(nullptr);
+    EXPECT_TRUE(actions.seen);
+    EXPECT_EQ(version, L"Version 2.0.0.0");
+    EXPECT_EQ(link, L"example.org");
+    EXPECT_GT(linkRect.right - linkRect.left, 7);  // sized to its caption
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, L"http://example.org");
+    EXPECT_EQ(opened[0].second, SW_SHOWNOACTIVATE);
+    RECT main;
+    GetWindowRect(window->Handle(), &main);
+    EXPECT_EQ(actions.rect.right, main.left + GetSystemMetrics(SM_CYFRAME) + 590);
+}
+
+TEST(LinkLabelWindow, ShadowWidensTheFittedLabelAndRightAlignedKeepsItsEdge) {
+    TestWindow parent;
+    LinkLabelStyle plain;
+    plain.shadowSize = 0;
+    LinkLabelStyle shadowed;
+    shadowed.shadowSize = 2;
+    shadowed.shadowPos = ShadowPosition::RightBottom;
+    const HWND a = LinkLabel::Create(parent.handle, 1, 10, 10, 7, 14, L"exemple", plain);
+    const HWND b = LinkLabel::Create(parent.handle, 2, 10, 40, 7, 14, L"exemple", shadowed);
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    EXPECT_EQ(rb.right - rb.left, ra.right - ra.left + 2);
+    EXPECT_EQ(rb.bottom - rb.top, ra.bottom - ra.top + 2);
+    const HWND empty = LinkLabel::Create(parent.handle, 3, 10, 70, 7, 14, L"", plain);
+    RECT re;
+    GetWindowRect(empty, &re);
+    EXPECT_EQ(re.bottom - re.top, ra.bottom - ra.top);  // one line's height
+    LinkLabelStyle right = plain;
+    right.alignment = Alignment::Right;
+    const HWND c = LinkLabel::Create(parent.handle, 4, 100, 100, 50, 14, L"a", right);
+    RECT before, after;
+    GetWindowRect(c, &before);
+    SetWindowTextW(c, L"une l\u00e9gende plus longue");
+    GetWindowRect(c, &after);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_GT(after.right - after.left, before.right - before.left);
+    // Disabled: nothing opens on a click when the link is off either.
+    LinkLabelStyle off = plain;
+    off.target.enabled = false;
+    const HWND d = LinkLabel::Create(parent.handle, 5, 10, 100, 7, 14, L"x", off);
+    EXPECT_EQ(LinkLabel::FollowLink(d), 0);
 }
 
 TEST_F(Window, TogglesShowTheirState) {
