@@ -4,6 +4,8 @@
 //   tessarel-drive click <control>         clicks a button or a menu item (BtnSupQuote, ...)
 //   tessarel-drive post <control>          the same without waiting (for a button that opens a dialog)
 //   tessarel-drive wait-preview <text> [ms] waits until the preview holds the text (UTF-8)
+//   tessarel-drive wait-title <title> [ms]  waits until a window of that caption is shown
+//   tessarel-drive gone-title <title> [ms]  waits until no window has that caption
 //   tessarel-drive rect                     prints the window's left, top, right and bottom
 //   tessarel-drive height <pixels>          gives the window that height, as a drag would
 //   tessarel-drive dismiss                  closes the open dialog box, as its close box would
@@ -66,7 +68,7 @@ std::string PreviewText(HWND main) {
 }
 
 int Usage() {
-    std::fputs("usage: tessarel-drive wait-window [ms] | click|post <control> | wait-preview <text> [ms] | rect | height <px> | dismiss | close\n",
+    std::fputs("usage: tessarel-drive wait-window [ms] | wait-title|gone-title <title> [ms] | click|post <control> | wait-preview <text> [ms] | rect | height <px> | dismiss | close\n",
                stderr);
     return 2;
 }
@@ -91,6 +93,18 @@ int wmain(int argc, wchar_t** wideArgv) {
 
     if (command == "wait-window") {
         return WaitFor([] { return FindMain() && IsWindowVisible(FindMain()); }, timeout(2)) ? 0 : 1;
+    }
+    if ((command == "wait-title" || command == "gone-title") && argc >= 3) {
+        const std::wstring title(wideArgv[2]);
+        const bool shown = command == "wait-title";
+        const bool done = WaitFor(
+            [&] {
+                const HWND w = FindWindowW(nullptr, title.c_str());
+                return shown ? (w && IsWindowVisible(w)) : !w;
+            },
+            timeout(3));
+        if (!done) std::fprintf(stderr, "tessarel-drive: waited in vain for \"%s\" %s\n", argv[2], shown ? "to show" : "to go");
+        return done ? 0 : 1;
     }
     const HWND main = FindMain();
     if (!main) {

@@ -2,7 +2,8 @@
 # The program driven from outside, end to end: a Linux program (xclip) copies a quoted message
 # with accented and non-Windows-1252 characters; the program's preview shows it; a click on the
 # quote-removal button turns it into the unquoted text, which xclip then reads back intact.
-# Then, with the automatic mode set to remove quote marks, the same copy comes back unquoted by
+# The help opens in the system's help viewer and closes with the window. Then, with the
+# automatic mode set to remove quote marks, the same copy comes back unquoted by
 # itself, and one click on the undo gives the copied text back. The settings of the test prefix
 # are wiped.
 #   gui_e2e.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
@@ -58,8 +59,16 @@ if ! cmp -s "$work/out" "$work/expected"; then
 fi
 echo "quote marks removed, every character intact"
 
+# The help opens in the system's viewer, and closes with the window.
+if [ -f "$(dirname "$exe")/Tessarel.chm" ]; then
+    "$run" "$drive" post BtnAide
+    "$run" "$drive" wait-title "Aide de Tessarel" 20000
+    echo "the help opens"
+fi
+
 # The automatic mode: RemoveQuoteMarks chosen and the mode on, as the menu would store them.
 stop_program
+"$run" "$drive" gone-title "Aide de Tessarel" 10000
 "$run" reg add "$settings\\Bouton Perso" /v Option01 /t REG_DWORD /d 1 /f >/dev/null
 "$run" reg add "$settings\\Bouton Perso" /v Option09 /t REG_DWORD /d 1 /f >/dev/null
 "$run" "$exe" &
