@@ -3,48 +3,20 @@
 #include <string>
 
 #include "dialogs/LinkLabel_win.h"
+#include "dialogs/Modal_win.h"
 #include "resources/resource.h"
+#include "shell/Win32Text.h"
 
 namespace tes {
 
 namespace {
 
-std::wstring Wide(std::string_view utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-// A font of the box, deleted with it.
-class Font {
-public:
-    Font(const wchar_t* face, int height, int weight) {
-        LOGFONTW font{};
-        font.lfHeight = -height;
-        font.lfWeight = weight;
-        font.lfCharSet = DEFAULT_CHARSET;
-        font.lfQuality = CLEARTYPE_QUALITY;
-        lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-        font_ = CreateFontIndirectW(&font);
-    }
-    ~Font() {
-        if (font_) DeleteObject(font_);
-    }
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    HFONT Get() const { return font_; }
-
-private:
-    HFONT font_ = nullptr;
-};
-
 struct AboutBox {
     const AboutBoxContext& context;
     int Scale(int px) const { return MulDiv(px, static_cast<int>(context.dpi), 96); }
-    Font text{L"MS Sans Serif", Scale(11), FW_NORMAL};
-    Font link{L"MS Sans Serif", Scale(12), FW_NORMAL};
-    Font logo{L"Tahoma", Scale(28), FW_BOLD};
+    OwnedFont text{L"MS Sans Serif", Scale(11)};
+    OwnedFont link{L"MS Sans Serif", Scale(12)};
+    OwnedFont logo{L"Tahoma", Scale(28), FW_BOLD};
 
     HWND Add(HWND box, const wchar_t* kind, const std::wstring& caption, DWORD style, int id, int x, int y, int w, int h) {
         const HWND control =
@@ -71,12 +43,7 @@ struct AboutBox {
                           Wide(UnscrambleLink(kAboutLink, kAboutLinkKey)), style);
         Add(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 160, 100, 82, 25);
 
-        RECT frame{0, 0, Scale(256), Scale(134)};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)));
-        const int width = frame.right - frame.left;
-        const auto [left, top] = PlaceDialog(context.placement, width);
-        SetWindowPos(box, nullptr, left, top, width, frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceBelowToolBar(box, Scale(256), Scale(134), context.placement);
     }
 
     void Draw(const DRAWITEMSTRUCT& item) {
@@ -133,14 +100,8 @@ INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void ShowAboutBox(const AboutBoxContext& context) {
-    struct alignas(4) Template {
-        DLGTEMPLATE header;
-        WORD menu = 0, windowClass = 0, title = 0;
-    } boxTemplate{};
-    boxTemplate.header.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AboutBox box{context};
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &boxTemplate.header, context.owner, BoxProc,
-                            reinterpret_cast<LPARAM>(&box));
+    ShowModal(context.owner, BoxProc, reinterpret_cast<LPARAM>(&box));
     if (context.showHint) context.showHint("");
 }
 

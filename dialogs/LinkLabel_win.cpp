@@ -1,6 +1,7 @@
 #include "LinkLabel_win.h"
 
 #include <memory>
+#include "shell/Win32Text.h"
 
 namespace tes {
 
@@ -25,13 +26,6 @@ INT_PTR ShellOpen(HWND owner, const std::wstring& target, int show) {
     }();
     if (!execute) return 0;
     return reinterpret_cast<INT_PTR>(execute(owner, nullptr, target.c_str(), L"", L"", show));
-}
-
-std::wstring Wide(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
 }
 
 struct State {

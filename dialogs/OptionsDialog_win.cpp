@@ -2,9 +2,12 @@
 
 #include <commctrl.h>
 
+#include "dialogs/Modal_win.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "shell/Win32Text.h"
 
 namespace tes {
 
@@ -13,13 +16,6 @@ namespace {
 constexpr std::string_view kSpinHint = "| Valeur par défaut : 72 - Valeur possible : 50 à 100";
 constexpr std::string_view kSymbolHint =
     "| Valeur par défaut : >  - Valeur possible : 1 ou plusieurs caractères (10 maxi)";
-
-std::wstring Wide(std::string_view utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
 
 std::wstring TextOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -55,31 +51,11 @@ LRESULT CALLBACK SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
 
-// The dialog's font, "MS Sans Serif" 11 pixels high at the window's scaling, deleted with it.
-class DialogFont {
-public:
-    explicit DialogFont(UINT dpi) {
-        LOGFONTW font{};
-        font.lfHeight = -MulDiv(11, static_cast<int>(dpi), 96);
-        font.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynW(font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
-        font_ = CreateFontIndirectW(&font);
-    }
-    ~DialogFont() {
-        if (font_) DeleteObject(font_);
-    }
-    DialogFont(const DialogFont&) = delete;
-    DialogFont& operator=(const DialogFont&) = delete;
-    HFONT Get() const { return font_; }
-
-private:
-    HFONT font_ = nullptr;
-};
-
 struct Dialog {
     const OptionsDialogContext& context;
     Options& options;
-    DialogFont font{context.dpi};
+    // "MS Sans Serif", 11 pixels high at the window's scaling.
+    OwnedFont font{L"MS Sans Serif", MulDiv(11, static_cast<int>(context.dpi), 96)};
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     int Scale(int px) const { return MulDiv(px, static_cast<int>(context.dpi), 96); }
 
@@ -145,12 +121,7 @@ struct Dialog {
         Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kBtnOk, 385, 40, 51, 41);
 
         // Client 444 x 90, just below the main window's tool bar.
-        RECT frame{0, 0, Scale(444) + shift, Scale(90)};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
-        const int width = frame.right - frame.left;
-        const auto [left, top] = PlaceDialog(context.placement, width);
-        SetWindowPos(dialog, nullptr, left, top, width, frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(90), context.placement);
         SetFocus(spin);
     }
 
@@ -223,16 +194,9 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 bool ShowOptionsDialog(const OptionsDialogContext& context, Options& options) {
-    // An empty template: the controls are made at their places in pixels, at the window's scaling.
-    struct alignas(4) Template {
-        DLGTEMPLATE header;
-        WORD menu = 0, windowClass = 0, title = 0;
-    } dialogTemplate{};
-    dialogTemplate.header.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     Options edited = options;
     Dialog dialog{context, edited};
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate.header, context.owner,
-                                                   DialogProc, reinterpret_cast<LPARAM>(&dialog));
+    const INT_PTR result = ShowModal(context.owner, DialogProc, reinterpret_cast<LPARAM>(&dialog));
     if (context.showHint) context.showHint("");
     if (result != IDOK) return false;
     options = std::move(edited);

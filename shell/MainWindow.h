@@ -13,6 +13,7 @@
 #include "dialogs/Settings.h"
 #include "shell/Clipboard.h"
 #include "shell/MainForm.h"
+#include "shell/Win32Text.h"
 
 namespace tes {
 
@@ -108,18 +109,6 @@ private:
     void SetRedraw(bool on) override;
     void CopyAll() override;
 
-    struct FontOwner {
-        HFONT font = nullptr;
-        FontOwner() = default;
-        FontOwner(const FontOwner&) = delete;
-        FontOwner& operator=(const FontOwner&) = delete;
-        ~FontOwner() { Reset(nullptr); }
-        void Reset(HFONT f) {
-            if (font) DeleteObject(font);
-            font = f;
-        }
-    };
-
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
     HWND status_ = nullptr;  // the status bar: one line of text, the hints
@@ -135,7 +124,7 @@ private:
     HWND hot_ = nullptr;  // the flat button under the mouse
     std::string shownHint_;
     std::string previewFont_ = "Arial";
-    FontOwner uiFont_, previewFontHandle_;
+    OwnedFont uiFont_, previewFontHandle_;
     UINT dpi_ = 96;
     Text loaded_;  // the preview's text, as loaded
     bool redraw_ = true;

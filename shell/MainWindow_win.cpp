@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "shell/Win32Text.h"
 #include "resources/resource.h"
 #include "dialogs/AboutBox_win.h"
 #include "dialogs/OptionsDialog_win.h"
@@ -20,14 +21,6 @@ constexpr wchar_t kPanelClass[] = L"TesPanel";
 constexpr wchar_t kStatusClass[] = L"TesStatus";
 
 UINT IdOf(Control control) { return kFirstId + static_cast<UINT>(control); }
-
-std::wstring Wide(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
 
 // The window's dots per inch, where the system can tell them per window.
 UINT DpiOf(HWND hwnd) {
@@ -143,7 +136,7 @@ void MainWindow::MakeFonts() {
     uiFont_.Reset(CreateFontIndirectW(&ui));
     // The status bar is as high as a line of that font and a margin.
     const HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, uiFont_.font);
+    const HGDIOBJ old = SelectObject(dc, uiFont_.Get());
     TEXTMETRICW text{};
     GetTextMetricsW(dc, &text);
     SelectObject(dc, old);
@@ -222,7 +215,7 @@ HWND MainWindow::CreatePreview() {
     // A text of any length shows whole.
     SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
-    if (previewFontHandle_.font) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.font), FALSE);
+    if (previewFontHandle_.Get()) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), FALSE);
     return edit;
 }
 
@@ -356,7 +349,7 @@ LRESULT CALLBACK MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, 
         GetClientRect(hwnd, &r);
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP);
-        const HGDIOBJ old = SelectObject(dc, self->uiFont_.font);
+        const HGDIOBJ old = SelectObject(dc, self->uiFont_.Get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         r.left += self->Scale(3);
@@ -487,7 +480,7 @@ void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     style.enabled = enabled;
     style.image = image_[static_cast<std::size_t>(control)];
     style.dpi = dpi_;
-    style.font = uiFont_.font;
+    style.font = uiFont_.Get();
     RECT glyph = r;
     if (pressed || (twoState && lowered_[static_cast<std::size_t>(control)])) OffsetRect(&glyph, 1, 1);
     DrawGlyph(item.hDC, glyph, control, style);
@@ -561,7 +554,7 @@ void MainWindow::SetPreviewFont(std::string_view name) {
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
     previewFontHandle_.Reset(CreateFontIndirectW(&font));
     if (const HWND edit = ControlWindow(Control::Edit)) {
-        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.font), TRUE);
+        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
     }
 }
 
@@ -630,7 +623,7 @@ void MainWindow::ShowOptions(Options& options) {
     context.owner = window_;
     context.placement = Placement();
     context.dpi = dpi_;
-    context.font = uiFont_.font;
+    context.font = uiFont_.Get();
     context.help = &help_;
     context.showHint = [this](std::string_view hint) { form_.DisplayHint(hint); };
     ShowOptionsDialog(context, options);

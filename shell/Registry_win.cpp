@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+#include "shell/Win32Text.h"
 
 namespace tes {
 
@@ -43,13 +44,6 @@ std::optional<DWORD> ReadNumber(HKEY root, const std::wstring& key, const std::w
         return std::nullopt;
     }
     return value;
-}
-
-std::wstring Wide(std::string_view utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
 }
 
 }  // namespace

@@ -14,13 +14,8 @@ namespace {
 constexpr std::string_view kOptions = "Software\\Vandrell\\Tessarel\\Options";
 constexpr std::string_view kPerso = "Software\\Vandrell\\Tessarel\\Bouton Perso";
 
-// The window's logic with its fakes, wired as the system wires the real ones.
-struct Program {
-    Program() {
-        clipboard.onChange = [this] { form.WMDrawClipboard(Notification::System); };
-        chain.onJoin = [this] { form.WMDrawClipboard(Notification::System); };
-        view.bound = [this](int h) { return std::clamp(h, form.MinTrackHeight, form.MaxTrackHeight); };
-    }
+// The fakes' program with the helpers of these tests.
+struct Program : FakeProgram {
     void Choose(std::initializer_list<int> items) {
         for (int n : items) form.Click(OptionItem(n));
     }
@@ -28,16 +23,6 @@ struct Program {
     void Copy(std::string_view notation) { clipboard.SetTextBuf(T(notation)); }
     const FakeView::State& Item(int n) { return view.At(OptionItem(n)); }
     std::string Hint() { return view.At(Control::BtnPerso).hint; }
-
-    FakeClipboard clipboard;
-    FakeSurface surface{clipboard};
-    FakeView view;
-    FakeChain chain;
-    FakeMetrics metrics;
-    MemoryRegistry registry;
-    FakeHelp help;
-    MainForm form{clipboard, surface, view, chain, metrics, registry, help};
-    Settings& settings = form.CurrentSettings();
 };
 
 class Chain : public testing::Test, protected Program {};
@@ -274,7 +259,7 @@ TEST_F(Chain, HeightIsKeptFromTheLastCloseWithThePreviewOpen) {
     EXPECT_EQ(registry.ReadInteger(kOptions, "Height", -1), 40);
 
     Program second;
-    second.registry = registry;
+    second.registry.values = registry.values;
     second.form.FormCreate();
     EXPECT_EQ(second.view.height, second.form.OpenMinHeight + 40);
     second.form.Click(Control::BtnApercu);  // closed at the next close

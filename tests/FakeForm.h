@@ -2,6 +2,7 @@
 // The view keeps the last state given to each control; the chain records what was passed on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "dialogs/Help.h"
+#include "FakeClipboard.h"
 #include "shell/Form.h"
+#include "shell/MainForm.h"
 
 namespace tes::test {
 
@@ -134,6 +137,30 @@ public:
         if (w.left >= 0 && w.left < 1280 && w.top >= 0 && w.top < 1024) return {w.left, w.top};
         return {0, 0};
     }
+};
+
+// The window's logic with its fakes, wired as the system wires the real ones: every clipboard
+// write and the joining of the viewer chain call the change handler, and the height is held to
+// the bounds that the window reports.
+struct FakeProgram {
+    FakeProgram() {
+        clipboard.onChange = [this] { form.WMDrawClipboard(Notification::System); };
+        chain.onJoin = [this] { form.WMDrawClipboard(Notification::System); };
+        view.bound = [this](int h) { return std::clamp(h, form.MinTrackHeight, form.MaxTrackHeight); };
+    }
+    FakeProgram(const FakeProgram&) = delete;
+    FakeProgram& operator=(const FakeProgram&) = delete;
+
+    FakeClipboard clipboard;
+    FakeSurface surface{clipboard};
+    FakeView view;
+    FakeChain chain;
+    FakeMetrics metrics;
+    MemoryRegistry registry;
+    FakeHelp help;
+    MainForm form{clipboard, surface, view, chain, metrics, registry, help};
+    // Before the creation, the values that the registry's missing ones leave in place.
+    Settings& settings = form.CurrentSettings();
 };
 
 }  // namespace tes::test

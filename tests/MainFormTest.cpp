@@ -12,14 +12,8 @@
 namespace tes::test {
 namespace {
 
-class Window : public testing::Test {
+class Window : public testing::Test, protected FakeProgram {
 protected:
-    Window() {
-        // The system calls the handler on every change, as the real chain does.
-        clipboard.onChange = [this] { form.WMDrawClipboard(Notification::System); };
-        chain.onJoin = [this] { form.WMDrawClipboard(Notification::System); };
-        view.bound = [this](int h) { return std::clamp(h, form.MinTrackHeight, form.MaxTrackHeight); };
-    }
     void Create() { form.FormCreate(); }
     bool Enabled(Control c) { return view.At(c).enabled; }
     // The eight operations, the custom button and the font switches: the buttons that follow
@@ -36,17 +30,6 @@ protected:
         states.push_back(font);
         return states;
     }
-
-    FakeClipboard clipboard;
-    FakeSurface surface{clipboard};
-    FakeView view;
-    FakeChain chain;
-    FakeMetrics metrics;
-    MemoryRegistry registry;
-    FakeHelp help;
-    MainForm form{clipboard, surface, view, chain, metrics, registry, help};
-    // Before the creation, the values that the registry's missing ones leave in place.
-    Settings& settings = form.CurrentSettings();
 };
 
 TEST_F(Window, ButtonsFollowTheClipboardsContent) {

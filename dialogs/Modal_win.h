@@ -1,0 +1,31 @@
+// What the program's two dialogs share: shown modally from an empty template (their controls
+// are made at their places in pixels, at the window's scaling), and placed below the main
+// window's tool bar.
+#pragma once
+
+#include <windows.h>
+
+#include "dialogs/Settings.h"
+
+namespace tes {
+
+inline INT_PTR ShowModal(HWND owner, DLGPROC procedure, LPARAM parameter) {
+    struct alignas(4) Template {
+        DLGTEMPLATE header;
+        WORD menu = 0, windowClass = 0, title = 0;
+    } empty{};
+    empty.header.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &empty.header, owner, procedure, parameter);
+}
+
+// Gives the dialog a client area of that size, at its place below the tool bar.
+inline void PlaceBelowToolBar(HWND dialog, int clientWidth, int clientHeight, const DialogPlacement& placement) {
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
+    const int width = frame.right - frame.left;
+    const auto [left, top] = PlaceDialog(placement, width);
+    SetWindowPos(dialog, nullptr, left, top, width, frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace tes
