@@ -1,6 +1,7 @@
 #include "LinkLabel_win.h"
 
 #include <memory>
+
 #include "shell/Win32Text.h"
 
 namespace tes {

@@ -2,11 +2,11 @@
 
 #include <commctrl.h>
 
-#include "dialogs/Modal_win.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "dialogs/Modal_win.h"
 #include "shell/Win32Text.h"
 
 namespace tes {

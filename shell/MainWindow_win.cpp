@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/Win32Text.h"
-#include "resources/resource.h"
 #include "dialogs/AboutBox_win.h"
 #include "dialogs/OptionsDialog_win.h"
+#include "resources/resource.h"
 #include "shell/Glyphs.h"
+#include "shell/Win32Text.h"
 
 namespace tes {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+
 #include "shell/Win32Text.h"
 
 namespace tes {
