@@ -141,6 +141,10 @@ LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         }
         break;
     case WM_ERASEBKGND: return 1;
+    case WM_GETDLGCODE:
+        // Like a label: the accelerator of its caption ("&x") gives the focus to the control
+        // that follows it in the dialog.
+        return DLGC_STATIC;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         if (state) {
