@@ -30,12 +30,13 @@ stop_program() {
         program=
     fi
 }
+settings='HKCU\Software\Vandrell\Tessarel'
 cleanup() {
     stop_program
+    "$run" reg delete "$settings" /f >/dev/null 2>&1 || true
     "$run" --wait
     rm -rf "$work"
 }
-settings='HKCU\Software\Vandrell\Tessarel'
 "$run" reg delete "$settings" /f >/dev/null 2>&1 || true
 trap cleanup EXIT
 
