@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Check.h"
+#include "dialogs/Settings.h"
 #include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -33,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     Check(!narrow.IsWide() && narrow.Bytes() == bytes);
     const auto back = tes::Text::FromUtf8(narrow.ToUtf8());
     Check(back && *back == narrow);
+
+    // What the settings dialog's spin field may hold: Ok always stores a width in range.
+    const std::int32_t width = tes::LineWidthFromField(bytes);
+    Check(width >= tes::kLeastLineWidth && width <= tes::kGreatestLineWidth);
     return 0;
 }
