@@ -19,6 +19,7 @@
 #include "dialogs/LinkLabel_win.h"
 #include "dialogs/OptionsDialog_win.h"
 #include "shell/MainWindow.h"
+#include "shell/PrevInst.h"
 #include "text/Operations.h"
 
 namespace tes::test {
@@ -454,6 +455,15 @@ TEST(LinkLabelWindow, ShadowWidensTheFittedLabelAndRightAlignedKeepsItsEdge) {
     off.target.enabled = false;
     const HWND d = LinkLabel::Create(parent.handle, 5, 10, 100, 7, 14, L"x", off);
     EXPECT_EQ(LinkLabel::FollowLink(d), 0);
+}
+
+TEST_F(Window, AnArgumentFromASecondCopyChangesNothing) {
+    Write(T(">␣a"));
+    CopyDataPayload payload = MakePayload("C:\\message.txt");
+    COPYDATASTRUCT data{0, sizeof payload, &payload};
+    EXPECT_EQ(SendMessageW(window->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
+    EXPECT_EQ(Read(), T(">␣a"));
+    EXPECT_FALSE(Enabled(Control::BtnUndo));
 }
 
 TEST_F(Window, TogglesShowTheirState) {
