@@ -48,10 +48,20 @@ void HtmlHelpViewer::Send(UINT command, DWORD_PTR data) {
     }
 }
 
-void HtmlHelpViewer::Contents() { Send(kDisplayToc, 0); }
+void HtmlHelpViewer::Contents() {
+    opened_ = true;
+    Send(kDisplayToc, 0);
+}
 
-void HtmlHelpViewer::Topic(int context) { Send(kHelpContext, static_cast<DWORD_PTR>(context)); }
+void HtmlHelpViewer::Topic(int context) {
+    opened_ = true;
+    Send(kHelpContext, static_cast<DWORD_PTR>(context));
+}
 
-void HtmlHelpViewer::Quit() { Send(kCloseAll, 0); }
+void HtmlHelpViewer::Quit() {
+    // Only a help that this program opened is closed: otherwise the help's library is not
+    // even loaded.
+    if (opened_) Send(kCloseAll, 0);
+}
 
 }  // namespace tes

@@ -34,6 +34,7 @@ private:
     void Send(UINT command, DWORD_PTR data);
     HWND* owner_;
     Call call_;
+    bool opened_ = false;
 };
 
 }  // namespace tes
