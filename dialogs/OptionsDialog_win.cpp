@@ -51,6 +51,23 @@ LRESULT CALLBACK SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
 
+// The dialog's two buttons leave the focus in the field where it was, as flat buttons do.
+LRESULT CALLBACK NoFocusButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        const HWND focused = GetFocus();
+        const LRESULT result = CallWindowProcW(original, hwnd, message, wParam, lParam);
+        if (focused && focused != hwnd) SetFocus(focused);
+        return result;
+    }
+    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
+void Hook(HWND control, WNDPROC procedure) {
+    SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+}
+
 struct Dialog {
     const OptionsDialogContext& context;
     Options& options;
@@ -100,8 +117,7 @@ struct Dialog {
         Add(dialog, L"STATIC", label2, SS_LEFTNOWORDWRAP, -1, 25, 55, 274, 16);
         const HWND spin = Add(dialog, L"EDIT", std::to_wstring(options.LineWidth), WS_TABSTOP | ES_AUTOHSCROLL,
                               kSpinFormat, 305, 25, 56, 21, WS_EX_CLIENTEDGE);
-        SetWindowLongPtrW(spin, GWLP_USERDATA, GetWindowLongPtrW(spin, GWLP_WNDPROC));
-        SetWindowLongPtrW(spin, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpinFieldProc));
+        Hook(spin, SpinFieldProc);
         if (LoadSpinArrows()) {
             const HWND arrows = Add(dialog, UPDOWN_CLASSW, L"",
                                     UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kSpinArrows, 0,
@@ -117,8 +133,8 @@ struct Dialog {
         SendMessageW(edit, EM_LIMITTEXT, kQuoteSymbolCapacity, 0);
         // Neither button takes the focus from the fields, and neither is the default: Enter
         // closes nothing.
-        Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kBtnAide, 385, 10, 51, 25);
-        Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kBtnOk, 385, 40, 51, 41);
+        Hook(Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kBtnAide, 385, 10, 51, 25), NoFocusButtonProc);
+        Hook(Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kBtnOk, 385, 40, 51, 41), NoFocusButtonProc);
 
         // Client 444 x 90, just below the main window's tool bar.
         PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(90), context.placement);
