@@ -6,11 +6,11 @@ namespace tes {
 
 namespace {
 
-ControlSpec OperationButtonSpec(int n, int left) {
+ControlDesign OperationButtonDesign(int n, int left) {
     return {OperationButton(n), ControlKind::FlatButton, left, 2, 50, 40, kOperations[n - 1].hint, {}};
 }
 
-ControlSpec Item(int n, std::string_view caption) {
+ControlDesign Item(int n, std::string_view caption) {
     static constexpr std::string_view kHints[] = {
         " Permet d'effectuer l'opération du bouton 1", " Permet d'effectuer l'opération du bouton 2",
         " Permet d'effectuer l'opération du bouton 3", " Permet d'effectuer l'opération du bouton 4",
@@ -24,17 +24,17 @@ ControlSpec Item(int n, std::string_view caption) {
 
 // In the order of the Control enumeration. The custom button and the preview's two-state
 // button have no hint as designed: theirs follow their state.
-const std::array<ControlSpec, kControlCount> kControls = {{
+const std::array<ControlDesign, kControlCount> kControls = {{
     {Control::BtnUndo, ControlKind::FlatButton, 2, 2, 21, 40,
      "| Annule (restaure) la dernière opération (undo-redo)", {}},
-    OperationButtonSpec(1, 27),
-    OperationButtonSpec(2, 81),
-    OperationButtonSpec(3, 131),
-    OperationButtonSpec(4, 185),
-    OperationButtonSpec(5, 235),
-    OperationButtonSpec(6, 285),
-    OperationButtonSpec(7, 339),
-    OperationButtonSpec(8, 389),
+    OperationButtonDesign(1, 27),
+    OperationButtonDesign(2, 81),
+    OperationButtonDesign(3, 131),
+    OperationButtonDesign(4, 185),
+    OperationButtonDesign(5, 235),
+    OperationButtonDesign(6, 285),
+    OperationButtonDesign(7, 339),
+    OperationButtonDesign(8, 389),
     {Control::BtnPerso, ControlKind::FlatButton, 443, 2, 50, 40, {}, {}},
     {Control::BtnAide, ControlKind::FlatButton, 497, 2, 50, 40, "| Affiche l'aide du programme", {}},
     {Control::BtnAbout, ControlKind::FlatButton, 551, 2, 38, 18, "| A propos de...", {}},
@@ -58,7 +58,7 @@ const std::array<ControlSpec, kControlCount> kControls = {{
     Item(8, "Activer les options automatiquement"),
 }};
 
-const ControlSpec& Spec(Control control) { return kControls[static_cast<std::size_t>(control)]; }
+const ControlDesign& Design(Control control) { return kControls[static_cast<std::size_t>(control)]; }
 
 std::string_view StatusText(std::string_view hint) {
     const auto bar = hint.find('|');

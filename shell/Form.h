@@ -55,22 +55,22 @@ enum class ControlKind { FlatButton, TwoStateButton, Preview, MenuItem };
 
 // A control as designed. Places and sizes are in pixels at 96 dots per inch, within the tool
 // bar's panel; texts are UTF-8. A hint with a bar shows, in the status bar, the part after it.
-struct ControlSpec {
+struct ControlDesign {
     Control control;
     ControlKind kind;
     int left, top, width, height;
     std::string_view hint;
     std::string_view caption;  // menu items only
 };
-extern const std::array<ControlSpec, kControlCount> kControls;
-const ControlSpec& Spec(Control control);
+extern const std::array<ControlDesign, kControlCount> kControls;
+const ControlDesign& Design(Control control);
 
 // The tool bar's panel and its separator lines, as designed.
 inline constexpr int kPanelHeight = 48;
-struct LineSpec {
+struct LineDesign {
     int left, top, width, height;
 };
-inline constexpr std::array<LineSpec, 9> kSeparators{{{24, 2, 2, 40},
+inline constexpr std::array<LineDesign, 9> kSeparators{{{24, 2, 2, 40},
                                                       {78, 2, 2, 40},
                                                       {182, 2, 2, 40},
                                                       {336, 2, 2, 40},
@@ -80,7 +80,7 @@ inline constexpr std::array<LineSpec, 9> kSeparators{{{24, 2, 2, 40},
                                                       {590, 2, 2, 40},
                                                       {631, 2, 3, 40}}};
 // The horizontal line between the About and Options buttons.
-inline constexpr LineSpec kBevel1{551, 20, 38, 2};
+inline constexpr LineDesign kBevel1{551, 20, 38, 2};
 // The preview's font as designed: its height in pixels at 96 dots per inch.
 inline constexpr int kPreviewFontHeight = 15;
 inline constexpr std::string_view kProportionalFont = "Arial";

@@ -97,7 +97,7 @@ bool MainForm::EditKeyDown(KeyModifiers modifiers) { return modifiers.ctrl && !m
 //--- layout
 
 void MainForm::ComputeLayoutMetrics() {
-    const ControlSpec& top = Spec(Control::BtnTop);
+    const ControlDesign& top = Design(Control::BtnTop);
     MinWidth = metrics_.FrameWidth() + metrics_.Scale(top.left + top.width + 5);
     MaxWidth = MinWidth;
     ClosedHeight = metrics_.FrameHeight() + metrics_.Scale(kPanelHeight) + metrics_.StatusBarHeight();

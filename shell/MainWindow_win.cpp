@@ -150,15 +150,15 @@ void MainWindow::CreateControls() {
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     panel_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 0, 0,
                              window_, nullptr, instance, this);
-    for (const ControlSpec& spec : kControls) {
-        if (spec.kind != ControlKind::FlatButton && spec.kind != ControlKind::TwoStateButton) continue;
+    for (const ControlDesign& design : kControls) {
+        if (design.kind != ControlKind::FlatButton && design.kind != ControlKind::TwoStateButton) continue;
         const HWND button = CreateWindowExW(
             0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(spec.control))), instance, nullptr);
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(design.control))), instance, nullptr);
         SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         buttonProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::ButtonProc)));
-        controls_[static_cast<std::size_t>(spec.control)] = button;
+        controls_[static_cast<std::size_t>(design.control)] = button;
     }
     EnableWindow(ControlWindow(Control::BtnUndo), FALSE);  // until the first snapshot
 
@@ -171,15 +171,15 @@ void MainWindow::CreateControls() {
     menuPerso_ = CreatePopupMenu();
     for (int n = 0; n <= 8; ++n) {
         const Control item = OptionItem(n);
-        AppendMenuW(menuPerso_, MF_STRING, IdOf(item), Wide(Spec(item).caption).c_str());
+        AppendMenuW(menuPerso_, MF_STRING, IdOf(item), Wide(Design(item).caption).c_str());
         for (Control after : kMenuSeparatorsAfter) {
             if (after == item) AppendMenuW(menuPerso_, MF_SEPARATOR, 0, nullptr);
         }
     }
     popupMenu_ = CreatePopupMenu();
-    AppendMenuW(popupMenu_, MF_STRING | MF_CHECKED, IdOf(Control::PoliceItem), Wide(Spec(Control::PoliceItem).caption).c_str());
+    AppendMenuW(popupMenu_, MF_STRING | MF_CHECKED, IdOf(Control::PoliceItem), Wide(Design(Control::PoliceItem).caption).c_str());
 
-    for (const ControlSpec& spec : kControls) hints_[static_cast<std::size_t>(spec.control)] = std::string(spec.hint);
+    for (const ControlDesign& design : kControls) hints_[static_cast<std::size_t>(design.control)] = std::string(design.hint);
     MakeFonts();
     LayoutControls();
 }
@@ -224,9 +224,9 @@ void MainWindow::LayoutControls() {
     GetClientRect(window_, &client);
     const int panelHeight = Scale(kPanelHeight);
     MoveWindow(panel_, 0, 0, client.right, panelHeight, TRUE);
-    for (const ControlSpec& spec : kControls) {
-        if (const HWND hwnd = ControlWindow(spec.control); hwnd && GetParent(hwnd) == panel_) {
-            MoveWindow(hwnd, Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height), TRUE);
+    for (const ControlDesign& design : kControls) {
+        if (const HWND hwnd = ControlWindow(design.control); hwnd && GetParent(hwnd) == panel_) {
+            MoveWindow(hwnd, Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height), TRUE);
         }
     }
     MoveWindow(status_, 0, client.bottom - statusHeight_, client.right, statusHeight_, TRUE);
@@ -459,11 +459,11 @@ void MainWindow::PaintPanel(HWND panel) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(panel, &paint);
     FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
-    auto etched = [&](const LineSpec& line, UINT edges) {
+    auto etched = [&](const LineDesign& line, UINT edges) {
         RECT r{Scale(line.left), Scale(line.top), Scale(line.left + line.width), Scale(line.top + line.height)};
         DrawEdge(dc, &r, EDGE_ETCHED, edges);
     };
-    for (const LineSpec& line : kSeparators) etched(line, BF_LEFT);
+    for (const LineDesign& line : kSeparators) etched(line, BF_LEFT);
     etched(kBevel1, BF_TOP);
     EndPaint(panel, &paint);
 }
@@ -473,7 +473,7 @@ void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     if (!ControlAt(item.hwndItem, control)) return;
     const bool enabled = !(item.itemState & ODS_DISABLED);
     const bool pressed = item.itemState & ODS_SELECTED;
-    const bool twoState = Spec(control).kind == ControlKind::TwoStateButton;
+    const bool twoState = Design(control).kind == ControlKind::TwoStateButton;
     RECT r = item.rcItem;
     FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
     GlyphStyle style;

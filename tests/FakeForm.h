@@ -35,7 +35,7 @@ public:
     bool topmost = false;
 
     FakeView() {
-        for (const auto& spec : kControls) At(spec.control).hint = std::string(spec.hint);
+        for (const auto& design : kControls) At(design.control).hint = std::string(design.hint);
         At(Control::BtnUndo).enabled = false;
     }
     State& At(Control c) { return controls[static_cast<std::size_t>(c)]; }

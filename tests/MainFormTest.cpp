@@ -126,9 +126,9 @@ TEST_F(Window, ClosingLeavesTheChainBeforeTheSnapshotGoes) {
 
 TEST_F(Window, HintsShowInTheStatusBarWithoutTheirBar) {
     Create();
-    form.DisplayHint(Spec(Control::BtnSupQuote).hint);
+    form.DisplayHint(Design(Control::BtnSupQuote).hint);
     EXPECT_EQ(view.status, " Supprime les signes > en début de paragraphes");
-    form.DisplayHint(Spec(Control::Option8).hint);  // a menu item's hint has no bar
+    form.DisplayHint(Design(Control::Option8).hint);  // a menu item's hint has no bar
     EXPECT_EQ(view.status, " Active automatiquement les options choisies sans appui sur le bouton");
     form.DisplayHint("");
     EXPECT_EQ(view.status, "");
