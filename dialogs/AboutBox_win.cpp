@@ -19,11 +19,7 @@ struct AboutBox {
     OwnedFont logo{L"Tahoma", Scale(28), FW_BOLD};
 
     HWND Add(HWND box, const wchar_t* kind, const std::wstring& caption, DWORD style, int id, int x, int y, int w, int h) {
-        const HWND control =
-            CreateWindowExW(0, kind, caption.c_str(), WS_CHILD | WS_VISIBLE | style, Scale(x), Scale(y), Scale(w),
-                            Scale(h), box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(text.Get()), FALSE);
-        return control;
+        return AddControl(box, kind, caption, style, 0, id, Scale(x), Scale(y), Scale(w), Scale(h), text.Get());
     }
 
     void Init(HWND box) {

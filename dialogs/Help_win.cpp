@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/Settings.h"
+#include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
 
 namespace tes {
@@ -12,15 +13,7 @@ namespace {
 // HTML Help's entry point, from the system folder only.
 void SystemHtmlHelp(HWND owner, const std::wstring& file, UINT command, DWORD_PTR data) {
     using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
-    static const HtmlHelpFn htmlHelp = []() -> HtmlHelpFn {
-        wchar_t folder[MAX_PATH];
-        const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-        if (n == 0 || n >= MAX_PATH - 16) return nullptr;
-        const HMODULE library = LoadLibraryExW((std::wstring(folder, n) + L"\\hhctrl.ocx").c_str(), nullptr,
-                                               LOAD_WITH_ALTERED_SEARCH_PATH);
-        return library ? reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")))
-                       : nullptr;
-    }();
+    static const auto htmlHelp = SystemFunction<HtmlHelpFn>(L"hhctrl.ocx", "HtmlHelpW");
     if (htmlHelp) htmlHelp(owner, file.c_str(), command, data);
 }
 

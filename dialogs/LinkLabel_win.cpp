@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
 
 namespace tes {
@@ -16,15 +17,7 @@ LinkLabel::Opener& CurrentOpener() {
 // The shell's document opening, from the system folder, loaded at the first click.
 INT_PTR ShellOpen(HWND owner, const std::wstring& target, int show) {
     using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
-    static const ShellExecuteFn execute = []() -> ShellExecuteFn {
-        wchar_t folder[MAX_PATH];
-        const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-        if (n == 0 || n >= MAX_PATH - 16) return nullptr;
-        const HMODULE shell =
-            LoadLibraryExW((std::wstring(folder, n) + L"\\shell32.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        return shell ? reinterpret_cast<ShellExecuteFn>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteW")))
-                     : nullptr;
-    }();
+    static const auto execute = SystemFunction<ShellExecuteFn>(L"shell32.dll", "ShellExecuteW");
     if (!execute) return 0;
     return reinterpret_cast<INT_PTR>(execute(owner, nullptr, target.c_str(), L"", L"", show));
 }

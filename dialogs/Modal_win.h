@@ -1,9 +1,11 @@
-// What the program's two dialogs share: shown modally from an empty template (their controls
-// are made at their places in pixels, at the window's scaling), and placed below the main
-// window's tool bar.
+// What the program's two dialogs share: shown modally from an empty template, their controls
+// made at their places in pixels (at the window's scaling), and placed below the main window's
+// tool bar.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 #include "dialogs/Settings.h"
 
@@ -16,6 +18,16 @@ inline INT_PTR ShowModal(HWND owner, DLGPROC procedure, LPARAM parameter) {
     } empty{};
     empty.header.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &empty.header, owner, procedure, parameter);
+}
+
+// A visible control of the dialog, at a place in pixels, in the dialog's font.
+inline HWND AddControl(HWND dialog, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD exStyle, int id,
+                       int left, int top, int width, int height, HFONT font) {
+    const HWND control = CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, left, top, width,
+                                         height, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
+                                         nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
 }
 
 // Gives the dialog a client area of that size, at its place below the tool bar.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/Modal_win.h"
+#include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
 
 namespace tes {
@@ -27,14 +28,8 @@ std::wstring TextOf(HWND control) {
 // dialog first opens, so that the program's start does not wait for them.
 bool LoadSpinArrows() {
     static const bool loaded = [] {
-        wchar_t folder[MAX_PATH];
-        const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-        if (n == 0 || n >= MAX_PATH - 16) return false;
-        const HMODULE library =
-            LoadLibraryExW((std::wstring(folder, n) + L"\\comctl32.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        if (!library) return false;
         using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        const auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+        const auto init = SystemFunction<InitFn>(L"comctl32.dll", "InitCommonControlsEx");
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
         return init && init(&controls);
     }();
@@ -81,13 +76,9 @@ struct Dialog {
     // Places are in pixels at 96 dpi; what stands right of the labels moves by the shift.
     HWND Add(HWND dialog, const wchar_t* kind, std::wstring_view text, DWORD style, int id, int x, int y, int w, int h,
              DWORD exStyle = 0) {
-        const int left = Scale(x) + (x >= 290 ? shift : 0);
-        const HWND control =
-            CreateWindowExW(exStyle, kind, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | style, left, Scale(y),
-                            Scale(w) + (x < 290 ? Widening(w) : 0), Scale(h), dialog,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get() ? font.Get() : context.font), FALSE);
-        return control;
+        return AddControl(dialog, kind, std::wstring(text), style, exStyle, id, Scale(x) + (x >= 290 ? shift : 0),
+                          Scale(y), Scale(w) + (x < 290 ? Widening(w) : 0), Scale(h),
+                          font.Get() ? font.Get() : context.font);
     }
 
     // The group and the labels take the shift in their width.
@@ -127,8 +118,7 @@ struct Dialog {
             // The value shown as it is, even out of range: Ok brings it into range.
             SetWindowTextW(spin, std::to_wstring(options.LineWidth).c_str());
         }
-        const std::u16string symbol = options.QuoteSymbol.ToUtf16();
-        const HWND edit = Add(dialog, L"EDIT", std::wstring(symbol.begin(), symbol.end()), WS_TABSTOP | ES_AUTOHSCROLL,
+        const HWND edit = Add(dialog, L"EDIT", Wide(options.QuoteSymbol), WS_TABSTOP | ES_AUTOHSCROLL,
                               kEditSymbol, 305, 50, 56, 21, WS_EX_CLIENTEDGE);
         SendMessageW(edit, EM_LIMITTEXT, kQuoteSymbolCapacity, 0);
         // Neither button takes the focus from the fields, and neither is the default: Enter
@@ -142,13 +132,8 @@ struct Dialog {
     }
 
     void Ok(HWND dialog) {
-        const std::wstring width = TextOf(GetDlgItem(dialog, kSpinFormat));
-        std::string ascii;
-        for (wchar_t c : width) ascii += c < 128 ? static_cast<char>(c) : '?';
-        options.LineWidth = LineWidthFromField(ascii);
-        const std::wstring symbol = TextOf(GetDlgItem(dialog, kEditSymbol));
-        options.QuoteSymbol =
-            QuoteSymbolFromField(Text::FromUtf16(std::u16string(symbol.begin(), symbol.end())), options.QuoteSymbol);
+        options.LineWidth = LineWidthFromField(Utf8(TextOf(GetDlgItem(dialog, kSpinFormat))));
+        options.QuoteSymbol = QuoteSymbolFromField(FromWide(TextOf(GetDlgItem(dialog, kEditSymbol))), options.QuoteSymbol);
         EndDialog(dialog, IDOK);
     }
 

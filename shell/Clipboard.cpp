@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace tes {
@@ -118,12 +119,12 @@ void Win32Clipboard::SetTextBuf(const Text& text) { SetTextAndRichText(text, {})
 void Win32Clipboard::SetTextAndRichText(const Text& text, std::string_view rtf) {
     const std::u16string utf16 = text.ToUtf16();
     GlobalBlock plain = Copy(utf16.c_str(), (utf16.size() + 1) * sizeof(char16_t));
-    std::string rtfz(rtf);
-    GlobalBlock rich = Copy(rtfz.c_str(), rtfz.size() + 1);
+    std::optional<GlobalBlock> rich;
+    if (!rtf.empty()) rich.emplace(Copy(std::string(rtf).c_str(), rtf.size() + 1));
     ClipboardSession session(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
     Put(CF_UNICODETEXT, plain);
-    if (!rtf.empty()) Put(RegisterClipboardFormatW(L"Rich Text Format"), rich);
+    if (rich) Put(RegisterClipboardFormatW(L"Rich Text Format"), *rich);
 }
 
 }  // namespace tes

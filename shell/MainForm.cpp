@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -130,29 +131,19 @@ void MainForm::FormResize() {
 }
 
 void MainForm::ApplyPreview() {
-    if (!settings_.Frame.PreviewOn) {
-        MinTrackHeight = ClosedHeight;
-        MaxTrackHeight = ClosedHeight;
-        view_.SetHeight(ClosedHeight);
-        view_.ShowPreview(false);
-        view_.SetLowered(Control::BtnApercu, false);
-        view_.SetHint(Control::BtnApercu, "| Ouvre la fenêtre d'aperçu");
-        SetEnabled(Control::BtnPolice, false);
-        SetEnabled(Control::PoliceItem, false);
-        view_.SetImage(Control::BtnApercu, kPreviewClosed);
-    } else {
-        MinTrackHeight = OpenMinHeight;
-        MaxTrackHeight = MaxOpenHeight(metrics_);
-        view_.SetHeight(OpenMinHeight + settings_.PreviewHeight);
-        view_.ShowPreview(true);
-        view_.SetLowered(Control::BtnApercu, true);
-        view_.SetHint(Control::BtnApercu, "| Ferme la fenêtre d'aperçu");
-        SetEnabled(Control::BtnPolice, true);
-        SetEnabled(Control::PoliceItem, true);
-        view_.SetImage(Control::BtnApercu, kPreviewOpen);
-        // Only a refresh: the text on the clipboard has been seen by the automatic mode already.
-        WMDrawClipboard(Notification::Direct);
-    }
+    const bool open = settings_.Frame.PreviewOn;
+    // The track heights first, so that the new height is held to them.
+    MinTrackHeight = open ? OpenMinHeight : ClosedHeight;
+    MaxTrackHeight = open ? MaxOpenHeight(metrics_) : ClosedHeight;
+    view_.SetHeight(open ? OpenMinHeight + settings_.PreviewHeight : ClosedHeight);
+    view_.ShowPreview(open);
+    view_.SetLowered(Control::BtnApercu, open);
+    view_.SetHint(Control::BtnApercu, open ? "| Ferme la fenêtre d'aperçu" : "| Ouvre la fenêtre d'aperçu");
+    SetEnabled(Control::BtnPolice, open);
+    SetEnabled(Control::PoliceItem, open);
+    view_.SetImage(Control::BtnApercu, open ? kPreviewOpen : kPreviewClosed);
+    // Only a refresh: the text on the clipboard has been seen by the automatic mode already.
+    if (open) WMDrawClipboard(Notification::Direct);
 }
 
 void MainForm::ApplyStayOnTop() {
@@ -243,11 +234,15 @@ void MainForm::SaveSettings() {
 
 //--- the custom chain
 
+OperationSet MainForm::ChosenOperations() const {
+    OperationSet chosen{};
+    for (int n = 0; n <= 7; ++n) chosen[static_cast<std::size_t>(n)] = Checked(OptionItem(n));
+    return chosen;
+}
+
 bool MainForm::AnyChosen() const {
-    for (int n = 0; n <= 7; ++n) {
-        if (Checked(OptionItem(n))) return true;
-    }
-    return false;
+    const OperationSet chosen = ChosenOperations();
+    return std::find(chosen.begin(), chosen.end(), true) != chosen.end();
 }
 
 void MainForm::UpdatePersoButton() {
@@ -299,8 +294,7 @@ void MainForm::RunAutomaticChain() {
 
 void MainForm::RunChain(bool automatic) {
     if (!frame_) return;
-    OperationSet chosen{};
-    for (int n = 0; n <= 7; ++n) chosen[static_cast<std::size_t>(n)] = Checked(OptionItem(n));
+    const OperationSet chosen = ChosenOperations();
     // The text from before the whole chain; the empty text if the clipboard's text has gone.
     Text before;
     if (automatic) {

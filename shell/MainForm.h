@@ -128,6 +128,8 @@ private:
     void SetEnabled(Control control, bool enabled);
     void SetChecked(Control item, bool checked);
     void LeaveViewerChain();
+    // The operations ticked in the custom button's menu.
+    OperationSet ChosenOperations() const;
     bool AnyChosen() const;
     // The chain run's steps after the test for a choice; a failure of its own steps ends it.
     void RunChain(bool automatic);

@@ -65,7 +65,7 @@ private:
     void DrawButton(const DRAWITEMSTRUCT& item);
     void PaintPanel(HWND panel);
     void ShowContextMenu(HWND from, LPARAM where);
-    void ShowHintOf(Control control, bool menuItem);
+    void ShowHintOf(Control control);
     bool ControlAt(HWND hwnd, Control& control) const;
     std::wstring HintOf(Control control) const;
 

@@ -10,6 +10,7 @@
 #include "dialogs/OptionsDialog_win.h"
 #include "resources/resource.h"
 #include "shell/Glyphs.h"
+#include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
 
 namespace tes {
@@ -70,16 +71,7 @@ MainWindow* OwnerOf(HWND child, UINT message, LPARAM lParam) {
 
 UINT MainWindow::CommandId(Control control) { return IdOf(control); }
 
-bool LoadRichEdit() {
-    // Never from the current folder or the program's: a library of that name placed there
-    // would run with the program's rights.
-    wchar_t path[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH - 16) return false;
-    std::wstring file(path, n);
-    file += L"\\msftedit.dll";
-    return LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH) != nullptr;
-}
+bool LoadRichEdit() { return LoadSystemLibrary(L"msftedit.dll") != nullptr; }
 
 //--- creation
 
@@ -307,7 +299,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (HIWORD(wParam) == 0xFFFF && !lParam) {
             form_.DisplayHint("");
         } else if (id >= kFirstId && id < kFirstId + kControlCount && !(HIWORD(wParam) & MF_POPUP)) {
-            ShowHintOf(static_cast<Control>(id - kFirstId), true);
+            ShowHintOf(static_cast<Control>(id - kFirstId));
         }
         return 0;
     }
@@ -409,7 +401,7 @@ bool MainWindow::PreTranslate(const MSG& message) {
             under = ChildWindowFromPointEx(panel_, at, CWP_SKIPINVISIBLE);
         }
         if (message.message == WM_MOUSEMOVE && ControlAt(under, control)) {
-            ShowHintOf(control, false);
+            ShowHintOf(control);
         } else if (message.hwnd == window_ || GetAncestor(message.hwnd, GA_ROOT) == window_) {
             if (!shownHint_.empty()) {
                 shownHint_.clear();
@@ -430,7 +422,7 @@ bool MainWindow::ControlAt(HWND hwnd, Control& control) const {
     return false;
 }
 
-void MainWindow::ShowHintOf(Control control, bool) {
+void MainWindow::ShowHintOf(Control control) {
     const std::string& hint = hints_[static_cast<std::size_t>(control)];
     if (hint == shownHint_) return;
     shownHint_ = hint;
@@ -545,14 +537,7 @@ void MainWindow::LoadPreview(const Text& text) {
 
 void MainWindow::SetPreviewFont(std::string_view name) {
     previewFont_ = std::string(name);
-    const std::wstring face = Wide(name);
-    LOGFONTW font{};
-    font.lfHeight = -Scale(kPreviewFontHeight);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-    previewFontHandle_.Reset(CreateFontIndirectW(&font));
+    previewFontHandle_ = OwnedFont(Wide(name).c_str(), Scale(kPreviewFontHeight));
     if (const HWND edit = ControlWindow(Control::Edit)) {
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
     }
@@ -681,19 +666,14 @@ std::pair<int, int> MainWindow::VisiblePlace(const Rect& window) {
     // Shown when a screen holds a good part of the caption: enough to take it with the mouse.
     const int caption = GetSystemMetrics(SM_CYCAPTION);
     const RECT grip{window.left, window.top, window.right, window.top + caption};
-    if (MonitorFromRect(&grip, MONITOR_DEFAULTTONULL)) {
-        RECT seen{};
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromRect(&grip, MONITOR_DEFAULTTONEAREST), &monitor);
-        if (IntersectRect(&seen, &grip, &monitor.rcWork) && seen.right - seen.left >= Scale(100)) {
-            return {window.left, window.top};
-        }
-    }
-    // Otherwise the top-left corner of the nearest screen's work area.
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromRect(&grip, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT seen{};
+    if (IntersectRect(&seen, &grip, &monitor.rcWork) && seen.right - seen.left >= Scale(100)) {
+        return {window.left, window.top};
+    }
+    // Otherwise the top-left corner of the nearest screen's work area.
     return {monitor.rcWork.left, monitor.rcWork.top};
 }
 
@@ -702,11 +682,10 @@ std::pair<int, int> MainWindow::VisiblePlace(const Rect& window) {
 void MainWindow::Load(const Text& text) {
     // A new control takes the old one's place: some rich-text controls take time in the square
     // of the length to empty themselves, but none to be destroyed.
-    const HWND old = ControlWindow(Control::Edit);
-    const HWND edit = CreatePreview();
-    loaded_ = Text();
     // Streamed in as plain text: a text that happens to look like rich text stays as it is.
     const std::u16string utf16 = text.ToUtf16();
+    const HWND old = ControlWindow(Control::Edit);
+    const HWND edit = CreatePreview();
     StreamCursor cursor{reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t)};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, StreamIn};
     SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));

@@ -95,8 +95,7 @@ bool RegReadBool(HKEY root, const std::wstring& key, const std::wstring& name, b
 }
 
 bool Win32Registry::WriteString(std::string_view key, std::string_view name, const Text& value) {
-    const std::u16string utf16 = value.ToUtf16();
-    return RegWriteString(HKEY_CURRENT_USER, Wide(key), Wide(name), std::wstring(utf16.begin(), utf16.end()));
+    return RegWriteString(HKEY_CURRENT_USER, Wide(key), Wide(name), Wide(value));
 }
 
 bool Win32Registry::WriteInteger(std::string_view key, std::string_view name, std::int32_t value) {
@@ -108,10 +107,7 @@ bool Win32Registry::WriteBool(std::string_view key, std::string_view name, bool 
 }
 
 Text Win32Registry::ReadString(std::string_view key, std::string_view name, const Text& fallback) {
-    const std::u16string utf16 = fallback.ToUtf16();
-    const std::wstring value =
-        RegReadString(HKEY_CURRENT_USER, Wide(key), Wide(name), std::wstring(utf16.begin(), utf16.end()));
-    return Text::FromUtf16(std::u16string(value.begin(), value.end()));
+    return FromWide(RegReadString(HKEY_CURRENT_USER, Wide(key), Wide(name), Wide(fallback)));
 }
 
 std::int32_t Win32Registry::ReadInteger(std::string_view key, std::string_view name, std::int32_t fallback) {

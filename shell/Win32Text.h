@@ -1,11 +1,13 @@
-// Between the program's UTF-8 strings and the system's UTF-16 ones, and a font owned for a
-// scope: the small helpers that every window of the program needs.
+// Between the program's UTF-8 strings and texts and the system's UTF-16 strings, and a font
+// owned for a scope: the small helpers that every window of the program needs.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 #include <string_view>
+
+#include "text/Text.h"
 
 namespace tes {
 
@@ -24,6 +26,15 @@ inline std::string Utf8(std::wstring_view wide) {
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
     return out;
+}
+
+// A text of the program as the system's wide characters, and back: the same UTF-16 units.
+inline std::wstring Wide(const Text& text) {
+    const std::u16string utf16 = text.ToUtf16();
+    return std::wstring(utf16.begin(), utf16.end());
+}
+inline Text FromWide(std::wstring_view wide) {
+    return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 // A font made for a window's life and deleted with it; move-only.
