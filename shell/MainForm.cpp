@@ -53,7 +53,12 @@ void MainForm::WMDrawClipboard(Notification from) {
             // own refreshes, nor on the program's own writes (which hold Busy, or come back).
             const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Option8) && !Busy();
             Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
+            const unsigned notification = ++notifications_;
             if (!isPrivate && (settings_.Frame.PreviewOn || automatic)) clipboard_.GetTextBuf(text);
+            // While the program that copied hands its text over, the window answers the
+            // messages sent to it, among them the announcement of a newer change: that one
+            // has been handled whole, and this text is already out of date.
+            if (notification != notifications_) return;
             if (settings_.Frame.PreviewOn) view_.LoadPreview(text);
             if (automatic && frame_ && !frame_->IsOwnWrite(text)) RunAutomaticChain();
             EnableOperations();

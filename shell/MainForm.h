@@ -145,6 +145,9 @@ private:
     std::optional<OperationFrame> frame_;  // holds the undo snapshot from creation to closing
     bool created_ = false;
     bool inViewerChain_ = false;
+    // Counts the notifications handled, so that one can tell that a newer one was handled
+    // while it was reading the clipboard.
+    unsigned notifications_ = 0;
     std::array<bool, kControlCount> checked_{};
 };
 

@@ -178,6 +178,22 @@ TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
 }
 
+TEST_F(Chain, AChangeAnnouncedDuringTheReadIsTheOneTheAutomaticModeRunsOn) {
+    // The window reads a copied text; before it has it, a newer copy is announced and handled.
+    // The older text must not run the chain on top of that result: the undo would then give
+    // back the result instead of the copy.
+    settings.Frame.PreviewOn = true;
+    form.FormCreate();
+    Choose({0, 8});
+    clipboard.duringNextRead = [this] { Copy(">␣new"); };
+    Copy(">␣old");
+    EXPECT_EQ(*clipboard.content, T("new"));
+    EXPECT_EQ(view.preview, T("new"));
+    EXPECT_EQ(clipboard.writes, 3);  // two copies and one run of the chain
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(*clipboard.content, T(">␣new"));
+}
+
 TEST_F(Chain, AutomaticModeRunsOnceAtStartWithThePreviewOpen) {
     registry.WriteBool(kPerso, "Option01", true);
     registry.WriteBool(kPerso, "Option09", true);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "text/Frame.h"
 
@@ -24,6 +25,9 @@ public:
     int reads = 0;
     int writes = 0;
     std::function<void()> onChange;
+    // Runs once, inside the next read, after the text is taken: as when a newer change is
+    // announced while the program that copied hands its text over.
+    std::function<void()> duringNextRead;
 
     bool HasFormat() override { return content.has_value(); }
     bool IsPrivate() override { return isPrivate; }
@@ -32,6 +36,7 @@ public:
         ++reads;
         if (!content) return 0;
         buffer = *content;
+        if (auto during = std::exchange(duringNextRead, nullptr)) during();
         return buffer.Length();
     }
     void SetTextBuf(const Text& text) override {
