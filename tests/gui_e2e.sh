@@ -4,8 +4,8 @@
 # quote-removal button turns it into the unquoted text, which xclip then reads back intact.
 # The help opens in the system's help viewer and closes with the window. Then, with the
 # automatic mode set to remove quote marks, the same copy comes back unquoted by
-# itself, and one click on the undo gives the copied text back. The settings of the test prefix
-# are wiped.
+# itself (after its run on what the clipboard held at start-up), and one click on the undo
+# gives the copied text back. The settings of the test prefix are wiped.
 #   gui_e2e.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
 run=$1 exe=$2 drive=$3
@@ -72,19 +72,27 @@ stop_program
 "$run" "$drive" gone-title "Aide de Tessarel" 10000
 "$run" reg add "$settings\\Bouton Perso" /v Option01 /t REG_DWORD /d 1 /f >/dev/null
 "$run" reg add "$settings\\Bouton Perso" /v Option09 /t REG_DWORD /d 1 /f >/dev/null
+# Waits until the clipboard, read by xclip, holds the file $1's text; fails naming $2.
+wait_clipboard() {
+    for _ in $(seq 100); do
+        xclip -selection clipboard -o 2>/dev/null | tr -d '\r' > "$work/out" || true
+        cmp -s "$work/out" "$1" && return 0
+        sleep 0.2
+    done
+    echo "$2 left:"; cat "$work/out"
+    exit 1
+}
+# The mode also runs once on what the clipboard holds when the program starts: that run is
+# awaited, so that the copy below cannot race with its write-back.
+printf '> d\303\251marrage\n' > "$work/start-in"
+printf 'd\303\251marrage\n' > "$work/start-expected"
+xclip -selection clipboard -i "$work/start-in"
 "$run" "$exe" &
 program=$!
 "$run" "$drive" wait-window 30000
+wait_clipboard "$work/start-expected" "the automatic mode at start-up"
 xclip -selection clipboard -i "$work/in"
-for _ in $(seq 100); do
-    xclip -selection clipboard -o 2>/dev/null | tr -d '\r' > "$work/out" || true
-    cmp -s "$work/out" "$work/expected" && break
-    sleep 0.2
-done
-if ! cmp -s "$work/out" "$work/expected"; then
-    echo "the automatic mode left:"; cat "$work/out"
-    exit 1
-fi
+wait_clipboard "$work/expected" "the automatic mode"
 "$run" "$drive" click BtnUndo
 xclip -selection clipboard -o | tr -d '\r' > "$work/out"
 if ! cmp -s "$work/out" "$work/in"; then
