@@ -13,7 +13,7 @@ namespace {
 
 struct AboutBox {
     const AboutBoxContext& context;
-    int Scale(int px) const { return MulDiv(px, static_cast<int>(context.dpi), 96); }
+    int Scale(int px) const { return context.Scale(px); }
     OwnedFont text{L"MS Sans Serif", Scale(11)};
     OwnedFont link{L"MS Sans Serif", Scale(12)};
     OwnedFont logo{L"Tahoma", Scale(28), FW_BOLD};

@@ -4,20 +4,11 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <string_view>
-
-#include "dialogs/Link.h"
-#include "dialogs/Settings.h"
+#include "dialogs/Modal_win.h"
 
 namespace tes {
 
-struct AboutBoxContext {
-    HWND owner;
-    DialogPlacement placement;  // in screen pixels
-    UINT dpi = 96;
-    std::function<void(std::string_view hint)> showHint;
-};
+using AboutBoxContext = ModalContext;
 
 void ShowAboutBox(const AboutBoxContext& context);
 

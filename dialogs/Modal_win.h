@@ -5,11 +5,25 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "dialogs/Settings.h"
 
 namespace tes {
+
+// What both dialogs get from the main window: their owner, their place, the window's scaling
+// and the status bar that shows their controls' hints.
+struct ModalContext {
+    HWND owner = nullptr;
+    DialogPlacement placement;  // in screen pixels
+    UINT dpi = 96;
+    std::function<void(std::string_view hint)> showHint;
+
+    // A designed size in pixels at the window's scaling.
+    int Scale(int px) const { return MulDiv(px, static_cast<int>(dpi), 96); }
+};
 
 inline INT_PTR ShowModal(HWND owner, DLGPROC procedure, LPARAM parameter) {
     struct alignas(4) Template {

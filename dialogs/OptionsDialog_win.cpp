@@ -67,9 +67,9 @@ struct Dialog {
     const OptionsDialogContext& context;
     Options& options;
     // "MS Sans Serif", 11 pixels high at the window's scaling.
-    OwnedFont font{L"MS Sans Serif", MulDiv(11, static_cast<int>(context.dpi), 96)};
+    OwnedFont font{L"MS Sans Serif", context.Scale(11)};
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    int Scale(int px) const { return MulDiv(px, static_cast<int>(context.dpi), 96); }
+    int Scale(int px) const { return context.Scale(px); }
 
     int shift = 0;  // how far the fields and buttons move right for labels wider than designed
 

@@ -4,23 +4,15 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <string_view>
-
 #include "dialogs/Help.h"
-#include "dialogs/Settings.h"
+#include "dialogs/Modal_win.h"
 #include "text/Operations.h"
 
 namespace tes {
 
-struct OptionsDialogContext {
-    HWND owner;
-    DialogPlacement placement;  // in screen pixels
-    UINT dpi = 96;
+struct OptionsDialogContext : ModalContext {
     HFONT font = nullptr;
     HelpViewer* help = nullptr;
-    // Shows a control's hint in the main window's status bar.
-    std::function<void(std::string_view hint)> showHint;
 };
 
 // True when the dialog was closed with Ok (and options changed).

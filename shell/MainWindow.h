@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogs/Help_win.h"
+#include "dialogs/Modal_win.h"
 #include "dialogs/Settings.h"
 #include "shell/Clipboard.h"
 #include "shell/MainForm.h"
@@ -90,6 +91,7 @@ private:
     void ShowAbout() override;
     // Where the dialogs open: below the tool bar.
     DialogPlacement Placement();
+    ModalContext DialogContext();  // what both dialogs get from the window
     // ViewerChain
     WindowRef Join() override;
     void Leave(WindowRef next) override;

@@ -594,23 +594,16 @@ DialogPlacement MainWindow::Placement() {
             Scale(kPanelHeight), Scale(kSeparators[7].left)};
 }
 
-void MainWindow::ShowAbout() {
-    AboutBoxContext context{};
-    context.owner = window_;
-    context.placement = Placement();
-    context.dpi = dpi_;
-    context.showHint = [this](std::string_view hint) { form_.DisplayHint(hint); };
-    ShowAboutBox(context);
+ModalContext MainWindow::DialogContext() {
+    return {window_, Placement(), dpi_, [this](std::string_view hint) { form_.DisplayHint(hint); }};
 }
 
+void MainWindow::ShowAbout() { ShowAboutBox(DialogContext()); }
+
 void MainWindow::ShowOptions(Options& options) {
-    OptionsDialogContext context{};
-    context.owner = window_;
-    context.placement = Placement();
-    context.dpi = dpi_;
+    OptionsDialogContext context{DialogContext()};
     context.font = uiFont_.Get();
     context.help = &help_;
-    context.showHint = [this](std::string_view hint) { form_.DisplayHint(hint); };
     ShowOptionsDialog(context, options);
 }
 
