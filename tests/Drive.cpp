@@ -1,21 +1,73 @@
-// Drives a running copy of the program from outside, as a user would, for the end-to-end test
-// and the screenshot:
-//   tessarel-drive wait-window [ms]        waits until the window is shown
-//   tessarel-drive click <control>         clicks a button or a menu item (BtnSupQuote, ...)
-//   tessarel-drive post <control>          the same without waiting (for a button that opens a dialog)
-//   tessarel-drive wait-preview <text> [ms] waits until the preview holds the text (UTF-8)
-//   tessarel-drive wait-title <title> [ms]  waits until a window of that caption is shown
-//   tessarel-drive gone-title <title> [ms]  waits until no window has that caption
-//   tessarel-drive rect                     prints the window's left, top, right and bottom
-//   tessarel-drive height <pixels>          gives the window that height, as a drag would
-//   tessarel-drive dismiss                  closes the open dialog box, as its close box would
-//   tessarel-drive close                    closes the window
+// Drives a running copy of the program from outside as a person does, for the end-to-end tests
+// and the screenshots: it acts only by real input (the mouse moved and clicked, keys struck,
+// through SendInput), and it reads whatever a person could see or another program could read:
+// windows' places, texts, states and focus, the clipboard. It never sends the program a command
+// or a message that acts in a person's stead. A program of its own, it also puts contents on the
+// clipboard as any other program would.
+//
+// Acting, by real input:
+//   press <control> [ms]          left click in the middle of a tool-bar button (BtnSupQuote, ...),
+//                                 once it is enabled (waits up to ms)
+//   rpress <control> [ms]         the same with the right button
+//   hover <control>               moves the mouse over a tool-bar button
+//   press-dialog <caption> <id|text>   left click in the middle of a control of an open dialog
+//                                 box: by its number, or by its text ("Ok", "Aide")
+//   press-menu <item text>        left click on an item of the open pop-up menu
+//   press-close [caption]         left click on the close box of the main window, or of the window
+//                                 of that caption (a dialog box first)
+//   close [ms]                    the same on the main window, then waits until it has gone
+//   keys <key>...                 strikes keys: Enter, Escape, Space, Tab, F1 ... F12, Home, End,
+//                                 Left, Right, Up, Down, Backspace, Delete, a letter or a digit,
+//                                 each with Ctrl+, Shift+ or Alt+ before it if wanted (Ctrl+A,
+//                                 Shift+End); any other word is typed as text
+//   type <text>                   types the text (UTF-8), character by character
+//   drag-height <pixels>          drags the window's lower edge to give it that height
+// Reading:
+//   wait-window [ms]              waits until the main window is shown
+//   wait-gone [ms]                waits until the main window has gone
+//   wait-title|gone-title <title> [ms]  waits until a window of that caption is shown, or none is
+//   wait-dialog|gone-dialog <caption> [ms]  the same for a dialog box
+//   dialog-text <caption> <id|text>    prints the text of a dialog box's control
+//   wait-dialog-text <caption> <id> <text> [ms]  waits until that control holds the text
+//   wait-preview <text> [ms]      waits until the preview holds the text (UTF-8)
+//   preview-visible [ms]          waits until the preview is there, shown and not empty
+//   enabled <control>             exit status 0 when the tool-bar button is enabled
+//   focus                         prints the window that has the program's keyboard focus: its
+//                                 class and its control (TMainForm, Button BtnUndo, Edit 101...)
+//   status                        prints the status bar's text
+//   hint <control> [ms]           moves the mouse over the button and prints the status bar's text
+//                                 once it shows one; exit status 3 when the status bar gives none
+//                                 to read
+//   wait-menu [ms] | gone-menu [ms]    waits until a pop-up menu is open, or none is
+//   menu-items                    prints the open pop-up menu's items, one a line ("-" for a
+//                                 separator)
+//   menu-text <n>                 prints the item at place n (from 0, separators counted)
+//   rect                          prints the window's left, top, right and bottom
+// The clipboard, as another program:
+//   put-rich                      puts a text with its HTML and rich-text forms
+//   put-image                     puts a small picture (CF_DIB)
+//   put-files                     puts a list of two files (CF_HDROP)
+//   put-empty                     empties the clipboard
+//   text                          prints the clipboard's Unicode text in UTF-8, byte for byte
+//   dump                          prints each format: its number, name, size and a hash of its
+//                                 bytes
+//   save-dump <file>              writes the dump to a file
+//   same-as <file> [ms]           waits until the dump is the file's; prints both when not
 // Exit status 0 on success, 1 on a timeout or a failure, 2 on a usage error.
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,114 +84,1026 @@ constexpr const char* kNames[] = {"BtnUndo",   "BtnSupQuote", "BtnReturn", "BtnE
                                   "Option6",   "Option7",     "Option8"};
 static_assert(std::size(kNames) == tes::kControlCount);
 
-HWND FindMain() { return FindWindowW(L"TMainForm", L"Tessarel"); }
+constexpr DWORD kDefaultWait = 10000;
+
+std::wstring Wide(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string Utf8(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
 
 // Waits for a condition, up to ms milliseconds.
 template <class Condition>
 bool WaitFor(Condition condition, DWORD ms) {
-    for (DWORD waited = 0;; waited += 20) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
         if (condition()) return true;
-        if (waited >= ms) return false;
+        if (GetTickCount64() >= end) return false;
         Sleep(20);
     }
 }
 
-BOOL CALLBACK FindPreview(HWND child, LPARAM found) {
-    wchar_t name[64];
-    GetClassNameW(child, name, 64);
-    if (lstrcmpiW(name, L"RICHEDIT50W") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = child;
-    return FALSE;
+//--- finding the windows
+
+HWND FindMain() { return FindWindowW(L"TMainForm", L"Tessarel"); }
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[128] = {};
+    GetClassNameW(hwnd, name, 128);
+    return name;
 }
 
-std::string PreviewText(HWND main) {
-    HWND edit = nullptr;
-    EnumChildWindows(main, FindPreview, reinterpret_cast<LPARAM>(&edit));
-    if (!edit) return {};
-    const auto n = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring wide(static_cast<std::size_t>(n) + 1, L'\0');
-    const auto got = SendMessageW(edit, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()));
-    wide.resize(static_cast<std::size_t>(got));
-    std::string utf8(wide.size() * 3 + 1, '\0');
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                                          static_cast<int>(utf8.size()), nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(bytes));
-    return utf8;
+// A window's text, as WM_GETTEXT gives it (the way to read a control of another program).
+std::optional<std::wstring> TextOf(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return std::nullopt;
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             2000, &got)) {
+        return std::nullopt;
+    }
+    text.resize(std::min<std::size_t>(got, length));
+    return text;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* className) {
+    struct Search {
+        const wchar_t* name;
+        HWND found;
+    } search{className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (lstrcmpiW(ClassOf(child).c_str(), s->name) != 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND Preview(HWND main) { return ChildOfClass(main, L"RICHEDIT50W"); }
+
+std::optional<int> ControlIndex(std::string_view name) {
+    for (int i = 0; i < tes::kControlCount; ++i) {
+        if (name == kNames[i]) return i;
+    }
+    return std::nullopt;
+}
+
+// A tool-bar button: a child of the tool bar's panel, by its control number.
+HWND ToolBarButton(HWND main, int control) {
+    const HWND panel = ChildOfClass(main, L"TesPanel");
+    if (!panel) return nullptr;
+    return GetDlgItem(panel, static_cast<int>(tes::MainWindow::CommandId(static_cast<tes::Control>(control))));
+}
+
+// A shown top-level window of that class (any, when null) and caption, not the main window.
+HWND TopWindow(const wchar_t* className, const std::wstring& caption) {
+    struct Search {
+        const wchar_t* className;
+        const std::wstring* caption;
+        HWND found;
+    } search{className, &caption, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (!IsWindowVisible(hwnd) || hwnd == FindMain()) return TRUE;
+            if (s->className && lstrcmpiW(ClassOf(hwnd).c_str(), s->className) != 0) return TRUE;
+            wchar_t text[256] = {};
+            GetWindowTextW(hwnd, text, 256);
+            if (*s->caption != text) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindDialog(const std::wstring& caption) { return TopWindow(L"#32770", caption); }
+
+// A control of a dialog box: by its number, or by its text.
+HWND DialogControl(HWND dialog, const std::string& which) {
+    char* end = nullptr;
+    const long id = std::strtol(which.c_str(), &end, 10);
+    if (!which.empty() && end && *end == '\0') return GetDlgItem(dialog, static_cast<int>(id));
+    struct Search {
+        std::wstring text;
+        HWND found;
+    } search{Wide(which), nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            const auto text = TextOf(child);
+            if (!text || *text != s->text || !IsWindowVisible(child)) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND OpenMenu() {
+    HWND found = nullptr;
+    for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+        if (IsWindowVisible(w)) found = w;
+    }
+    return found;
+}
+
+//--- real input
+
+void Send(INPUT input) { SendInput(1, &input, sizeof input); }
+
+void MoveMouse(int x, int y) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    // Absolute places run from 0 to 65535 across the screen; the middle of the pixel.
+    input.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(x) * 65536 + 32768) / width);
+    input.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(y) * 65536 + 32768) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    Send(input);
+    Sleep(30);
+}
+
+// The mouse comes from beside the place, as a hand's does, then rests on it.
+void Approach(int x, int y) {
+    MoveMouse(x - 3, y - 2);
+    MoveMouse(x, y);
+    Sleep(40);
+}
+
+void Click(int x, int y, bool right = false) {
+    Approach(x, y);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    Send(input);
+    Sleep(60);
+    input.mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    Send(input);
+    Sleep(60);
+}
+
+POINT Centre(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void Key(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    switch (vk) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE: input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY; break;
+    default: break;
+    }
+    if (up) input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    Send(input);
+    Sleep(25);
+}
+
+void TypeText(const std::wstring& text) {
+    for (const wchar_t unit : text) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = static_cast<WORD>(unit);
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        Send(input);
+        input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        Send(input);
+        Sleep(25);
+    }
+}
+
+std::optional<WORD> NamedKey(std::string_view name) {
+    static constexpr struct {
+        const char* name;
+        WORD vk;
+    } kKeys[] = {{"Enter", VK_RETURN},   {"Return", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE},
+                 {"Space", VK_SPACE},    {"Tab", VK_TAB},        {"Home", VK_HOME},     {"End", VK_END},
+                 {"Left", VK_LEFT},      {"Right", VK_RIGHT},    {"Up", VK_UP},         {"Down", VK_DOWN},
+                 {"Backspace", VK_BACK}, {"Delete", VK_DELETE},  {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},
+                 {"Insert", VK_INSERT}};
+    for (const auto& key : kKeys) {
+        if (name == key.name) return key.vk;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        const int n = std::atoi(std::string(name.substr(1)).c_str());
+        if (n >= 1 && n <= 12) return static_cast<WORD>(VK_F1 + n - 1);
+    }
+    return std::nullopt;
+}
+
+// A key with its modifiers (Ctrl+Shift+End), or nothing when the word is a text to type.
+bool StrikeKey(std::string_view word) {
+    std::vector<WORD> modifiers;
+    for (;;) {
+        if (word.starts_with("Ctrl+")) {
+            modifiers.push_back(VK_CONTROL);
+            word.remove_prefix(5);
+        } else if (word.starts_with("Shift+")) {
+            modifiers.push_back(VK_SHIFT);
+            word.remove_prefix(6);
+        } else if (word.starts_with("Alt+")) {
+            modifiers.push_back(VK_MENU);
+            word.remove_prefix(4);
+        } else {
+            break;
+        }
+    }
+    std::optional<WORD> vk = NamedKey(word);
+    if (!vk && word.size() == 1 && !modifiers.empty() && std::isalnum(static_cast<unsigned char>(word[0]))) {
+        vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(word[0])));
+    }
+    if (!vk) return false;
+    for (const WORD m : modifiers) Key(m, false);
+    Key(*vk, false);
+    Key(*vk, true);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) Key(*m, true);
+    return true;
+}
+
+// The close box: the rightmost box of the caption.
+POINT CloseBox(HWND hwnd) {
+    WINDOWINFO info{};
+    info.cbSize = sizeof info;
+    GetWindowInfo(hwnd, &info);
+    const int box = GetSystemMetrics(SM_CXSIZE);
+    return {info.rcWindow.right - static_cast<int>(info.cxWindowBorders) - box / 2,
+            info.rcWindow.top + static_cast<int>(info.cyWindowBorders) + GetSystemMetrics(SM_CYCAPTION) / 2};
+}
+
+//--- the menu's items, as the screen shows them
+//
+// The system keeps a menu in the memory of the program that made it: another program cannot
+// read its items everywhere (Wine refuses). The open menu is read from the screen instead: its
+// separators are lines across it, its items bands of text between them; an item shows a text
+// when the text, drawn in the menu's font and the item's colours, gives the same pixels.
+
+// A picture of a part of the screen, 32 bits a pixel, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture Capture(HDC source, int left, int top, int width, int height) {
+    Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC memory = CreateCompatibleDC(source);
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
+    GdiFlush();
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        picture.pixels[i] = static_cast<const std::uint32_t*>(bits)[i] & 0xFFFFFF;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return picture;
+}
+
+int Distance(std::uint32_t a, std::uint32_t b) {
+    auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    return std::abs(channel(a, 16) - channel(b, 16)) + std::abs(channel(a, 8) - channel(b, 8)) +
+           std::abs(channel(a, 0) - channel(b, 0));
+}
+
+struct MenuEntry {
+    bool separator = false;
+    int top = 0, bottom = 0;  // rows of the menu's client area, bottom excluded
+};
+
+struct MenuView {
+    HWND window = nullptr;
+    POINT origin{};  // the client area's top-left corner on the screen
+    Picture picture;
+    std::uint32_t background = 0;
+    std::vector<MenuEntry> entries;
+};
+
+constexpr int kMenuFrame = 3;
+
+MenuView ReadMenu(HWND window) {
+    MenuView view;
+    view.window = window;
+    RECT client;
+    GetClientRect(window, &client);
+    ClientToScreen(window, &view.origin);
+    const HDC screen = GetDC(nullptr);
+    view.picture = Capture(screen, view.origin.x, view.origin.y, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    const Picture& p = view.picture;
+    if (p.width <= 0 || p.height <= 0) return view;
+    // The background: the commonest colour.
+    std::vector<std::pair<std::uint32_t, int>> counts;
+    for (const std::uint32_t c : p.pixels) {
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == c; });
+        if (it == counts.end()) {
+            counts.emplace_back(c, 1);
+        } else if (++it->second > static_cast<int>(p.pixels.size()) / 2) {
+            break;
+        }
+    }
+    view.background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    // Each row: blank, a line across the menu (a separator's, or a highlighted item's), or text.
+    enum class Row { Blank, Across, Text };
+    std::vector<Row> rows(static_cast<std::size_t>(p.height), Row::Blank);
+    // The frame that the menu may draw inside its client area is left out.
+    const int inner = p.width - 2 * kMenuFrame;
+    for (int y = 0; y < p.height; ++y) {
+        int ink = 0;
+        for (int x = kMenuFrame; x < p.width - kMenuFrame; ++x) ink += p.At(x, y) != view.background;
+        if (ink * 10 >= inner * 7) {
+            rows[static_cast<std::size_t>(y)] = Row::Across;
+        } else if (ink > 0) {
+            rows[static_cast<std::size_t>(y)] = Row::Text;
+        }
+    }
+    // Runs of rows that are not blank; a thin run across the menu is a separator; a highlighted
+    // item is a thick run across it.
+    for (int y = 0; y < p.height;) {
+        const Row kind = rows[static_cast<std::size_t>(y)];
+        if (kind == Row::Blank) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        if (kind == Row::Across) {
+            while (end < p.height && rows[static_cast<std::size_t>(end)] == Row::Across) ++end;
+            // Rows of text that a highlight frames belong to it.
+        } else {
+            while (end < p.height && rows[static_cast<std::size_t>(end)] == Row::Text) ++end;
+        }
+        // The frame's top and bottom lines are no entries.
+        if (y >= kMenuFrame && end <= p.height - kMenuFrame) {
+            view.entries.push_back({kind == Row::Across && end - y <= 4, y, end});
+        }
+        y = end;
+    }
+    return view;
+}
+
+// How far an item's band is from showing the text: the share of the drawn text's box whose
+// pixels differ, 0 when the item shows it.
+double Mismatch(const MenuView& view, const MenuEntry& entry, const std::wstring& text) {
+    const Picture& p = view.picture;
+    // The item's colours: its background, and the colour farthest from it (the ink's own).
+    const std::uint32_t background = p.At(p.width - 3, (entry.top + entry.bottom) / 2);
+    std::uint32_t ink = background;
+    for (int y = entry.top; y < entry.bottom; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (Distance(p.At(x, y), background) > Distance(ink, background)) ink = p.At(x, y);
+        }
+    }
+    // The text in the menu's font, in those colours.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const int width = p.width, height = entry.bottom - entry.top + 16;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const HGDIOBJ oldFont = SelectObject(memory, font);
+    auto colorref = [](std::uint32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); };
+    const HBRUSH brush = CreateSolidBrush(colorref(background));
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    SetTextColor(memory, colorref(ink));
+    SetBkMode(memory, TRANSPARENT);
+    RECT box{0, 8, width, height};
+    DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    const Picture drawn = Capture(memory, 0, 0, width, height);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(brush);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    // The drawn text's ink box.
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (drawn.At(x, y) == background) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return 1.0;
+    const int boxWidth = right - left + 1, boxHeight = bottom - top + 1;
+    // Every place of the box in the band; the best one counts. What lies right of the box
+    // within the band must be blank: a longer text is not this one.
+    double best = 1.0;
+    for (int dy = entry.top - 2; dy + boxHeight <= entry.bottom + 2; ++dy) {
+        if (dy < 0 || dy + boxHeight > p.height) continue;
+        for (int dx = 0; dx + boxWidth <= p.width; ++dx) {
+            int wrong = 0;
+            for (int y = 0; y < boxHeight && wrong <= boxWidth * boxHeight / 10; ++y) {
+                for (int x = 0; x < boxWidth; ++x) {
+                    wrong += Distance(p.At(dx + x, dy + y), drawn.At(left + x, top + y)) > 60;
+                }
+            }
+            int beyond = 0;
+            for (int y = entry.top; y < entry.bottom; ++y) {
+                for (int x = dx + boxWidth + 1; x < p.width - 2; ++x) beyond += Distance(p.At(x, y), background) > 60;
+            }
+            const double score = static_cast<double>(wrong + beyond) / (boxWidth * boxHeight);
+            best = std::min(best, score);
+        }
+    }
+    return best;
+}
+
+// A text that differs by one character leaves more than 0.5% of its box wrong.
+constexpr double kSameText = 0.002;
+
+//--- the clipboard
+
+bool OpenTheClipboard() {
+    return WaitFor([] { return OpenClipboard(nullptr) != FALSE; }, 5000);
+}
+
+std::string FormatName(UINT format) {
+    static constexpr struct {
+        UINT id;
+        const char* name;
+    } kStandard[] = {{CF_TEXT, "CF_TEXT"},
+                     {CF_BITMAP, "CF_BITMAP"},
+                     {CF_METAFILEPICT, "CF_METAFILEPICT"},
+                     {CF_SYLK, "CF_SYLK"},
+                     {CF_DIF, "CF_DIF"},
+                     {CF_TIFF, "CF_TIFF"},
+                     {CF_OEMTEXT, "CF_OEMTEXT"},
+                     {CF_DIB, "CF_DIB"},
+                     {CF_PALETTE, "CF_PALETTE"},
+                     {CF_PENDATA, "CF_PENDATA"},
+                     {CF_RIFF, "CF_RIFF"},
+                     {CF_WAVE, "CF_WAVE"},
+                     {CF_UNICODETEXT, "CF_UNICODETEXT"},
+                     {CF_ENHMETAFILE, "CF_ENHMETAFILE"},
+                     {CF_HDROP, "CF_HDROP"},
+                     {CF_LOCALE, "CF_LOCALE"},
+                     {CF_DIBV5, "CF_DIBV5"},
+                     {CF_OWNERDISPLAY, "CF_OWNERDISPLAY"},
+                     {CF_DSPTEXT, "CF_DSPTEXT"},
+                     {CF_DSPBITMAP, "CF_DSPBITMAP"},
+                     {CF_DSPMETAFILEPICT, "CF_DSPMETAFILEPICT"},
+                     {CF_DSPENHMETAFILE, "CF_DSPENHMETAFILE"}};
+    for (const auto& f : kStandard) {
+        if (f.id == format) return f.name;
+    }
+    wchar_t name[256] = {};
+    if (GetClipboardFormatNameW(format, name, 256) > 0) return Utf8(name);
+    return "#" + std::to_string(format);
+}
+
+// The bytes of one format: a memory block's, or those that describe a picture or a metafile.
+std::optional<std::vector<std::uint8_t>> FormatBytes(UINT format) {
+    const HANDLE data = GetClipboardData(format);
+    if (!data) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    auto append = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    switch (format) {
+    case CF_BITMAP:
+    case CF_DSPBITMAP: {
+        const auto bitmap = static_cast<HBITMAP>(data);
+        BITMAP info{};
+        GetObjectW(bitmap, sizeof info, &info);
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = info.bmWidth;
+        header.biHeight = info.bmHeight;
+        header.biPlanes = 1;
+        header.biBitCount = 32;
+        header.biCompression = BI_RGB;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(info.bmWidth) * std::abs(info.bmHeight) * 4);
+        const HDC dc = GetDC(nullptr);
+        GetDIBits(dc, bitmap, 0, static_cast<UINT>(std::abs(info.bmHeight)), pixels.data(),
+                  reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        append(&info.bmWidth, sizeof info.bmWidth);
+        append(&info.bmHeight, sizeof info.bmHeight);
+        append(pixels.data(), pixels.size());
+        return bytes;
+    }
+    case CF_PALETTE: {
+        const auto palette = static_cast<HPALETTE>(data);
+        const UINT n = GetPaletteEntries(palette, 0, 0, nullptr);
+        std::vector<PALETTEENTRY> entries(n);
+        GetPaletteEntries(palette, 0, n, entries.data());
+        append(entries.data(), entries.size() * sizeof(PALETTEENTRY));
+        return bytes;
+    }
+    case CF_ENHMETAFILE:
+    case CF_DSPENHMETAFILE: {
+        const auto metafile = static_cast<HENHMETAFILE>(data);
+        bytes.resize(GetEnhMetaFileBits(metafile, 0, nullptr));
+        GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+        return bytes;
+    }
+    case CF_METAFILEPICT:
+    case CF_DSPMETAFILEPICT: {
+        const auto* picture = static_cast<const METAFILEPICT*>(GlobalLock(data));
+        if (!picture) return bytes;
+        append(&picture->mm, sizeof picture->mm);
+        append(&picture->xExt, sizeof picture->xExt);
+        append(&picture->yExt, sizeof picture->yExt);
+        std::vector<std::uint8_t> bits(GetMetaFileBitsEx(picture->hMF, 0, nullptr));
+        GetMetaFileBitsEx(picture->hMF, static_cast<UINT>(bits.size()), bits.data());
+        GlobalUnlock(data);
+        append(bits.data(), bits.size());
+        return bytes;
+    }
+    default: {
+        const SIZE_T size = GlobalSize(data);
+        const void* p = GlobalLock(data);
+        if (p) {
+            append(p, size);
+            GlobalUnlock(data);
+        }
+        return bytes;
+    }
+    }
+}
+
+std::uint64_t Hash(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (const std::uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::optional<std::string> Dump() {
+    if (!OpenTheClipboard()) return std::nullopt;
+    std::ostringstream out;
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+        out << format << '\t' << FormatName(format) << '\t';
+        if (format == CF_OWNERDISPLAY) {
+            out << "-\n";
+            continue;
+        }
+        const auto bytes = FormatBytes(format);
+        if (!bytes) {
+            out << "unavailable\n";
+            continue;
+        }
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Hash(*bytes)));
+        out << bytes->size() << '\t' << hash << '\n';
+    }
+    CloseClipboard();
+    return out.str();
+}
+
+HGLOBAL Global(const void* data, std::size_t size) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return nullptr;
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+// Replaces the clipboard's content by these formats, as any program copying does.
+bool Put(const std::vector<std::pair<UINT, std::string>>& formats) {
+    if (!OpenTheClipboard()) return false;
+    bool ok = EmptyClipboard() != FALSE;
+    for (const auto& [format, bytes] : formats) {
+        const HGLOBAL block = Global(bytes.data(), bytes.size());
+        ok = ok && block && SetClipboardData(format, block);
+    }
+    CloseClipboard();
+    return ok;
+}
+
+std::string Bytes(const std::wstring& text) {
+    return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(wchar_t));
+}
+
+// The HTML clipboard format: a header of offsets, then the page.
+std::string HtmlFormat(const std::string& fragment) {
+    const std::string before = "<html><body>\r\n<!--StartFragment-->";
+    const std::string after = "<!--EndFragment-->\r\n</body></html>";
+#define TES_HTML_HEADER \
+    "Version:0.9\r\nStartHTML:%010zu\r\nEndHTML:%010zu\r\nStartFragment:%010zu\r\nEndFragment:%010zu\r\n"
+    char header[256];
+    const int headerSize = std::snprintf(header, sizeof header, TES_HTML_HEADER, std::size_t{0}, std::size_t{0},
+                                         std::size_t{0}, std::size_t{0});
+    const std::size_t startHtml = static_cast<std::size_t>(headerSize);
+    const std::size_t startFragment = startHtml + before.size();
+    const std::size_t endFragment = startFragment + fragment.size();
+    const std::size_t endHtml = endFragment + after.size();
+    std::snprintf(header, sizeof header, TES_HTML_HEADER, startHtml, endHtml, startFragment, endFragment);
+#undef TES_HTML_HEADER
+    return std::string(header) + before + fragment + after + std::string(1, '\0');
+}
+
+bool PutRich() {
+    const std::wstring text = L"> Bonjour \u00e0 tous,\r\n> voici le texte.\r\n";
+    const std::string html = HtmlFormat(
+        "<blockquote>Bonjour \xc3\xa0 tous,<br>voici le <b>texte</b>.</blockquote>");
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 > Bonjour \\'e0 tous,\\par\n> voici le "
+        "{\\b texte}.\\par\n}";
+    return Put({{CF_UNICODETEXT, Bytes(text)},
+                {RegisterClipboardFormatW(L"HTML Format"), html},
+                {RegisterClipboardFormatW(L"Rich Text Format"), rtf + std::string(1, '\0')}});
+}
+
+bool PutImage() {
+    // Four by three pixels, 24 bits, each of its own colour; rows of 12 bytes, no padding.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 4;
+    header.biHeight = 3;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = 36;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (int i = 0; i < 36; ++i) bytes += static_cast<char>((i * 37 + 11) & 0xFF);
+    return Put({{CF_DIB, bytes}});
+}
+
+bool PutFiles() {
+    DROPFILES files{};
+    files.pFiles = sizeof files;
+    files.fWide = TRUE;
+    std::string bytes(reinterpret_cast<const char*>(&files), sizeof files);
+    const std::wstring paths = std::wstring(L"C:\\windows\\win.ini") + L'\0' + L"C:\\windows\\system.ini" + L'\0';
+    bytes += Bytes(paths);  // and the final NUL
+    return Put({{CF_HDROP, bytes}});
+}
+
+std::optional<std::string> ClipboardText() {
+    if (!OpenTheClipboard()) return std::nullopt;
+    std::string text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
+            text = Utf8(std::wstring_view(p, wcsnlen(p, capacity)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 int Usage() {
-    std::fputs("usage: tessarel-drive wait-window [ms] | wait-title|gone-title <title> [ms] | click|post <control> | wait-preview <text> [ms] | rect | height <px> | dismiss | close\n",
-               stderr);
+    std::fputs(
+        "usage: tessarel-drive press|rpress|hover <control> | press-dialog <caption> <id|text> | press-menu <text> | "
+        "press-close [caption] | close | keys <key>... | type <text> | drag-height <px> | wait-window | wait-gone | "
+        "wait-title|gone-title|wait-dialog|gone-dialog <caption> | dialog-text <caption> <id|text> | "
+        "wait-dialog-text <caption> <id> <text> | wait-preview <text> | preview-visible | enabled <control> | focus | "
+        "status | hint <control> | wait-menu | gone-menu | menu-items | menu-text <n> | rect | put-rich | put-image | "
+        "put-files | put-empty | text | dump | save-dump <file> | same-as <file>   [ms]\n",
+        stderr);
     return 2;
 }
+
+std::string PreviewText(HWND main) {
+    const HWND edit = Preview(main);
+    if (!edit) return {};
+    return Utf8(TextOf(edit).value_or(L""));
+}
+
+HWND StatusBar(HWND main) { return ChildOfClass(main, L"TesStatus"); }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** wideArgv) {
-    // The arguments in UTF-8, whatever the ANSI code page.
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wideArgv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(bytes), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wideArgv[i], -1, utf8.data(), bytes, nullptr, nullptr);
-        arguments.push_back(utf8.c_str());
-    }
-    std::vector<const char*> pointers;
-    for (const auto& a : arguments) pointers.push_back(a.c_str());
-    const char* const* argv = pointers.data();
+    // What is printed goes out byte for byte; the arguments in UTF-8, whatever the ANSI code page.
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(Utf8(wideArgv[i]));
     if (argc < 2) return Usage();
-    const std::string_view command = argv[1];
-    auto timeout = [&](int index) { return argc > index ? static_cast<DWORD>(std::atoi(argv[index])) : 10000u; };
+    const std::string command = args[1];
+    auto timeout = [&](std::size_t index) {
+        return args.size() > index ? static_cast<DWORD>(std::atoi(args[index].c_str())) : kDefaultWait;
+    };
+    auto fail = [](const std::string& message) {
+        std::fprintf(stderr, "tessarel-drive: %s\n", message.c_str());
+        return 1;
+    };
+
+    //--- what needs no window of the program
 
     if (command == "wait-window") {
-        return WaitFor([] { return FindMain() && IsWindowVisible(FindMain()); }, timeout(2)) ? 0 : 1;
+        return WaitFor([] { return FindMain() && IsWindowVisible(FindMain()); }, timeout(2)) ? 0
+                                                                                            : fail("no window shown");
     }
-    if ((command == "wait-title" || command == "gone-title") && argc >= 3) {
-        const std::wstring title(wideArgv[2]);
-        const bool shown = command == "wait-title";
+    if (command == "wait-gone") {
+        return WaitFor([] { return !FindMain(); }, timeout(2)) ? 0 : fail("the window is still there");
+    }
+    if ((command == "wait-title" || command == "gone-title" || command == "wait-dialog" || command == "gone-dialog") &&
+        args.size() >= 3) {
+        const std::wstring title = Wide(args[2]);
+        const bool shown = command.starts_with("wait");
+        const bool dialog = command.ends_with("dialog");
         const bool done = WaitFor(
             [&] {
-                const HWND w = FindWindowW(nullptr, title.c_str());
-                return shown ? (w && IsWindowVisible(w)) : !w;
+                const HWND w = dialog ? FindDialog(title) : TopWindow(nullptr, title);
+                return shown == (w != nullptr);
             },
             timeout(3));
-        if (!done) std::fprintf(stderr, "tessarel-drive: waited in vain for \"%s\" %s\n", argv[2], shown ? "to show" : "to go");
-        return done ? 0 : 1;
+        return done ? 0 : fail("waited in vain for \"" + args[2] + "\" " + (shown ? "to show" : "to go"));
     }
-    const HWND main = FindMain();
-    if (!main) {
-        std::fputs("tessarel-drive: the program's window is not there\n", stderr);
-        return 1;
+    if (command == "put-rich") return PutRich() ? 0 : fail("could not put the rich content");
+    if (command == "put-image") return PutImage() ? 0 : fail("could not put the picture");
+    if (command == "put-files") return PutFiles() ? 0 : fail("could not put the files");
+    if (command == "put-empty") return Put({}) ? 0 : fail("could not empty the clipboard");
+    if (command == "text") {
+        const auto text = ClipboardText();
+        if (!text) return fail("the clipboard cannot be opened");
+        std::fwrite(text->data(), 1, text->size(), stdout);
+        return 0;
     }
-    if ((command == "click" || command == "post") && argc == 3) {
-        for (int i = 0; i < tes::kControlCount; ++i) {
-            if (std::strcmp(argv[2], kNames[i]) != 0) continue;
-            const UINT id = tes::MainWindow::CommandId(static_cast<tes::Control>(i));
-            if (command == "post") {
-                PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-            } else {
-                SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-            }
+    if (command == "dump" || (command == "save-dump" && args.size() >= 3)) {
+        const auto dump = Dump();
+        if (!dump) return fail("the clipboard cannot be opened");
+        if (command == "dump") {
+            std::fwrite(dump->data(), 1, dump->size(), stdout);
             return 0;
         }
-        std::fprintf(stderr, "tessarel-drive: no control named %s\n", argv[2]);
-        return 2;
+        std::ofstream(args[2], std::ios::binary) << *dump;
+        return 0;
     }
-    if (command == "wait-preview" && argc >= 3) {
+    if (command == "same-as" && args.size() >= 3) {
+        std::ifstream file(args[2], std::ios::binary);
+        std::stringstream wanted;
+        wanted << file.rdbuf();
+        std::string last;
+        const bool same = WaitFor(
+            [&] {
+                last = Dump().value_or("(the clipboard cannot be opened)\n");
+                return last == wanted.str();
+            },
+            timeout(3));
+        if (!same) {
+            std::printf("the clipboard holds:\n%sinstead of:\n%s", last.empty() ? "(nothing)\n" : last.c_str(),
+                        wanted.str().empty() ? "(nothing)\n" : wanted.str().c_str());
+        }
+        return same ? 0 : 1;
+    }
+    if (command == "keys" && args.size() >= 3) {
+        for (std::size_t i = 2; i < args.size(); ++i) {
+            if (!StrikeKey(args[i])) TypeText(Wide(args[i]));
+        }
+        return 0;
+    }
+    if (command == "type" && args.size() == 3) {
+        TypeText(Wide(args[2]));
+        return 0;
+    }
+    if (command == "wait-menu" || command == "gone-menu") {
+        const bool shown = command == "wait-menu";
+        return WaitFor([&] { return shown == (OpenMenu() != nullptr); }, timeout(2))
+                   ? 0
+                   : fail(shown ? "no menu opens" : "the menu stays open");
+    }
+    if (command == "menu-items" || (command == "menu-shows" && args.size() == 4) ||
+        (command == "menu-has" && args.size() == 3) || (command == "press-menu" && args.size() == 3)) {
+        HWND window = nullptr;
+        if (!WaitFor([&] { return (window = OpenMenu()) != nullptr; }, kDefaultWait)) return fail("no menu is open");
+        // Drawn whole first; no item highlighted (the mouse away from the menu).
+        RECT r;
+        GetWindowRect(window, &r);
+        POINT cursor;
+        GetCursorPos(&cursor);
+        if (PtInRect(&r, cursor)) MoveMouse(r.right + 20, r.top - 20 > 0 ? r.top - 20 : r.bottom + 20);
+        Sleep(150);
+        MenuView view = ReadMenu(window);
+        if (view.entries.empty()) return fail("the menu shows no item");
+        if (command == "menu-items") {
+            for (const MenuEntry& e : view.entries) std::printf("%s %d %d\n", e.separator ? "-" : "item", e.top, e.bottom);
+            return 0;
+        }
+        const std::wstring wanted = Wide(args.back());
+        if (command == "menu-shows") {
+            const std::size_t n = static_cast<std::size_t>(std::atoi(args[2].c_str()));
+            if (n >= view.entries.size()) return fail("the menu has " + std::to_string(view.entries.size()) + " items");
+            if (view.entries[n].separator) return fail("the menu's item " + args[2] + " is a separator");
+            const double mismatch = Mismatch(view, view.entries[n], wanted);
+            if (mismatch <= kSameText) return 0;
+            std::fprintf(stderr, "tessarel-drive: the menu's item %s does not show \"%s\" (%.0f%% of it differs)\n",
+                         args[2].c_str(), args[3].c_str(), mismatch * 100);
+            return 1;
+        }
+        double closest = 1.0;
+        for (const MenuEntry& e : view.entries) {
+            if (e.separator) continue;
+            const double mismatch = Mismatch(view, e, wanted);
+            closest = std::min(closest, mismatch);
+            if (mismatch > kSameText) continue;
+            if (command == "menu-has") return 0;
+            Click(view.origin.x + view.picture.width / 2, view.origin.y + (e.top + e.bottom) / 2);
+            return 0;
+        }
+        std::fprintf(stderr, "tessarel-drive: no item of the menu shows \"%s\" (the closest differs by %.0f%%)\n",
+                     args[2].c_str(), closest * 100);
+        return 1;
+    }
+    if ((command == "press-dialog" || command == "dialog-text") && args.size() == 4) {
+        HWND dialog = nullptr;
+        if (!WaitFor([&] { return (dialog = FindDialog(Wide(args[2]))) != nullptr; }, kDefaultWait)) {
+            return fail("no dialog box \"" + args[2] + "\"");
+        }
+        const HWND control = DialogControl(dialog, args[3]);
+        if (!control) return fail("the dialog box has no control " + args[3]);
+        if (command == "dialog-text") {
+            const auto text = TextOf(control);
+            if (!text) return fail("the control's text cannot be read");
+            std::printf("%s\n", Utf8(*text).c_str());
+            return 0;
+        }
+        const POINT at = Centre(control);
+        Click(at.x, at.y);
+        return 0;
+    }
+    if (command == "wait-dialog-text" && args.size() >= 5) {
+        std::string last = "(no such dialog box)";
+        const bool done = WaitFor(
+            [&] {
+                const HWND dialog = FindDialog(Wide(args[2]));
+                const HWND control = dialog ? DialogControl(dialog, args[3]) : nullptr;
+                if (!control) return false;
+                last = Utf8(TextOf(control).value_or(L""));
+                return last == args[4];
+            },
+            timeout(5));
+        return done ? 0 : fail("the dialog box's control " + args[3] + " holds \"" + last + "\"");
+    }
+    if (command == "press-close" && args.size() <= 3) {
+        HWND window = nullptr;
+        if (args.size() == 3 && args[2] != "main") {
+            const std::wstring caption = Wide(args[2]);
+            WaitFor([&] { return (window = FindDialog(caption) ? FindDialog(caption) : TopWindow(nullptr, caption)) != nullptr; },
+                    kDefaultWait);
+        } else {
+            window = FindMain();
+        }
+        if (!window) return fail("no window to close");
+        const POINT box = CloseBox(window);
+        Click(box.x, box.y);
+        return 0;
+    }
+
+    //--- what needs the program's window
+
+    const HWND main = FindMain();
+    if (!main) return fail("the program's window is not there");
+
+    if (command == "close") {
+        const POINT box = CloseBox(main);
+        Click(box.x, box.y);
+        return WaitFor([] { return !FindMain(); }, timeout(2)) ? 0 : fail("the window does not close");
+    }
+    if ((command == "press" || command == "rpress" || command == "hover" || command == "enabled" ||
+         command == "hint") &&
+        args.size() >= 3) {
+        const auto control = ControlIndex(args[2]);
+        if (!control) {
+            std::fprintf(stderr, "tessarel-drive: no control named %s\n", args[2].c_str());
+            return 2;
+        }
+        const HWND button = ToolBarButton(main, *control);
+        if (!button) return fail(args[2] + " is not a button of the tool bar");
+        if (command == "enabled") return IsWindowEnabled(button) ? 0 : 1;
+        if (command == "press" || command == "rpress") {
+            if (!WaitFor([&] { return IsWindowEnabled(button) && IsWindowVisible(button); }, timeout(3))) {
+                return fail(args[2] + " stays disabled");
+            }
+            const POINT at = Centre(button);
+            Click(at.x, at.y, command == "rpress");
+            return 0;
+        }
+        // Over the button: the status bar shows its hint.
+        const POINT at = Centre(button);
+        Approach(at.x, at.y);
+        if (command == "hover") return 0;
+        const HWND status = StatusBar(main);
+        std::string last;
+        const bool shown = status && WaitFor(
+                                         [&] {
+                                             last = Utf8(TextOf(status).value_or(L""));
+                                             return !last.empty();
+                                         },
+                                         timeout(3));
+        if (!shown) {
+            std::fputs("tessarel-drive: the status bar gives no text to read\n", stderr);
+            return 3;
+        }
+        std::printf("%s\n", last.c_str());
+        return 0;
+    }
+    if (command == "status") {
+        const HWND status = StatusBar(main);
+        if (!status) return fail("there is no status bar");
+        std::printf("%s\n", Utf8(TextOf(status).value_or(L"")).c_str());
+        return 0;
+    }
+    if (command == "focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info)) return fail("no thread information");
+        const HWND focus = info.hwndFocus;
+        if (!focus) {
+            std::printf("none\n");
+            return 0;
+        }
+        std::string name = Utf8(ClassOf(focus));
+        if (focus != main) {
+            const int id = GetDlgCtrlID(focus);
+            std::string control = std::to_string(id);
+            for (int i = 0; i < tes::kControlCount; ++i) {
+                if (GetAncestor(focus, GA_ROOT) == main &&
+                    static_cast<UINT>(id) == tes::MainWindow::CommandId(static_cast<tes::Control>(i))) {
+                    control = kNames[i];
+                }
+            }
+            name += " " + control;
+        }
+        std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (command == "wait-preview" && args.size() >= 3) {
         // The preview keeps line ends as CR alone: compare without the LFs.
-        std::string wanted = argv[2];
+        std::string wanted = args[2];
         std::erase(wanted, '\n');
         std::string last;
         const bool found = WaitFor(
             [&] {
                 last = PreviewText(main);
                 std::erase(last, '\n');
-                std::erase(wanted, '\n');
                 return last.find(wanted) != std::string::npos;
             },
             timeout(3));
         if (!found) std::fprintf(stderr, "tessarel-drive: the preview holds \"%s\"\n", last.c_str());
         return found ? 0 : 1;
+    }
+    if (command == "preview-visible") {
+        std::string state;
+        const bool visible = WaitFor(
+            [&] {
+                const HWND edit = Preview(main);
+                if (!edit) {
+                    state = "there is no preview";
+                } else if (!IsWindowVisible(edit)) {
+                    state = "the preview is hidden";
+                } else if (PreviewText(main).empty()) {
+                    state = "the preview is empty";
+                } else {
+                    return true;
+                }
+                return false;
+            },
+            timeout(2));
+        return visible ? 0 : fail(state);
     }
     if (command == "rect") {
         RECT r;
@@ -147,20 +1111,24 @@ int wmain(int argc, wchar_t** wideArgv) {
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
         return 0;
     }
-    if (command == "height" && argc == 3) {
+    if (command == "drag-height" && args.size() == 3) {
         RECT r;
         GetWindowRect(main, &r);
-        SetWindowPos(main, nullptr, 0, 0, r.right - r.left, std::atoi(argv[2]), SWP_NOMOVE | SWP_NOZORDER);
-        return 0;
-    }
-    if (command == "dismiss") {
-        const HWND dialog = FindWindowW(L"#32770", nullptr);
-        if (!dialog) return 1;
-        PostMessageW(dialog, WM_CLOSE, 0, 0);
-        return 0;
-    }
-    if (command == "close") {
-        PostMessageW(main, WM_CLOSE, 0, 0);
+        // The lower edge, in the middle, one pixel above the frame's outer line.
+        const int x = (r.left + r.right) / 2;
+        const int y = r.bottom - 2;
+        const int target = r.top + std::atoi(args[2].c_str()) - 2;
+        Approach(x, y);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        Send(input);
+        Sleep(100);
+        for (int step = 1; step <= 10; ++step) MoveMouse(x, y + (target - y) * step / 10);
+        Sleep(100);
+        input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        Send(input);
+        Sleep(100);
         return 0;
     }
     return Usage();
