@@ -5,6 +5,7 @@
 #include "dialogs/LinkLabel_win.h"
 #include "dialogs/Modal_win.h"
 #include "resources/resource.h"
+#include "shell/Guarded_win.h"
 #include "shell/Win32Text.h"
 
 namespace tes {
@@ -69,7 +70,7 @@ struct AboutBox {
     }
 };
 
-INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<AboutBox*>(GetWindowLongPtrW(box, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
@@ -97,7 +98,7 @@ INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ShowAboutBox(const AboutBoxContext& context) {
     AboutBox box{context};
-    ShowModal(context.owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+    ShowModal(context.owner, &Guarded<BoxProc>, reinterpret_cast<LPARAM>(&box));
     if (context.showHint) context.showHint("");
 }
 

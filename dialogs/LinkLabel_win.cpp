@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shell/Guarded_win.h"
 #include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
 
@@ -120,7 +121,7 @@ void FitToText(HWND hwnd) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     State* state = StateOf(hwnd);
     switch (message) {
     case WM_NCDESTROY:
@@ -193,7 +194,7 @@ HWND LinkLabel::Create(HWND parent, int id, int x, int y, int width, int height,
                        const LinkLabelStyle& style) {
     static const bool registered = [] {
         WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
+        windowClass.lpfnWndProc = &Guarded<Procedure>;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = kClassName;
         return RegisterClassW(&windowClass) != 0;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "dialogs/Modal_win.h"
+#include "shell/Guarded_win.h"
+#include "shell/PressButton_win.h"
 #include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
 
@@ -37,23 +39,11 @@ bool LoadSpinArrows() {
 }
 
 // Of the printable characters, the spin field takes the digits and the two signs.
-LRESULT CALLBACK SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (message == WM_CHAR && wParam >= 32 && !(wParam >= '0' && wParam <= '9') && wParam != '+' && wParam != '-') {
         MessageBeep(0);
         return 0;
-    }
-    return CallWindowProcW(original, hwnd, message, wParam, lParam);
-}
-
-// The dialog's two buttons leave the focus in the field where it was, as flat buttons do.
-LRESULT CALLBACK NoFocusButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
-        const HWND focused = GetFocus();
-        const LRESULT result = CallWindowProcW(original, hwnd, message, wParam, lParam);
-        if (focused && focused != hwnd) SetFocus(focused);
-        return result;
     }
     return CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
@@ -108,7 +98,7 @@ struct Dialog {
         Add(dialog, L"STATIC", label2, SS_LEFTNOWORDWRAP, -1, 25, 55, 274, 16);
         const HWND spin = Add(dialog, L"EDIT", std::to_wstring(options.LineWidth), WS_TABSTOP | ES_AUTOHSCROLL,
                               kSpinFormat, 305, 25, 56, 21, WS_EX_CLIENTEDGE);
-        Hook(spin, SpinFieldProc);
+        Hook(spin, &Guarded<SpinFieldProc>);
         if (LoadSpinArrows()) {
             const HWND arrows = Add(dialog, UPDOWN_CLASSW, L"",
                                     UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kSpinArrows, 0,
@@ -123,8 +113,8 @@ struct Dialog {
         SendMessageW(edit, EM_LIMITTEXT, kQuoteSymbolCapacity, 0);
         // Neither button takes the focus from the fields, and neither is the default: Enter
         // closes nothing.
-        Hook(Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kBtnAide, 385, 10, 51, 25), NoFocusButtonProc);
-        Hook(Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kBtnOk, 385, 40, 51, 41), NoFocusButtonProc);
+        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kBtnAide, 385, 10, 51, 25));
+        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kBtnOk, 385, 40, 51, 41));
 
         // Client 444 x 90, just below the main window's tool bar.
         PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(90), context.placement);
@@ -150,7 +140,7 @@ struct Dialog {
     }
 };
 
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
@@ -197,7 +187,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 bool ShowOptionsDialog(const OptionsDialogContext& context, Options& options) {
     Options edited = options;
     Dialog dialog{context, edited};
-    const INT_PTR result = ShowModal(context.owner, DialogProc, reinterpret_cast<LPARAM>(&dialog));
+    const INT_PTR result = ShowModal(context.owner, &Guarded<DialogProc>, reinterpret_cast<LPARAM>(&dialog));
     if (context.showHint) context.showHint("");
     if (result != IDOK) return false;
     options = std::move(edited);

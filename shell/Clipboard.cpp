@@ -1,10 +1,14 @@
 #include "Clipboard.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tes {
 
@@ -86,10 +90,10 @@ std::size_t Win32Clipboard::GetTextBuf(Text& buffer) {
 namespace {
 
 GlobalBlock Copy(const void* data, std::size_t bytes) {
-    GlobalBlock block(bytes);
+    GlobalBlock block(std::max<std::size_t>(bytes, 1));  // an empty block could not be locked
     const GlobalView view(block.Get());
     if (!view.Data()) throw std::bad_alloc();
-    std::memcpy(view.Data(), data, bytes);
+    if (bytes) std::memcpy(view.Data(), data, bytes);
     return block;
 }
 
@@ -112,6 +116,174 @@ bool Win32Clipboard::IsPrivate() {
     if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
     const GlobalView view(data);
     return view.Data() && *static_cast<const DWORD*>(view.Data()) == 0;
+}
+
+namespace {
+
+// How the clipboard holds a format, and so how it is copied.
+enum class Holding { Memory, Bitmap, EnhancedMetafile, MetafilePicture, OwnerOnly };
+
+Holding HoldingOf(UINT format) {
+    switch (format) {
+    case CF_BITMAP: return Holding::Bitmap;
+    case CF_ENHMETAFILE: return Holding::EnhancedMetafile;
+    case CF_METAFILEPICT: return Holding::MetafilePicture;
+    // Handles that only their owner knows how to copy or draw.
+    case CF_PALETTE:
+    case CF_OWNERDISPLAY:
+    case CF_DSPBITMAP:
+    case CF_DSPMETAFILEPICT:
+    case CF_DSPENHMETAFILE: return Holding::OwnerOnly;
+    default: return format >= CF_PRIVATEFIRST && format <= CF_GDIOBJLAST ? Holding::OwnerOnly : Holding::Memory;
+    }
+}
+
+// A system object kept by a snapshot, deleted with the last snapshot that holds it.
+template <class Handle, auto Delete>
+std::shared_ptr<void> Keep(Handle handle) {
+    if (!handle) return {};
+    return std::shared_ptr<void>(handle, [](void* h) { Delete(static_cast<Handle>(h)); });
+}
+void DeleteBitmap(HBITMAP bitmap) { DeleteObject(bitmap); }
+void DeleteEnhancedMetafile(HENHMETAFILE metafile) { DeleteEnhMetaFile(metafile); }
+void DeleteMetafile(HMETAFILE metafile) { DeleteMetaFile(metafile); }
+
+std::vector<std::uint8_t> BytesOf(HANDLE data) {
+    const GlobalView view(data);
+    if (!view.Data()) throw std::bad_alloc();
+    const auto* bytes = static_cast<const std::uint8_t*>(view.Data());
+    return {bytes, bytes + GlobalSize(data)};
+}
+
+// Reads one format into the snapshot; false when it cannot be copied.
+bool Read(UINT id, ClipboardFormat& format) {
+    const Holding holding = HoldingOf(id);
+    if (holding == Holding::OwnerOnly) return false;
+    const HANDLE data = GetClipboardData(id);  // renders a delayed format
+    if (!data) return false;
+    format.id = id;
+    switch (holding) {
+    case Holding::Bitmap:
+        format.object = Keep<HBITMAP, DeleteBitmap>(static_cast<HBITMAP>(CopyImage(data, IMAGE_BITMAP, 0, 0, 0)));
+        return format.object != nullptr;
+    case Holding::EnhancedMetafile:
+        format.object = Keep<HENHMETAFILE, DeleteEnhancedMetafile>(
+            CopyEnhMetaFileW(static_cast<HENHMETAFILE>(data), nullptr));
+        return format.object != nullptr;
+    case Holding::MetafilePicture: {
+        // The picture's header as bytes, without its handle; the metafile as a copy.
+        if (GlobalSize(data) < sizeof(METAFILEPICT)) return false;
+        const GlobalView view(data);
+        if (!view.Data()) return false;
+        METAFILEPICT picture = *static_cast<const METAFILEPICT*>(view.Data());
+        format.object = Keep<HMETAFILE, DeleteMetafile>(CopyMetaFileW(picture.hMF, nullptr));
+        picture.hMF = nullptr;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&picture);
+        format.bytes.assign(bytes, bytes + sizeof picture);
+        return format.object != nullptr;
+    }
+    case Holding::Memory: format.bytes = BytesOf(data); return true;
+    case Holding::OwnerOnly: break;
+    }
+    return false;
+}
+
+// A handle made for the clipboard, freed unless the clipboard takes it.
+class ClipboardHandle {
+public:
+    ClipboardHandle(UINT id, HANDLE handle) : id_(id), handle_(handle) {
+        if (!handle_) throw std::bad_alloc();
+    }
+    ClipboardHandle(ClipboardHandle&& other) noexcept : id_(other.id_), handle_(std::exchange(other.handle_, nullptr)) {}
+    ClipboardHandle(const ClipboardHandle&) = delete;
+    ClipboardHandle& operator=(const ClipboardHandle&) = delete;
+    ~ClipboardHandle() {
+        if (!handle_) return;
+        switch (HoldingOf(id_)) {
+        case Holding::Bitmap: DeleteObject(handle_); break;
+        case Holding::EnhancedMetafile: DeleteEnhMetaFile(static_cast<HENHMETAFILE>(handle_)); break;
+        case Holding::MetafilePicture: {
+            if (const GlobalView view(handle_); view.Data()) DeleteMetaFile(static_cast<METAFILEPICT*>(view.Data())->hMF);
+            GlobalFree(handle_);
+            break;
+        }
+        default: GlobalFree(handle_); break;
+        }
+    }
+    void Put() {
+        if (!SetClipboardData(id_, handle_)) throw ClipboardError();
+        handle_ = nullptr;  // the clipboard owns it now
+    }
+
+private:
+    UINT id_;
+    HANDLE handle_;
+};
+
+// A fresh handle of a snapshot's format, for the clipboard to own.
+ClipboardHandle Make(const ClipboardFormat& format) {
+    switch (HoldingOf(format.id)) {
+    case Holding::Bitmap:
+        return {format.id, CopyImage(static_cast<HBITMAP>(format.object.get()), IMAGE_BITMAP, 0, 0, 0)};
+    case Holding::EnhancedMetafile:
+        return {format.id, CopyEnhMetaFileW(static_cast<HENHMETAFILE>(format.object.get()), nullptr)};
+    case Holding::MetafilePicture: {
+        METAFILEPICT picture{};
+        std::memcpy(&picture, format.bytes.data(), std::min(format.bytes.size(), sizeof picture));
+        picture.hMF = CopyMetaFileW(static_cast<HMETAFILE>(format.object.get()), nullptr);
+        if (!picture.hMF) throw std::bad_alloc();
+        GlobalBlock block(sizeof picture);
+        if (const GlobalView view(block.Get()); view.Data()) {
+            std::memcpy(view.Data(), &picture, sizeof picture);
+        } else {
+            DeleteMetaFile(picture.hMF);
+            throw std::bad_alloc();
+        }
+        ClipboardHandle handle(format.id, block.Get());
+        block.Release();
+        return handle;
+    }
+    default: {
+        GlobalBlock block = Copy(format.bytes.data(), format.bytes.size());
+        ClipboardHandle handle(format.id, block.Get());
+        block.Release();
+        return handle;
+    }
+    }
+}
+
+std::optional<Text> TextOf(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return Text();
+    const std::size_t units = wcsnlen(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    std::u16string utf16(units, u'\0');
+    std::memcpy(utf16.data(), bytes.data(), units * sizeof(char16_t));
+    return Text::FromUtf16(utf16);
+}
+
+}  // namespace
+
+ClipboardContent Win32Clipboard::GetContent() {
+    ClipboardContent content;
+    ClipboardSession session(owner_);
+    std::vector<UINT> ids;
+    for (UINT id = EnumClipboardFormats(0); id != 0; id = EnumClipboardFormats(id)) ids.push_back(id);
+    for (const UINT id : ids) {
+        ClipboardFormat format;
+        if (!Read(id, format)) continue;
+        if (id == CF_UNICODETEXT) content.text = TextOf(format.bytes);
+        content.formats.push_back(std::move(format));
+    }
+    return content;
+}
+
+void Win32Clipboard::SetContent(const ClipboardContent& content) {
+    // Every handle is made before the clipboard is emptied: a failure leaves it as it was.
+    std::vector<ClipboardHandle> handles;
+    handles.reserve(content.formats.size());
+    for (const ClipboardFormat& format : content.formats) handles.push_back(Make(format));
+    ClipboardSession session(owner_);
+    if (!EmptyClipboard()) throw ClipboardError();
+    for (ClipboardHandle& handle : handles) handle.Put();
 }
 
 void Win32Clipboard::SetTextBuf(const Text& text) { SetTextAndRichText(text, {}); }

@@ -21,6 +21,11 @@ public:
     // Replaces every format by the text. Closing the clipboard tells the viewers, the owner's
     // window among them when it is one, before this returns.
     void SetTextBuf(const Text& text) override;
+    // Every format that can be copied: memory formats as their bytes (delayed ones rendered
+    // as they are read), pictures and metafiles as copies of their objects. Left out: formats
+    // that only their owner can copy (private handles, GDI objects, owner display, palettes).
+    ClipboardContent GetContent() override;
+    void SetContent(const ClipboardContent& content) override;
     bool IsPrivate() override;
     // The same, with a rich-text form of the text beside it.
     void SetTextAndRichText(const Text& text, std::string_view rtf);

@@ -109,7 +109,10 @@ public:
     virtual void SetEnabled(Control control, bool enabled) = 0;
     virtual void SetChecked(Control item, bool checked) = 0;
     virtual void SetHint(Control control, std::string_view hint) = 0;
-    // The two-state buttons: lowered shows the setting on; image is 0 to 3 (see Images).
+    // A menu item's caption.
+    virtual void SetCaption(Control item, std::string_view caption) = 0;
+    // The two-state buttons: lowered shows the setting on; image is 0 to 3 (see Images). The
+    // reformatting button's image is the line width that its picture shows.
     virtual void SetLowered(Control button, bool lowered) = 0;
     virtual void SetImage(Control button, int image) = 0;
     virtual void ShowPreview(bool shown) = 0;

@@ -10,7 +10,7 @@ namespace tes {
 
 struct GlyphStyle {
     bool enabled = true;
-    int image = 0;  // the two-state buttons' picture (Images)
+    int image = 0;  // the two-state buttons' picture (Images), the reformatting button's width
     UINT dpi = 96;
     HFONT font = nullptr;  // the window's own font, for its face
 };

@@ -1,5 +1,6 @@
 #include "Glyphs.h"
 
+#include <string>
 #include <string_view>
 
 namespace tes {
@@ -115,7 +116,8 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
     case Control::BtnQPrint: p.BeforeAfter(L"=E9", L"\u00e9"); break;
     case Control::BtnAccent: p.BeforeAfter(L"\u00e9\u00e0\u00e7", L"eac"); break;
     case Control::BtnForme: {
-        p.Text(L"\u00b6 72", 3, 15, 11, false, Painter::kDim);
+        // The line width in use.
+        p.Text(L"\u00b6 " + std::to_wstring(style.image), 3, 15, 11, false, Painter::kDim);
         for (int y = 23; y <= 33; y += 5) p.Line(14, y, 36, y, Painter::kText, 2);
         break;
     }

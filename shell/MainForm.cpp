@@ -16,6 +16,7 @@ void MainForm::FormCreate() {
     SetEnabled(Control::BtnUndo, false);
     created_ = true;
     ApplyFont();
+    ApplyLineWidth();
     // Opening the preview here fills it without running the automatic mode: that runs once,
     // on the system's first notification when the window joins the chain below.
     ApplyPreview();
@@ -162,6 +163,13 @@ void MainForm::ApplyFont() {
     SetChecked(Control::PoliceItem, !settings_.FixedFont);
 }
 
+void MainForm::ApplyLineWidth() {
+    const std::string width = std::to_string(ClampLineWidth(settings_.Frame.Operation.LineWidth));
+    view_.SetImage(Control::BtnForme, ClampLineWidth(settings_.Frame.Operation.LineWidth));
+    view_.SetHint(Control::BtnForme, "| Reformate les paragraphes à " + width + " caractères par ligne");
+    view_.SetCaption(Control::Option6, "Reformater les lignes à " + width + " caractères");
+}
+
 void MainForm::BtnApercuClick() {
     settings_.Frame.PreviewOn = !settings_.Frame.PreviewOn;
     ApplyPreview();
@@ -300,24 +308,29 @@ void MainForm::RunAutomaticChain() {
 void MainForm::RunChain(bool automatic) {
     if (!frame_) return;
     const OperationSet chosen = ChosenOperations();
-    // The text from before the whole chain; the empty text if the clipboard's text has gone.
-    Text before;
+    // The whole content from before the chain (nothing of a secret): the automatic mode's
+    // snapshot is the copy as it was made, every format of it.
+    std::optional<ClipboardContent> before;
     if (automatic) {
-        frame_->WhileBusy([&] { clipboard_.GetTextBuf(before); });
+        frame_->WhileBusy([&] { before = frame_->ReadForUndo(); });
     } else {
-        clipboard_.GetTextBuf(before);
+        before = frame_->ReadForUndo();
     }
     {
         // The intermediate texts stay out of the preview; each operation drops its own failure,
         // and the next one works on whatever the clipboard then holds.
-        FlagGuard preview(settings_.Frame.PreviewOn, false, settings_.Frame.PreviewOn);
+        FlagGuard preview(settings_.Frame.PreviewOn, false);
         for (Operation operation : kChainOrder) {
             if (Chosen(chosen, operation)) frame_->Click(operation);
         }
     }
     // One undo step for the whole chain.
-    frame_->SaveUndo(before);
-    SetEnabled(Control::BtnUndo, true);
+    if (before) {
+        frame_->SaveUndo(std::move(*before));
+    } else {
+        frame_->ForgetUndo();
+    }
+    SetEnabled(Control::BtnUndo, frame_->UndoEnabled());
     frame_->WhileBusy([&] { WMDrawClipboard(Notification::Direct); });
 }
 
@@ -357,7 +370,10 @@ void MainForm::Click(Control control) {
         break;
     case Control::BtnPerso: BtnPersoClick(); break;
     case Control::BtnAide: help_.Contents(); break;
-    case Control::BtnOptions: view_.ShowOptions(settings_.Frame.Operation); break;
+    case Control::BtnOptions:
+        view_.ShowOptions(settings_.Frame.Operation);
+        ApplyLineWidth();
+        break;
     case Control::BtnAbout: view_.ShowAbout(); break;
     case Control::Edit: break;
     }

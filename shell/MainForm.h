@@ -88,6 +88,9 @@ public:
     void ApplyPreview();
     void ApplyStayOnTop();
     void ApplyFont();
+    // Shows the line width in use where the window names it: the reformatting button's picture
+    // and hint, and the custom button's menu.
+    void ApplyLineWidth();
     void BtnApercuClick();
     void BtnTopClick();
     void BtnPoliceClick();

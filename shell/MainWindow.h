@@ -51,10 +51,11 @@ public:
 
 private:
     explicit MainWindow(Registry& registry);
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The procedures, each registered through Guarded.
+    static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     // The preview control, made at the first call; where it goes in the window.
@@ -74,6 +75,7 @@ private:
     void SetEnabled(Control control, bool enabled) override;
     void SetChecked(Control item, bool checked) override;
     void SetHint(Control control, std::string_view hint) override;
+    void SetCaption(Control item, std::string_view caption) override;
     void SetLowered(Control button, bool lowered) override;
     void SetImage(Control button, int image) override;
     void ShowPreview(bool shown) override;
@@ -121,6 +123,7 @@ private:
     std::array<std::string, kControlCount> hints_{};
     std::array<bool, kControlCount> lowered_{};
     std::array<int, kControlCount> image_{};
+    bool previewShown_ = false;  // as the logic set it, whether or not the window is shown yet
     HMENU menuPerso_ = nullptr;
     HMENU popupMenu_ = nullptr;
     HWND hot_ = nullptr;  // the flat button under the mouse

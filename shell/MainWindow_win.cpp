@@ -10,6 +10,8 @@
 #include "dialogs/OptionsDialog_win.h"
 #include "resources/resource.h"
 #include "shell/Glyphs.h"
+#include "shell/Guarded_win.h"
+#include "shell/PressButton_win.h"
 #include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
 
@@ -81,7 +83,7 @@ MainWindow::MainWindow(Registry& registry)
 std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& registry) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = &Guarded<WindowProc>;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TESSAREL));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -90,12 +92,12 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
     RegisterClassExW(&windowClass);  // fails harmlessly when already registered
 
     WNDCLASSEXW panelClass = windowClass;
-    panelClass.lpfnWndProc = PanelProc;
+    panelClass.lpfnWndProc = &Guarded<PanelProc>;
     panelClass.hIcon = nullptr;
     panelClass.lpszClassName = kPanelClass;
     RegisterClassExW(&panelClass);
     WNDCLASSEXW statusClass = panelClass;
-    statusClass.lpfnWndProc = StatusProc;
+    statusClass.lpfnWndProc = &Guarded<StatusProc>;
     statusClass.lpszClassName = kStatusClass;
     RegisterClassExW(&statusClass);
 
@@ -149,7 +151,7 @@ void MainWindow::CreateControls() {
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(design.control))), instance, nullptr);
         SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         buttonProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::ButtonProc)));
+            SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<ButtonProc>)));
         controls_[static_cast<std::size_t>(design.control)] = button;
     }
     EnableWindow(ControlWindow(Control::BtnUndo), FALSE);  // until the first snapshot
@@ -230,7 +232,7 @@ void MainWindow::LayoutControls() {
 
 //--- messages
 
-LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = hwnd;
@@ -317,7 +319,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MainWindow* self = OwnerOf(hwnd, message, lParam);
     if (self && self->window_) {
         switch (message) {
@@ -332,7 +334,7 @@ LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, L
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MainWindow* self = OwnerOf(hwnd, message, lParam);
     if (self && message == WM_PAINT) {
         PAINTSTRUCT paint;
@@ -355,10 +357,11 @@ LRESULT CALLBACK MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
     case WM_MOUSEMOVE:
+        TrackPress(hwnd, message, lParam);
         // A flat button shows its bevel while the mouse is over it.
         if (self->hot_ != hwnd) {
             if (self->hot_) InvalidateRect(self->hot_, nullptr, FALSE);
@@ -371,6 +374,13 @@ LRESULT CALLBACK MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, 
     case WM_MOUSELEAVE:
         if (self->hot_ == hwnd) self->hot_ = nullptr;
         InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        // A click never takes the keyboard focus.
+        if (TrackPress(hwnd, message, lParam)) return 0;
         break;
     case WM_RBUTTONUP: {
         // The context menu, also on a disabled-looking flat button.
@@ -508,6 +518,15 @@ void MainWindow::SetHint(Control control, std::string_view hint) {
     hints_[static_cast<std::size_t>(control)] = std::string(hint);
 }
 
+void MainWindow::SetCaption(Control item, std::string_view caption) {
+    std::wstring text = Wide(caption);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;  // the item keeps its state
+    info.dwTypeData = text.data();
+    SetMenuItemInfoW(item == Control::PoliceItem ? popupMenu_ : menuPerso_, IdOf(item), FALSE, &info);
+}
+
 void MainWindow::SetLowered(Control button, bool lowered) {
     lowered_[static_cast<std::size_t>(button)] = lowered;
     InvalidateRect(ControlWindow(button), nullptr, FALSE);
@@ -519,6 +538,7 @@ void MainWindow::SetImage(Control button, int image) {
 }
 
 void MainWindow::ShowPreview(bool shown) {
+    previewShown_ = shown;
     if (shown) {
         ShowWindow(Preview(), SW_SHOW);
     } else if (const HWND edit = ControlWindow(Control::Edit)) {
@@ -686,8 +706,10 @@ void MainWindow::Load(const Text& text) {
 
     const RECT place = PreviewPlace();
     const bool focused = old && GetFocus() == old;
+    // Shown as the logic wants it: while the program starts, its window, and so the old
+    // control, are not visible yet.
     SetWindowPos(edit, old ? old : HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                 SWP_NOACTIVATE | (old && IsWindowVisible(old) ? SWP_SHOWWINDOW : 0));
+                 SWP_NOACTIVATE | (previewShown_ ? SWP_SHOWWINDOW : 0));
     controls_[static_cast<std::size_t>(Control::Edit)] = edit;
     if (!redraw_) SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
     if (focused) SetFocus(edit);

@@ -144,12 +144,12 @@ TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {
     EXPECT_FALSE(form.Frame()->UndoEnabled());
 }
 
-TEST_F(Chain, WithoutTextTheSnapshotIsTheEmptyText) {
+TEST_F(Chain, WithoutTextTheSnapshotIsTheEmptyContent) {
     form.FormCreate();
     Choose({7});
     form.Click(Control::BtnPerso);
     EXPECT_TRUE(form.Frame()->UndoEnabled());
-    EXPECT_EQ(form.Frame()->UndoBuffer(), Text());
+    EXPECT_EQ(form.Frame()->UndoBuffer(), ClipboardContent());
 }
 
 //--- the automatic mode

@@ -5,6 +5,12 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "Notation.h"
 #include "TestWindow.h"
 #include "shell/Clipboard.h"
@@ -86,6 +92,107 @@ TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
     }
     clipboard.GetTextBuf(buffer);
     EXPECT_EQ(buffer, T("kept"));
+}
+
+// Puts formats on the clipboard as another program would: memory formats by their bytes.
+void PutMemory(HWND owner, const std::vector<std::pair<UINT, std::string>>& formats) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    for (const auto& [id, bytes] : formats) {
+        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        SetClipboardData(id, block);
+    }
+    CloseClipboard();
+}
+
+std::string BytesOn(HWND owner, UINT id) {
+    std::string bytes;
+    if (!OpenClipboard(owner)) return "(not open)";
+    if (const HANDLE data = GetClipboardData(id)) {
+        bytes.assign(static_cast<const char*>(GlobalLock(data)), GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+std::string Utf16Bytes(const char16_t* text) {
+    return std::string(reinterpret_cast<const char*>(text), (std::char_traits<char16_t>::length(text) + 1) * 2);
+}
+
+// A 2 x 2 picture of 24 bits, as a packed device-independent bitmap.
+std::string SmallDib() {
+    BITMAPINFOHEADER header{sizeof header, 2, 2, 1, 24, BI_RGB, 16, 0, 0, 0, 0};
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes += std::string("\x01\x02\x03\x04\x05\x06\0\0\x07\x08\x09\x0a\x0b\x0c\0\0", 16);
+    return bytes;
+}
+
+// Two paths, as a file manager copies them.
+std::string FileList() {
+    DROPFILES header{sizeof(DROPFILES), {0, 0}, FALSE, TRUE};
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    const char16_t paths[] = u"C:\\a.txt\0C:\\b c.png\0";
+    bytes.append(reinterpret_cast<const char*>(paths), sizeof paths);
+    return bytes;
+}
+
+TEST(Win32Clipboard, GivesBackAWholeContentFormatForFormat) {
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    const UINT rtf = RegisterClipboardFormatW(L"Rich Text Format");
+    const std::vector<std::vector<std::pair<UINT, std::string>>> contents{
+        {{html, "Version:0.9\r\nStartHTML:0\r\n<b>caf\xc3\xa9</b>"},
+         {rtf, "{\\rtf1 {\\b caf\\'e9}}"},
+         {CF_UNICODETEXT, Utf16Bytes(u"caf\u00e9")}},
+        {{CF_DIB, SmallDib()}},
+        {{CF_HDROP, FileList()}},
+        {},
+    };
+    for (std::size_t n = 0; n < contents.size(); ++n) {
+        SCOPED_TRACE(n);
+        PutMemory(window.handle, contents[n]);
+        const ClipboardContent content = clipboard.GetContent();
+        EXPECT_EQ(content.text.has_value(), n == 0);
+        EXPECT_EQ(content.text.value_or(T("(none)")).ToUtf8(), n == 0 ? "caf\u00e9" : "(none)");
+        clipboard.SetTextBuf(T("between"));
+        clipboard.SetContent(content);
+        for (const auto& [id, bytes] : contents[n]) EXPECT_EQ(BytesOn(window.handle, id), bytes) << id;
+        EXPECT_EQ(CountClipboardFormats() == 0, contents[n].empty());
+    }
+}
+
+TEST(Win32Clipboard, GivesBackPicturesThatTheClipboardKeepsAsObjects) {
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    // A 3 x 2 bitmap and a metafile with one rectangle.
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 3, 2);
+    ReleaseDC(nullptr, screen);
+    const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(recorder, 1, 2, 30, 40);
+    const HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+    const UINT metafileBytes = GetEnhMetaFileBits(metafile, 0, nullptr);
+    ASSERT_TRUE(OpenClipboard(window.handle));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, bitmap);
+    SetClipboardData(CF_ENHMETAFILE, metafile);
+    CloseClipboard();
+
+    const ClipboardContent content = clipboard.GetContent();
+    clipboard.SetTextBuf(T("between"));
+    clipboard.SetContent(content);
+    ASSERT_TRUE(OpenClipboard(window.handle));
+    BITMAP shape{};
+    GetObjectW(GetClipboardData(CF_BITMAP), sizeof shape, &shape);
+    EXPECT_EQ(shape.bmWidth, 3);
+    EXPECT_EQ(shape.bmHeight, 2);
+    const auto restored = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+    EXPECT_EQ(restored ? GetEnhMetaFileBits(restored, 0, nullptr) : 0u, metafileBytes);
+    CloseClipboard();
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 // check pass by accident), so only a few round trips under Wine use it.
 //
 // Like the system's, a write tells the viewers of the change before it returns: onChange runs
-// inside SetTextBuf. Opening can be refused, as when another program holds the clipboard. What
-// it leaves out: formats other than text, and the delay of a real viewer chain.
+// inside SetTextBuf and SetContent. Opening can be refused, as when another program holds the
+// clipboard. Formats other than text are opaque numbered bytes; what it leaves out is the delay
+// of a real viewer chain.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "text/Frame.h"
 
@@ -18,6 +20,7 @@ namespace tes::test {
 class FakeClipboard : public TextClipboard {
 public:
     std::optional<Text> content;  // nothing: the clipboard holds no text
+    std::vector<ClipboardFormat> others;  // the formats beside the text (an image, say)
     bool refuseOpen = false;       // every read and write fails
     bool refuseWrite = false;      // reads work, writes fail
     bool isPrivate = false;        // marked by its program as not for clipboard monitors
@@ -46,6 +49,27 @@ public:
             throw ClipboardError();
         }
         content = text;
+        others.clear();
+        Wrote();
+    }
+    ClipboardContent GetContent() override {
+        if (refuseOpen) throw ClipboardError();
+        ++reads;
+        return {others, content};
+    }
+    void SetContent(const ClipboardContent& whole) override {
+        if (refuseOpen || refuseWrite) throw ClipboardError();
+        if (failingWrites > 0) {
+            --failingWrites;
+            throw ClipboardError();
+        }
+        content = whole.text;
+        others = whole.formats;
+        Wrote();
+    }
+
+private:
+    void Wrote() {
         ++writes;
         if (onChange) onChange();
     }

@@ -24,6 +24,7 @@ public:
         bool lowered = false;
         int image = -1;
         std::string hint;
+        std::string caption;
     };
     std::array<State, kControlCount> controls;
     bool previewShown = false;
@@ -35,7 +36,10 @@ public:
     bool topmost = false;
 
     FakeView() {
-        for (const auto& design : kControls) At(design.control).hint = std::string(design.hint);
+        for (const auto& design : kControls) {
+            At(design.control).hint = std::string(design.hint);
+            At(design.control).caption = std::string(design.caption);
+        }
         At(Control::BtnUndo).enabled = false;
     }
     State& At(Control c) { return controls[static_cast<std::size_t>(c)]; }
@@ -43,6 +47,7 @@ public:
     void SetEnabled(Control c, bool enabled) override { At(c).enabled = enabled; }
     void SetChecked(Control c, bool checked) override { At(c).checked = checked; }
     void SetHint(Control c, std::string_view hint) override { At(c).hint = std::string(hint); }
+    void SetCaption(Control c, std::string_view caption) override { At(c).caption = std::string(caption); }
     void SetLowered(Control c, bool lowered) override { At(c).lowered = lowered; }
     void SetImage(Control c, int image) override { At(c).image = image; }
     void ShowPreview(bool shown) override { previewShown = shown; }

@@ -39,7 +39,7 @@ TEST_F(Frame, UndoAlternatesBetweenTheTwoTexts) {
     frame.BtnSupQuoteClick();
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
     EXPECT_TRUE(frame.UndoEnabled());
-    EXPECT_EQ(frame.UndoBuffer(), T(">␣a⏎>␣b"));
+    EXPECT_EQ(frame.UndoBuffer().text, T(">␣a⏎>␣b"));
     for (const char* expected : {">␣a⏎>␣b", "a⏎b", ">␣a⏎>␣b"}) {
         frame.BtnUndoClick();
         EXPECT_EQ(*clipboard.content, T(expected));
@@ -93,7 +93,7 @@ TEST_F(Frame, FailedWriteLeavesASnapshotOfTheCurrentText) {
     clipboard.content = T("new");
     clipboard.refuseWrite = true;
     frame.BtnSupQuoteClick();
-    EXPECT_EQ(frame.UndoBuffer(), T("new"));
+    EXPECT_EQ(frame.UndoBuffer().text, T("new"));
     clipboard.refuseWrite = false;
     frame.BtnUndoClick();
     EXPECT_EQ(*clipboard.content, T("new"));
@@ -153,13 +153,90 @@ TEST_F(Frame, HtmlDecodingThatCannotWriteLeavesTheClipboardAndRedrawOn) {
     EXPECT_EQ(surface.loads, 1);  // nothing read, nothing loaded
 }
 
-TEST_F(Frame, UndoWithoutTextLeavesAnEmptySnapshot) {
+TEST_F(Frame, UndoExchangesWholeContentsEveryFormatIncluded) {
+    // A rich copy: text, with its HTML and RTF forms beside it.
+    const std::vector<ClipboardFormat> rich{{49161, {'<', 'b', '>'}, {}}, {49162, {'{', '\\'}, {}}};
+    clipboard.content = T(">␣a");
+    clipboard.others = rich;
+    frame.BtnSupQuoteClick();
+    EXPECT_EQ(*clipboard.content, T("a"));
+    EXPECT_TRUE(clipboard.others.empty());
+    // An image copied since, then the undo: the rich copy comes back whole, and the image is
+    // what the next undo gives back.
+    const std::vector<ClipboardFormat> image{{8, {1, 2, 3}, {}}};
+    clipboard.content.reset();
+    clipboard.others = image;
+    frame.BtnUndoClick();
+    EXPECT_EQ(clipboard.content, T(">␣a"));
+    EXPECT_EQ(clipboard.others, rich);
+    frame.BtnUndoClick();
+    EXPECT_FALSE(clipboard.content);
+    EXPECT_EQ(clipboard.others, image);
+    frame.BtnUndoClick();
+    EXPECT_EQ(clipboard.others, rich);
+}
+
+TEST_F(Frame, UndoOfAnEmptiedClipboardEmptiesItAgain) {
     clipboard.content = T("a");
     frame.BtnQuoteClick();
     clipboard.content.reset();
     frame.BtnUndoClick();
     EXPECT_EQ(*clipboard.content, T("a"));
-    EXPECT_EQ(frame.UndoBuffer(), T(""));
+    EXPECT_EQ(frame.UndoBuffer(), ClipboardContent());
+    frame.BtnUndoClick();
+    EXPECT_FALSE(clipboard.content);
+    EXPECT_TRUE(clipboard.others.empty());
+}
+
+TEST_F(Frame, SecretsAreNeverKept) {
+    clipboard.content = T("a");
+    frame.BtnQuoteClick();
+    ASSERT_TRUE(frame.UndoEnabled());
+    // A click on a secret still works on it, but keeps nothing of it: the undo has nothing to give.
+    clipboard.content = T("s3cret");
+    clipboard.isPrivate = true;
+    frame.BtnQuoteClick();
+    EXPECT_EQ(*clipboard.content, T(">␣s3cret"));
+    EXPECT_FALSE(frame.UndoEnabled());
+    EXPECT_EQ(frame.UndoBuffer(), ClipboardContent());
+    // An undo while a secret is on the clipboard gives the snapshot back and keeps nothing.
+    clipboard.isPrivate = false;
+    clipboard.content = T("b");
+    frame.BtnQuoteClick();
+    clipboard.content = T("s3cret");
+    clipboard.isPrivate = true;
+    frame.BtnUndoClick();
+    EXPECT_EQ(*clipboard.content, T("b"));
+    EXPECT_FALSE(frame.UndoEnabled());
+}
+
+TEST_F(Frame, AnUndoThatCannotWriteGivesTheContentBackAndKeepsTheSnapshot) {
+    clipboard.content = T("a");
+    frame.BtnQuoteClick();
+    clipboard.content = T("copied");
+    clipboard.failingWrites = 1;
+    frame.BtnUndoClick();
+    EXPECT_EQ(*clipboard.content, T("copied"));
+    EXPECT_EQ(frame.UndoBuffer().text, T("a"));
+    EXPECT_TRUE(frame.UndoEnabled());
+    EXPECT_FALSE(frame.Busy());
+}
+
+TEST_F(Frame, BusyGuardsNest) {
+    clipboard.content = T("x");
+    frame.WhileBusy([&] {
+        frame.BtnQuoteClick();
+        frame.BtnUndoClick();
+        EXPECT_TRUE(frame.Busy());
+    });
+    EXPECT_FALSE(frame.Busy());
+    bool flag = true;
+    {
+        FlagGuard outer(flag, false);
+        { FlagGuard inner(flag, true); }
+        EXPECT_FALSE(flag);
+    }
+    EXPECT_TRUE(flag);
 }
 
 TEST_F(Frame, LongTextsAndForeignCharactersSurviveOperationAndUndo) {

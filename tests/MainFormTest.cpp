@@ -258,5 +258,30 @@ TEST_F(Window, OpeningThePreviewWithoutTextKeepsTheFontButtonOff) {
     EXPECT_EQ(view.preview, Text());
 }
 
+TEST_F(Window, TheWidthShownIsTheWidthInUse) {
+    // Stored, brought into the reformatting's range, then changed in the settings dialog.
+    struct Case {
+        std::int32_t stored;
+        std::optional<std::int32_t> ok;  // what the settings dialog stores, if anything
+        int shown;
+    };
+    for (const Case c : {Case{72, {}, 72}, Case{60, {}, 60}, Case{500, {}, 253}, Case{60, 85, 85}}) {
+        FakeProgram program;
+        program.registry.WriteInteger("Software\\Vandrell\\Tessarel\\Options", "Format", c.stored);
+        program.form.FormCreate();
+        if (c.ok) {
+            Options options;
+            options.LineWidth = *c.ok;
+            program.view.optionsOk = options;
+            program.form.Click(Control::BtnOptions);
+        }
+        const std::string n = std::to_string(c.shown);
+        const auto& button = program.view.At(Control::BtnForme);
+        EXPECT_EQ(button.image, c.shown);
+        EXPECT_EQ(button.hint, "| Reformate les paragraphes à " + n + " caractères par ligne");
+        EXPECT_EQ(program.view.At(Control::Option6).caption, "Reformater les lignes à " + n + " caractères");
+    }
+}
+
 }  // namespace
 }  // namespace tes::test

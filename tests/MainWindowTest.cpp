@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 #include <memory>
+#include <stdexcept>
 
 #include "Notation.h"
 #include "TestWindow.h"
 #include "dialogs/AboutBox_win.h"
 #include "dialogs/LinkLabel_win.h"
 #include "dialogs/OptionsDialog_win.h"
+#include "shell/Guarded_win.h"
 #include "shell/MainWindow.h"
 #include "shell/PrevInst.h"
 #include "text/Operations.h"
@@ -35,6 +37,15 @@ void Pump() {
         }
         Sleep(5);
     }
+}
+
+// A left click on a button as the mouse gives it: pressed and released over its middle.
+void Press(HWND button) {
+    RECT r;
+    GetClientRect(button, &r);
+    const LPARAM middle = MAKELPARAM(r.right / 2, r.bottom / 2);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageW(button, WM_LBUTTONUP, 0, middle);
 }
 
 class Window : public testing::Test {
@@ -219,6 +230,81 @@ TEST_F(Window, AutomaticModeActsOnceOnEachCopyAndLeavesPrivateContentAlone) {
     EXPECT_EQ(Read(), T("secret"));
 }
 
+TEST_F(Window, ToolBarButtonsClickWithoutTakingTheFocus) {
+    Write(T(">␣a"));
+    const HWND before = GetFocus();
+    Press(Of(Control::BtnSupQuote));
+    EXPECT_EQ(Read(), T("a"));
+    EXPECT_NE(GetFocus(), Of(Control::BtnSupQuote));
+    EXPECT_EQ(GetFocus(), before);
+    // Released away from the button: no click.
+    Write(T(">␣b"));
+    SendMessageW(Of(Control::BtnSupQuote), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(Of(Control::BtnSupQuote), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-50, 5));
+    SendMessageW(Of(Control::BtnSupQuote), WM_LBUTTONUP, 0, MAKELPARAM(-50, 5));
+    EXPECT_EQ(Read(), T(">␣b"));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(Window, PreviewOpenAtStartShowsEveryLaterText) {
+    // Stored open: the window is still hidden while the preview is first loaded.
+    window.reset();
+    registry.WriteBool("Software\\Vandrell\\Tessarel\\Options", "Aper\u00e7u", true);
+    window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
+    ShowWindow(window->Handle(), SW_SHOWNORMAL);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(Of(Control::Edit)));
+    Write(T("copied later"));
+    EXPECT_TRUE(IsWindowVisible(Of(Control::Edit)));
+    EXPECT_EQ(Preview(), T("copied later"));
+}
+
+TEST_F(Window, UndoGivesBackAnImageCopiedSinceAndTheTextBeforeIt) {
+    Write(T(">␣a"));
+    Click(Control::BtnSupQuote);
+    // Another program copies a picture: a packed 1 x 1 bitmap.
+    BITMAPINFOHEADER header{sizeof header, 1, 1, 1, 24, BI_RGB, 4, 0, 0, 0, 0};
+    std::string dib(reinterpret_cast<const char*>(&header), sizeof header);
+    dib += std::string("\x10\x20\x30\0", 4);
+    ASSERT_TRUE(OpenClipboard(helper.handle));
+    EmptyClipboard();
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    std::memcpy(GlobalLock(block), dib.data(), dib.size());
+    GlobalUnlock(block);
+    SetClipboardData(CF_DIB, block);
+    CloseClipboard();
+    Pump();
+    Click(Control::BtnUndo);
+    EXPECT_EQ(Read(), T(">␣a"));
+    Click(Control::BtnUndo);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    ASSERT_TRUE(OpenClipboard(helper.handle));
+    const HANDLE back = GetClipboardData(CF_DIB);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(back)), dib.size()), dib);
+    GlobalUnlock(back);
+    CloseClipboard();
+}
+
+// A procedure that fails on every message it is given.
+LRESULT Failing(HWND, UINT message, WPARAM, LPARAM) {
+    if (message == WM_USER) throw std::runtime_error("failure");
+    return 1;
+}
+
+TEST(GuardedProcedure, DropsAFailureInsteadOfUnwindingThroughTheSystem) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &Guarded<Failing>;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"TessarelFailingTest";
+    RegisterClassW(&windowClass);
+    const HWND hwnd = CreateWindowW(L"TessarelFailingTest", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                    windowClass.hInstance, nullptr);
+    ASSERT_TRUE(hwnd);
+    EXPECT_EQ(SendMessageW(hwnd, WM_USER, 0, 0), 0);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(Window, SizeStaysWithinTheBounds) {
     MainForm& form = window->Form();
     MINMAXINFO info{};
@@ -329,7 +415,13 @@ TEST_F(Window, SettingsDialogOpensBelowTheToolBarAndStoresOnlyOnOk) {
         EXPECT_STREQ(shown, L"72");
         SetDlgItemTextW(dialog, kSpinFormat, L"150");
         SetDlgItemTextW(dialog, kEditSymbol, L"\u00bb ");
-        SendMessageW(dialog, WM_COMMAND, kBtnOk, 0);
+        // The focus stays in the field that has it, and the button clicks all the same.
+        const HWND symbol = GetDlgItem(dialog, kEditSymbol);
+        const HWND ok = GetDlgItem(dialog, kBtnOk);
+        SetFocus(symbol);
+        SendMessageW(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        EXPECT_EQ(GetFocus(), symbol);
+        SendMessageW(ok, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     });
     EXPECT_EQ(settings.Frame.Operation.LineWidth, 100);
     EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, U8("\u00bb "));
@@ -346,7 +438,7 @@ TEST_F(Window, SettingsDialogOpensBelowTheToolBarAndStoresOnlyOnOk) {
         wchar_t typed[16];
         GetWindowTextW(spin, typed, 16);
         EXPECT_STREQ(typed, L"60");
-        SendMessageW(dialog, WM_COMMAND, kBtnOk, 0);
+        Press(GetDlgItem(dialog, kBtnOk));
     });
     EXPECT_EQ(settings.Frame.Operation.LineWidth, 60);
     EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, U8("\u00bb "));

@@ -11,14 +11,36 @@ void OperationFrame::RunSimple(Transform transform) {
     });
 }
 
+std::optional<ClipboardContent> OperationFrame::ReadForUndo() {
+    if (clipboard_.IsPrivate()) return std::nullopt;
+    return clipboard_.GetContent();
+}
+
+Text OperationFrame::ReadAndKeep() {
+    std::optional<ClipboardContent> content = ReadForUndo();
+    if (!content) {
+        ForgetUndo();
+        Text text;
+        clipboard_.GetTextBuf(text);
+        return text;
+    }
+    // The empty text if the clipboard's text has gone meanwhile.
+    Text text = content->text.value_or(Text());
+    SaveUndo(std::move(*content));
+    return text;
+}
+
 template <class Transform>
 bool OperationFrame::RunTransform(Snapshot snapshot, Transform transform) {
     bool written = false;
     DropFailures([&] {
-        FlagGuard busy(busy_, true, false);
+        FlagGuard busy(busy_, true);
         Text text;  // stays the empty text if the clipboard's text has gone meanwhile
-        clipboard_.GetTextBuf(text);
-        if (snapshot == Snapshot::Take) SaveUndo(text);
+        if (snapshot == Snapshot::Take) {
+            text = ReadAndKeep();
+        } else {
+            clipboard_.GetTextBuf(text);
+        }
         // The write tells the main window of the change before it returns, while Busy is set,
         // so the automatic mode does not run on the result.
         Text result = transform(std::move(text));
@@ -31,13 +53,18 @@ bool OperationFrame::RunTransform(Snapshot snapshot, Transform transform) {
 
 template <class Inner>
 void OperationFrame::WithPreviewOff(Inner inner) {
-    FlagGuard preview(settings_.PreviewOn, false, settings_.PreviewOn);
+    FlagGuard preview(settings_.PreviewOn, false);
     inner();
 }
 
-void OperationFrame::SaveUndo(const Text& text) {
-    DropFailures([&] { undoBuffer_ = text; });
+void OperationFrame::SaveUndo(ClipboardContent content) {
+    undoBuffer_ = std::move(content);
     undoEnabled_ = true;
+}
+
+void OperationFrame::ForgetUndo() {
+    undoBuffer_ = ClipboardContent();
+    undoEnabled_ = false;
 }
 
 void OperationFrame::BtnSupQuoteClick() {
@@ -49,7 +76,7 @@ void OperationFrame::BtnReturnClick() {
         if (!clipboard_.HasFormat()) return;
         // The quote removal takes the snapshot of the text from before the whole operation.
         WithPreviewOff([&] { BtnSupQuoteClick(); });
-        if (RunTransform(Snapshot::Skip, [](Text t) { return JoinLines(std::move(t)); })) undoEnabled_ = true;
+        RunTransform(Snapshot::Skip, [](Text t) { return JoinLines(std::move(t)); });
     });
 }
 
@@ -60,10 +87,8 @@ void OperationFrame::BtnEgalClick() {
 void OperationFrame::BtnHTMLClick() {
     DropFailures([&] {
         if (!clipboard_.HasFormat()) return;
-        FlagGuard busy(busy_, true, false);
-        Text text;
-        clipboard_.GetTextBuf(text);
-        SaveUndo(text);
+        FlagGuard busy(busy_, true);
+        Text text = ReadAndKeep();
         // Decoded whole first, in one pass, so that the control is loaded once: editing the
         // references one by one in the control would take time in the square of the length.
         // A failure up to the load writes nothing, and the clipboard keeps its text.
@@ -104,11 +129,24 @@ void OperationFrame::BtnQuoteClick() {
 
 void OperationFrame::BtnUndoClick() {
     DropFailures([&] {
-        FlagGuard busy(busy_, true, false);
-        Text current;  // with no text on the clipboard, the empty text becomes the snapshot
-        clipboard_.GetTextBuf(current);
-        clipboard_.SetTextBuf(undoBuffer_);
-        Written(std::exchange(undoBuffer_, std::move(current)));
+        if (!undoEnabled_) return;
+        FlagGuard busy(busy_, true);
+        // Whatever the clipboard holds now, every format of it, becomes the snapshot: an
+        // image copied since comes back at the next undo. A secret is given up, not kept.
+        std::optional<ClipboardContent> current = ReadForUndo();
+        try {
+            clipboard_.SetContent(undoBuffer_);
+        } catch (...) {
+            // A write that failed after the clipboard was emptied: what it held goes back.
+            if (current) DropFailures([&] { clipboard_.SetContent(*current); });
+            throw;
+        }
+        if (undoBuffer_.text) Written(*undoBuffer_.text);
+        if (current) {
+            undoBuffer_ = std::move(*current);
+        } else {
+            ForgetUndo();
+        }
     });
 }
 

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "Operations.h"
 #include "Text.h"
@@ -15,6 +19,24 @@ namespace tes {
 class ClipboardError : public std::runtime_error {
 public:
     ClipboardError() : std::runtime_error("Impossible d'ouvrir le Presse-papiers") {}
+};
+
+// One format of a clipboard content, in the system's own terms: its number, its bytes, and for
+// a format that the system keeps as an object (a picture, say) a copy of that object, which
+// the platform layer owns and copies again to give it back.
+struct ClipboardFormat {
+    std::uint32_t id = 0;
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<void> object;
+    bool operator==(const ClipboardFormat&) const = default;
+};
+
+// A whole clipboard content, every format that can be copied, as the undo keeps it; and its
+// text, when it holds one, as the operations read it.
+struct ClipboardContent {
+    std::vector<ClipboardFormat> formats;
+    std::optional<Text> text;
+    bool operator==(const ClipboardContent&) const = default;
 };
 
 // The clipboard as the operations see it. Every call may throw ClipboardError.
@@ -29,6 +51,11 @@ public:
     // Replaces the whole clipboard content by the text. The clipboard's viewers, this
     // program's main window among them, are told of the change before the call returns.
     virtual void SetTextBuf(const Text& text) = 0;
+    // Reads the whole content: every format that can be copied, and its text.
+    virtual ClipboardContent GetContent() = 0;
+    // Replaces the whole content by one that GetContent gave; the empty content empties the
+    // clipboard. The viewers are told before the call returns, as for SetTextBuf.
+    virtual void SetContent(const ClipboardContent& content) = 0;
     // True when the program that put the content there asked clipboard monitors to leave it
     // alone (a password manager copying a secret).
     virtual bool IsPrivate() { return false; }
@@ -59,17 +86,18 @@ void DropFailures(F&& f) noexcept {
     }
 }
 
-// Gives a flag one value for the life of the guard and another when it ends, on every path.
+// Gives a flag a value for the life of the guard, and its previous value back when the guard
+// ends, on every path: guards nest.
 class FlagGuard {
 public:
-    FlagGuard(bool& flag, bool during, bool after) : flag_(flag), after_(after) { flag_ = during; }
-    ~FlagGuard() { flag_ = after_; }
+    FlagGuard(bool& flag, bool during) : flag_(flag), before_(flag) { flag_ = during; }
+    ~FlagGuard() { flag_ = before_; }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
     bool& flag_;
-    bool after_;
+    bool before_;
 };
 
 // The settings that the frame reads at each click (loaded and saved by the window).
@@ -98,12 +126,17 @@ public:
     // The click handler of an operation.
     void Click(Operation operation);
 
-    // Keeps text as the undo snapshot and makes the undo available.
-    void SaveUndo(const Text& text);
-    // Runs f with Busy set, and clears Busy afterwards whatever happens.
+    // Keeps a content as the undo snapshot and makes the undo available.
+    void SaveUndo(ClipboardContent content);
+    // Keeps nothing: the content was a secret, which no snapshot holds; the undo is off.
+    void ForgetUndo();
+    // Reads the whole content for the undo, unless its program marked it private: then
+    // nothing (a secret is never kept).
+    std::optional<ClipboardContent> ReadForUndo();
+    // Runs f with Busy set, and gives Busy its previous value afterwards whatever happens.
     template <class F>
     void WhileBusy(F&& f) {
-        FlagGuard busy(busy_, true, false);
+        FlagGuard busy(busy_, true);
         f();
     }
 
@@ -114,13 +147,15 @@ public:
     // True while an operation or the undo reads, transforms and writes the clipboard.
     bool Busy() const { return busy_; }
     bool UndoEnabled() const { return undoEnabled_; }
-    const Text& UndoBuffer() const { return undoBuffer_; }
+    const ClipboardContent& UndoBuffer() const { return undoBuffer_; }
 
 private:
     enum class Snapshot { Take, Skip };
     // The frame of a simple operation: nothing at all unless the clipboard holds text.
     template <class Transform>
     void RunSimple(Transform transform);
+    // Reads the text, and keeps the whole content as the snapshot unless it is a secret.
+    Text ReadAndKeep();
     // The frame's steps after the test for text: Busy, read, snapshot, transform, write back.
     // True when the result was written.
     template <class Transform>
@@ -134,7 +169,7 @@ private:
     FrameSettings& settings_;
     bool busy_ = false;
     bool undoEnabled_ = false;
-    Text undoBuffer_;  // the empty text until the first snapshot
+    ClipboardContent undoBuffer_;  // the empty content until the first snapshot
     Text lastWrite_;
     bool hasWritten_ = false;
     void Written(Text text) {

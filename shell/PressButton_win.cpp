@@ -1,0 +1,60 @@
+#include "PressButton_win.h"
+
+#include <windowsx.h>
+
+#include "shell/Guarded_win.h"
+
+namespace tes {
+
+namespace {
+
+constexpr wchar_t kSystemProcedure[] = L"TesButtonProcedure";
+
+bool Over(HWND button, LPARAM lParam) {
+    RECT client;
+    GetClientRect(button, &client);
+    return PtInRect(&client, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
+}
+
+LRESULT NoFocusProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto system = reinterpret_cast<WNDPROC>(GetPropW(button, kSystemProcedure));
+    if (TrackPress(button, message, lParam)) return 0;
+    if (message == WM_NCDESTROY) RemovePropW(button, kSystemProcedure);
+    return CallWindowProcW(system, button, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool TrackPress(HWND button, UINT message, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // The system's button would take the focus here; this one only takes the mouse.
+        SetCapture(button);
+        SendMessageW(button, BM_SETSTATE, TRUE, 0);
+        return true;
+    case WM_MOUSEMOVE:
+        if (GetCapture() != button) return false;
+        SendMessageW(button, BM_SETSTATE, Over(button, lParam), 0);
+        return false;  // the procedure may still follow the mouse
+    case WM_LBUTTONUP: {
+        if (GetCapture() != button) return true;
+        const bool click = Over(button, lParam) && IsWindowEnabled(button);
+        ReleaseCapture();  // WM_CAPTURECHANGED raises the button
+        if (click) {
+            SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(button));
+        }
+        return true;
+    }
+    case WM_CAPTURECHANGED: SendMessageW(button, BM_SETSTATE, FALSE, 0); return true;
+    default: return false;
+    }
+}
+
+void ClickWithoutFocus(HWND button) {
+    SetPropW(button, kSystemProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrW(button, GWLP_WNDPROC)));
+    SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<NoFocusProcedure>));
+}
+
+}  // namespace tes
