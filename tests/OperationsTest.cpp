@@ -14,7 +14,7 @@ std::string Repeat(std::string_view s, std::size_t times) {
 }
 
 TEST(Operations, TransformTextsOfAnyLengthWhole) {
-    // Far past the classic 32000-byte buffer, with the last line quoted.
+    // Far past 32000 bytes, with the last line quoted.
     const std::string body = Repeat("> a line of quoted text =E9\r\n", 4000) + "> end";
     const Text result = RunOperation(Operation::RemoveQuoteMarks, Text::FromCp1252(body), {});
     EXPECT_EQ(result.Bytes(), Repeat("a line of quoted text =E9\r\n", 4000) + "end");
