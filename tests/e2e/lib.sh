@@ -1,0 +1,133 @@
+# What the end-to-end scripts share; sourced by each of them, which then calls
+#   e2e_init "$@"       with the script's arguments: <wine-run> <Tessarel.exe> <tessarel-drive.exe>
+# It runs the script again on a virtual display when there is none, skips (status 77) when
+# xclip is missing or this machine cannot run the program, fails when another copy runs, and
+# sets up the cleanup: the program closed, its settings wiped, every program of the prefix
+# ended. The program is used only as a person does: clicks and keys through the driver; what
+# the checks read is the clipboard (through xclip, another program), the registry and the
+# windows.
+#
+# A check that fails is reported and counted, and the script goes on where the next checks
+# still mean something; e2e_finish ends it with the verdict.
+
+settings='HKCU\Software\Vandrell\Tessarel'
+failures=0
+program=
+
+e2e_init() {
+    run=$1 exe=$2 drive=$3
+    command -v xclip >/dev/null || { echo "skipped: xclip is missing"; exit 77; }
+    if [ -z "${DISPLAY:-}" ]; then
+        exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
+    fi
+    status=0
+    "$run" "$drive" rect >/dev/null 2>&1 || status=$?
+    [ "$status" = 77 ] && { echo "skipped: this machine cannot run $exe"; exit 77; }
+    if [ "$status" = 0 ]; then
+        echo "another copy of the program is running on this display" >&2
+        exit 1
+    fi
+    work=$(mktemp -d)
+    wipe_settings
+    trap e2e_cleanup EXIT
+}
+
+drive() { "$run" "$drive" "$@"; }
+
+wipe_settings() { "$run" reg delete "$settings" /f >/dev/null 2>&1 || true; }
+
+e2e_cleanup() {
+    stop_program
+    wipe_settings
+    "$run" --wait
+    rm -rf "$work"
+}
+
+ok() { echo "ok: $*"; }
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+# A failure after which nothing more can be checked.
+fatal() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+    e2e_finish
+}
+e2e_finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    exit 0
+}
+
+# Starts the program and waits for its window.
+start_program() {
+    "$run" "$exe" &
+    program=$!
+    drive wait-window 30000 || fatal "the program's window does not show"
+}
+
+# Closes the program by its close box, as a person does; when a window that it has open
+# (a dialog box, a menu) keeps it from closing, Escape first; ended by force as a last resort.
+stop_program() {
+    [ -n "$program" ] || return 0
+    if ! drive close 10000 >/dev/null 2>&1; then
+        drive keys Escape >/dev/null 2>&1 || true
+        drive keys Escape >/dev/null 2>&1 || true
+        drive close 10000 >/dev/null 2>&1 || "$run" taskkill /f /im Tessarel.exe >/dev/null 2>&1 || true
+    fi
+    wait "$program" 2>/dev/null || true
+    program=
+}
+
+# Copies the file's text with xclip, as a Linux program, and waits until the program's side of
+# the clipboard holds it (lines ending in CR LF there).
+copy() {
+    xclip -selection clipboard -i "$1"
+    for _ in $(seq 100); do
+        drive text 2>/dev/null | tr -d '\r' > "$work/seen" || true
+        cmp -s "$work/seen" "$1" && return 0
+        sleep 0.1
+    done
+    fatal "the copy of $1 does not reach the clipboard"
+}
+
+# Reads the clipboard with xclip (X programs take lines ending in LF alone).
+read_clipboard() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r'; }
+
+# True when the clipboard, read by xclip, comes to hold the file's text; with the reading
+# kept in $work/out.
+clipboard_becomes() {
+    for _ in $(seq 50); do
+        read_clipboard > "$work/out" || true
+        cmp -s "$work/out" "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Checks that the clipboard comes to hold the file's text; $2 says what was done.
+expect_clipboard() {
+    if clipboard_becomes "$1"; then
+        ok "$2"
+    else
+        fail "$2: the clipboard holds [$(cat "$work/out")] instead of [$(cat "$1")]"
+    fi
+}
+
+# The program's input is handled in order: once a right click on the custom button has opened
+# its menu (closed again by Escape), every key and click sent before has been handled.
+settle() {
+    drive rpress BtnPerso >/dev/null && drive wait-menu 5000 >/dev/null && drive keys Escape >/dev/null &&
+        drive gone-menu 5000 >/dev/null
+}
+
+# A value of the settings key, as reg query prints it: "REG_DWORD 0x3c", say.
+setting() {
+    "$run" reg query "$settings\\$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { print $2, $3 }'
+}
+
+# Text files for the checks: t NAME 'printf format' writes $work/NAME.
+t() { printf "$2" > "$work/$1"; }

@@ -1,0 +1,107 @@
+#!/bin/sh
+# The tool bar by mouse: each of the eight operations clicked on a text copied by a Linux
+# program (xclip), its result read back by xclip; the undo and its redo; after each click the
+# keyboard focus is not on the button, so that Space strikes nothing again. Then the custom
+# button: its menu opened by a right click, an operation chosen in it by a click, the button
+# clicked runs it; the automatic mode chosen in the same menu runs it on the next copy by
+# itself.
+#   toolbar.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
+set -eu
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# Each operation's text, and what it gives.
+t in1 '> Bonjour \303\240 tous,\n> voici la r\303\251ponse.\n'
+t out1 'Bonjour \303\240 tous,\nvoici la r\303\251ponse.\n'
+t in2 'Une ligne coup\303\251e\nen deux.\n\nUn autre paragraphe\nici.\n'
+t out2 'Une ligne coup\303\251e en deux.\n\nUn autre paragraphe ici. '
+t in3 'Un mot cou=\np\303\251 et la suite.\n'
+t out3 'Un mot coup\303\251 et la suite.\n'
+t in4 '&eacute;t&eacute; &agrave; No&#235;l\n'
+t out4 '\303\251t\303\251 \303\240 No\303\253l\n'
+t in5 '=E9t=E9 chaud=\n et sec\n'
+t out5 '\303\251t\303\251 chaud et sec\n'
+t in6 '\303\251t\303\251 \303\240 No\303\253l\n'
+t out6 'ete a Noel\n'
+t in7 '> Le courrier arrive chaque matin vers huit heures, sauf le dimanche, et le facteur\n> sonne deux fois quand il apporte un paquet trop grand pour la bo\303\256te aux lettres.\n'
+t out7 'Le courrier arrive chaque matin vers huit heures, sauf le dimanche, et\nle facteur sonne deux fois quand il apporte un paquet trop grand pour la\nbo\303\256te aux lettres. '
+t in8 'Bonjour\n'
+t out8 '> Bonjour\n> '
+
+start_program
+
+# After a click the focus is not on the button: a flat button never takes it.
+focus_not_on() {
+    focused=$(drive focus | tr -d '\r')
+    case "$focused" in
+    "Button $1") fail "after its click the keyboard focus is on $1" ;;
+    *) ok "after the click on $1 the focus is not on it ($focused)" ;;
+    esac
+}
+
+n=0
+for button in BtnSupQuote BtnReturn BtnEgal BtnHTML BtnQPrint BtnAccent BtnForme BtnQuote; do
+    n=$((n + 1))
+    copy "$work/in$n"
+    drive press $button
+    expect_clipboard "$work/out$n" "button $n ($button) by mouse"
+    focus_not_on $button
+done
+
+# The undo gives back the text from before button 8, and a second click the result again.
+drive press BtnUndo
+expect_clipboard "$work/in8" "the undo by mouse gives back the text before the last operation"
+focus_not_on BtnUndo
+drive press BtnUndo
+expect_clipboard "$work/out8" "a second undo by mouse gives the result again"
+
+# Space after a click strikes no button: the undo would swap the texts again, button 8 would
+# add quote marks once more.
+drive keys Space
+settle
+if clipboard_becomes "$work/out8"; then
+    ok "Space after the click on the undo runs nothing"
+else
+    fail "Space after the click on the undo changes the clipboard to [$(cat "$work/out")]"
+fi
+t in8b 'Au revoir\n'
+t out8b '> Au revoir\n> '
+copy "$work/in8b"
+drive press BtnQuote
+expect_clipboard "$work/out8b" "button 8 by mouse on another text"
+drive keys Space
+settle
+if clipboard_becomes "$work/out8b"; then
+    ok "Space after the click on button 8 runs nothing"
+else
+    fail "Space after the click on button 8 changes the clipboard to [$(cat "$work/out")]"
+fi
+
+# The custom button: its menu by a right click, the quote removal chosen by a click.
+copy "$work/in1"
+drive rpress BtnPerso
+drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
+if drive menu-has "Supprimer les signes > paragraphes"; then
+    ok "the custom button's menu shows its items"
+fi
+drive press-menu "Supprimer les signes > paragraphes" || fatal "the menu's item cannot be clicked"
+drive gone-menu 5000 || fail "the menu stays open after a click on an item"
+if clipboard_becomes "$work/in1"; then
+    ok "choosing in the menu changes nothing on the clipboard"
+else
+    fail "choosing in the menu changes the clipboard to [$(cat "$work/out")]"
+fi
+drive press BtnPerso
+expect_clipboard "$work/out1" "the custom button runs the operation chosen in its menu"
+focus_not_on BtnPerso
+
+# The automatic mode, chosen in the same menu: the next copy comes back unquoted by itself.
+drive rpress BtnPerso
+drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
+drive press-menu "Activer les options automatiquement" || fatal "the automatic mode's item cannot be clicked"
+drive gone-menu 5000 || fail "the menu stays open after a click on an item"
+xclip -selection clipboard -i "$work/in7"
+t auto7 'Le courrier arrive chaque matin vers huit heures, sauf le dimanche, et le facteur\nsonne deux fois quand il apporte un paquet trop grand pour la bo\303\256te aux lettres.\n'
+expect_clipboard "$work/auto7" "the automatic mode chosen by mouse unquotes the next copy by itself"
+
+e2e_finish
