@@ -10,49 +10,74 @@
 
 namespace tes {
 
-const char kUsage[] =
-    "usage : tessarel OP\xC3\x89RATION [--width N] [--quote-symbol S] [--utf8] < entr\xC3\xA9"
-    "e > sortie\n"
-    "\n"
-    "OP\xC3\x89RATION :\n"
-    "  remove-quote-marks       supprime les signes > en d\xC3\xA9"
-    "but de ligne\n"
-    "  add-quote-marks          rajoute le symbole de citation au d\xC3\xA9"
-    "but de chaque ligne\n"
-    "  remove-line-breaks       supprime les retours \xC3\xA0 la ligne dans les paragraphes\n"
-    "  remove-soft-breaks       supprime les signes = de fin de ligne\n"
-    "  decode-html-entities     remplace les caract\xC3\xA8res HTML cod\xC3\xA9s (&eacute; &#233;)\n"
-    "  decode-quoted-printable  remplace les codes Quoted-Printable par leurs caract\xC3\xA8res\n"
-    "  strip-eight-bit          remplace les caract\xC3\xA8res 8 bits par des caract\xC3\xA8res 7 bits\n"
-    "  reformat-paragraphs      reformate les paragraphes \xC3\xA0 la largeur choisie\n"
-    "  chain LISTE              les op\xC3\xA9rations num\xC3\xA9rot\xC3\xA9"
-    "es de LISTE (par exemple 1,3,8),\n"
-    "                           dans l'ordre 1 \xC3\xA0 8 (2 apr\xC3\xA8s 3, 4 et 5), comme le bouton\n"
-    "                           personnalis\xC3\xA9\n"
-    "\n"
-    "Options :\n"
-    "  --width N            largeur des lignes, de 1 \xC3\xA0 253 (72 par d\xC3\xA9"
-    "faut)\n"
-    "  --quote-symbol S     symbole de citation (\"> \" par d\xC3\xA9"
-    "faut)\n"
-    "  --utf8               entr\xC3\xA9"
-    "e et sortie en UTF-8 (sinon en Windows-1252)\n"
-    "  --help               affiche cette aide\n"
-    "\n"
-    "Les lignes se terminent par CR LF, comme dans le Presse-papiers.\n";
+#ifndef TES_VERSION
+#define TES_VERSION "2.0.0"
+#endif
+const char kVersionLine[] = "tessarel " TES_VERSION;
 
 namespace {
 
-struct Request {
-    OperationSet operations{};
-    Options options;
-    bool utf8 = false;
-    std::string quoteSymbol = "> ";
-};
+std::string AsciiLower(std::string_view s) {
+    std::string lower(s);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower;
+}
+
+}  // namespace
+
+std::string ProgramName(std::string_view argv0) {
+    if (const std::size_t slash = argv0.find_last_of("/\\"); slash != std::string_view::npos)
+        argv0.remove_prefix(slash + 1);
+    if (argv0.size() >= 4 && AsciiLower(argv0.substr(argv0.size() - 4)) == ".exe") argv0.remove_suffix(4);
+    return argv0.empty() ? "tessarel" : std::string(argv0);
+}
+
+std::string Usage(std::string_view program) {
+    return "usage : " + std::string(program) +
+           " OP\xC3\x89RATION [options] [FICHIER]\n"
+           "\n"
+           "Lit FICHIER, ou l'entr\xC3\xA9" "e standard sans FICHIER ou avec -, et \xC3\xA9" "crit le r\xC3\xA9sultat\n"
+           "sur la sortie standard.\n"
+           "\n"
+           "OP\xC3\x89RATION, dans l'ordre de la barre d'outils :\n"
+           "  1  remove-quote-marks       supprime les signes > en d\xC3\xA9" "but de ligne\n"
+           "  2  remove-line-breaks       joint les lignes de chaque paragraphe\n"
+           "  3  remove-soft-breaks       supprime les signes = de fin de ligne\n"
+           "  4  decode-html-entities     d\xC3\xA9" "code les caract\xC3\xA8res HTML (&eacute; &#233;)\n"
+           "  5  decode-quoted-printable  d\xC3\xA9" "code les codes Quoted-Printable (=E9)\n"
+           "  6  strip-eight-bit          remplace les caract\xC3\xA8res 8 bits par des 7 bits\n"
+           "  7  reformat-paragraphs      reformate les paragraphes \xC3\xA0 la largeur choisie\n"
+           "  8  add-quote-marks          met le symbole de citation devant chaque ligne\n"
+           "     chain LISTE              les op\xC3\xA9rations num\xC3\xA9rot\xC3\xA9" "es de LISTE (par exemple\n"
+           "                              1,3,8), dans l'ordre 1 \xC3\xA0 8 (2 apr\xC3\xA8s 3, 4 et 5),\n"
+           "                              comme le bouton personnalis\xC3\xA9\n"
+           "\n"
+           "Options :\n"
+           "  -o, --output FICHIER   \xC3\xA9" "crit dans FICHIER (- : la sortie standard), remplac\xC3\xA9\n"
+           "                         une fois le r\xC3\xA9sultat entier obtenu\n"
+           "  --encoding CODAGE      codage de l'entr\xC3\xA9" "e et de la sortie : utf-8 (par\n"
+           "                         d\xC3\xA9" "faut) ou windows-1252\n"
+           "  --utf8                 comme --encoding utf-8\n"
+           "  --width N              largeur des lignes, de 1 \xC3\xA0 253 (72 par d\xC3\xA9" "faut)\n"
+           "  --quote-symbol S       symbole de citation (\"> \" par d\xC3\xA9" "faut)\n"
+           "  -h, --help             affiche cette aide\n"
+           "  --version              affiche le nom et la version du programme\n"
+           "\n"
+           "Les lignes se terminent par CR LF, comme dans le Presse-papiers.\n";
+}
+
+namespace {
 
 std::optional<Operation> OperationNamed(std::string_view name) {
     for (const OperationInfo& info : kOperations)
         if (info.name == name) return info.operation;
+    return std::nullopt;
+}
+
+std::optional<Encoding> EncodingNamed(std::string_view given) {
+    const std::string name = AsciiLower(given);
+    if (name == "utf-8" || name == "utf8") return Encoding::Utf8;
+    if (name == "windows-1252" || name == "cp1252") return Encoding::Windows1252;
     return std::nullopt;
 }
 
@@ -77,10 +102,19 @@ bool ParseChain(std::string_view list, OperationSet& chosen) {
     }
 }
 
-// Parses the arguments; on an error sets it and returns nothing.
-std::optional<Request> Parse(const std::vector<std::string>& args, std::string& error) {
-    Request request;
-    bool haveOperation = false;
+std::string Quoted(std::string_view s) { return "\xC2\xAB " + std::string(s) + " \xC2\xBB"; }
+
+}  // namespace
+
+std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::string& error) {
+    Command command;
+    std::string quoteSymbol = "> ";
+    bool haveOperation = false, haveInput = false, help = false, version = false;
+    // The first error is kept, and the rest is still read for -h, --help and --version.
+    error.clear();
+    auto fail = [&](std::string message) {
+        if (error.empty()) error = std::move(message);
+    };
     for (std::size_t k = 0; k < args.size(); ++k) {
         // "--option=value" is taken as "--option value".
         std::string arg = args[k];
@@ -94,53 +128,75 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string& 
         auto value = [&](const char* option) -> const std::string* {
             if (hasAttached) return &attached;
             if (k + 1 < args.size()) return &args[++k];
-            error = std::string("valeur manquante apr\xC3\xA8s ") + option;
+            fail(std::string("valeur manquante apr\xC3\xA8s ") + option);
             return nullptr;
         };
-        if (arg == "--utf8" && !hasAttached) {
-            request.utf8 = true;
+        if ((arg == "-h" || arg == "--help") && !hasAttached) {
+            help = true;
+        } else if (arg == "--version" && !hasAttached) {
+            version = true;
+        } else if (arg == "--utf8" && !hasAttached) {
+            command.encoding = Encoding::Utf8;
+        } else if (arg == "--encoding") {
+            if (const std::string* v = value("--encoding")) {
+                if (const auto encoding = EncodingNamed(*v))
+                    command.encoding = *encoding;
+                else
+                    fail("codage inconnu : " + Quoted(*v) + " (utf-8 ou windows-1252 sont attendus)");
+            }
+        } else if (arg == "-o" || arg == "--output") {
+            if (const std::string* v = value(arg.c_str())) command.output = *v;
         } else if (arg == "--width") {
-            const std::string* v = value("--width");
-            if (!v) return std::nullopt;
-            const auto width = ParseInt(*v);
-            if (!width || *width < 1 || *width > 253) {
-                error = "largeur invalide : \xC2\xAB " + *v + " \xC2\xBB (un nombre de 1 \xC3\xA0 253 est attendu)";
-                return std::nullopt;
+            if (const std::string* v = value("--width")) {
+                const auto width = ParseInt(*v);
+                if (width && *width >= 1 && *width <= 253)
+                    command.options.LineWidth = *width;
+                else
+                    fail("largeur invalide : " + Quoted(*v) + " (un nombre de 1 \xC3\xA0 253 est attendu)");
             }
-            request.options.LineWidth = *width;
         } else if (arg == "--quote-symbol") {
-            const std::string* v = value("--quote-symbol");
-            if (!v) return std::nullopt;
-            request.quoteSymbol = *v;
+            if (const std::string* v = value("--quote-symbol")) quoteSymbol = *v;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "option inconnue : \xC2\xAB " + args[k] + " \xC2\xBB";
-            return std::nullopt;
-        } else if (haveOperation) {
-            error = "argument en trop : \xC2\xAB " + arg + " \xC2\xBB";
-            return std::nullopt;
-        } else if (arg == "chain") {
-            const std::string* v = value("chain");
-            if (!v) return std::nullopt;
-            if (!ParseChain(*v, request.operations)) {
-                error = "liste d'op\xC3\xA9rations invalide : \xC2\xAB " + *v +
-                        " \xC2\xBB (des num\xC3\xA9ros de 1 \xC3\xA0 8 s\xC3\xA9par\xC3\xA9s par des virgules)";
-                return std::nullopt;
+            fail("option inconnue : " + Quoted(args[k]));
+        } else if (!haveOperation) {
+            haveOperation = true;
+            if (arg == "chain") {
+                const std::string* v = value("chain");
+                if (v && !ParseChain(*v, command.operations))
+                    fail("liste d'op\xC3\xA9rations invalide : " + Quoted(*v) +
+                         " (des num\xC3\xA9ros de 1 \xC3\xA0 8 s\xC3\xA9par\xC3\xA9s par des virgules)");
+            } else if (const auto op = OperationNamed(arg)) {
+                command.operations[static_cast<std::size_t>(static_cast<int>(*op) - 1)] = true;
+            } else {
+                fail("op\xC3\xA9ration inconnue : " + Quoted(arg));
             }
-            haveOperation = true;
-        } else if (const auto op = OperationNamed(arg)) {
-            request.operations[static_cast<std::size_t>(static_cast<int>(*op) - 1)] = true;
-            haveOperation = true;
+        } else if (!haveInput) {
+            command.input = arg;
+            haveInput = true;
         } else {
-            error = "op\xC3\xA9ration inconnue : \xC2\xAB " + arg + " \xC2\xBB";
-            return std::nullopt;
+            fail("argument en trop : " + Quoted(arg));
         }
     }
-    if (!haveOperation) {
-        error = "aucune op\xC3\xA9ration indiqu\xC3\xA9" "e (tessarel --help pour l'aide)";
-        return std::nullopt;
+    if (help || version) {
+        error.clear();
+        command.action = help ? Command::Action::Help : Command::Action::Version;
+        return command;
     }
-    return request;
+    if (!haveOperation) fail("aucune op\xC3\xA9ration indiqu\xC3\xA9" "e (--help pour l'aide)");
+
+    // The quote symbol comes in UTF-8 from the command line and must fit the output's encoding.
+    const auto symbol = Text::FromUtf8(std::string_view(quoteSymbol));
+    if (!symbol)
+        fail("symbole de citation invalide : ce n'est pas de l'UTF-8");
+    else if (command.encoding == Encoding::Windows1252 && symbol->IsWide())
+        fail("symbole de citation invalide : " + Quoted(quoteSymbol) + " ne s'\xC3\xA9" "crit pas en Windows-1252");
+    else
+        command.options.QuoteSymbol = *symbol;
+    if (!error.empty()) return std::nullopt;
+    return command;
 }
+
+namespace {
 
 // Writes units to the sink: Windows-1252 bytes as they are, or UTF-8 a slice at a time, so
 // that the UTF-8 form never sits whole in memory. Remembers a failed write.
@@ -215,43 +271,21 @@ void StreamFillLines(std::basic_string_view<U> in, int width, Writer& writer) {
     } while (from < in.size() && writer.Ok());
 }
 
-bool AsksForHelp(const std::vector<std::string>& args) {
-    return std::find(args.begin(), args.end(), "--help") != args.end();
-}
-
 }  // namespace
 
-int CheckArguments(const std::vector<std::string>& args, bool& help, std::string& error) {
-    help = AsksForHelp(args);
-    if (help) return kExitOk;
-    return Parse(args, error) ? kExitOk : kExitUsage;
-}
-
-int RunFilter(const std::vector<std::string>& args, Units<char> input, const OutputSink& sink, std::string& error) {
-    if (AsksForHelp(args)) return sink(kUsage) ? kExitOk : kExitInput;
-    std::optional<Request> request = Parse(args, error);
-    if (!request) return kExitUsage;
-
-    // The quote symbol comes in UTF-8 from the command line; without --utf8 it must fit the
-    // Windows-1252 output.
-    Text::Utf8Error bad{};
-    const auto symbol = Text::FromUtf8(std::string_view(request->quoteSymbol), &bad);
-    if (!symbol || (!request->utf8 && symbol->IsWide())) {
-        error = "symbole de citation invalide : il doit s'\xC3\xA9"
-                "crire en Windows-1252 (ou utilisez --utf8)";
-        return kExitUsage;
-    }
-    request->options.QuoteSymbol = *symbol;
-
+int RunFilter(const Command& command, Units<char> input, const OutputSink& sink, std::string& error) {
     if (const std::size_t nul = FindUnit(input.View(), '\0', 0); nul < input.size()) {
         error = "octet NUL dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(nul);
         return kExitInput;
     }
+    const bool utf8 = command.encoding == Encoding::Utf8;
     Text text;
-    if (request->utf8) {
+    if (utf8) {
+        Text::Utf8Error bad{};
         auto decoded = Text::FromUtf8(std::move(input), &bad);
         if (!decoded) {
-            error = "UTF-8 invalide dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(bad.offset);
+            error = "UTF-8 invalide dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(bad.offset) +
+                    " (pour un texte en Windows-1252 : --encoding windows-1252)";
             return kExitInput;
         }
         text = std::move(*decoded);
@@ -263,17 +297,17 @@ int RunFilter(const std::vector<std::string>& args, Units<char> input, const Out
     // so that its result never sits whole in memory.
     int last = 0;
     for (int k = 0; k < kOperationCount; ++k)
-        if (request->operations[static_cast<std::size_t>(k)]) last = k + 1;
+        if (command.operations[static_cast<std::size_t>(k)]) last = k + 1;
     const bool streamQuotes = last == static_cast<int>(Operation::AddQuoteMarks) &&
-                              (text.IsWide() || !request->options.QuoteSymbol.IsWide());
+                              (text.IsWide() || !command.options.QuoteSymbol.IsWide());
     const bool streamFill = last == static_cast<int>(Operation::ReformatParagraphs);
-    OperationSet before = request->operations;
+    OperationSet before = command.operations;
     if (streamQuotes || streamFill) before[static_cast<std::size_t>(last - 1)] = false;
-    text = RunChain(before, std::move(text), request->options);
+    text = RunChain(before, std::move(text), command.options);
 
-    Writer writer(request->utf8, sink);
+    Writer writer(utf8, sink);
     if (streamQuotes) {
-        const Text& quoteSymbol = request->options.QuoteSymbol;
+        const Text& quoteSymbol = command.options.QuoteSymbol;
         if (text.IsWide()) {
             const Units<char32_t> wideSymbol = quoteSymbol.WidenedUnits();
             StreamAddQuoteMarks(text.Wide(), wideSymbol.View(), writer);
@@ -282,7 +316,7 @@ int RunFilter(const std::vector<std::string>& args, Units<char> input, const Out
         }
     } else if (streamFill) {
         text = RemoveLineBreaks(std::move(text));
-        const int width = ClampLineWidth(request->options.LineWidth);
+        const int width = ClampLineWidth(command.options.LineWidth);
         text.Visit([&](auto units) { StreamFillLines(units, width, writer); });
     } else {
         text.Visit([&](auto units) { writer.Put(units); });

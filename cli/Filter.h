@@ -1,12 +1,14 @@
-// The command-line filter: one operation, or a chain of them, from standard input to standard
-// output.
+// The command-line filter: one operation, or a chain of them, from a file or standard input to
+// a file or standard output.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../text/Operations.h"
 #include "../text/Units.h"
 
 namespace tes {
@@ -19,16 +21,35 @@ inline constexpr int kExitUsage = 2;  // the command line is wrong
 // Receives the output in pieces; false when it could not be written.
 using OutputSink = std::function<bool(std::string_view)>;
 
-extern const char kUsage[];
+enum class Encoding { Utf8, Windows1252 };
 
-// Checks the arguments (after the program's name, in UTF-8) before any input is read. Returns
-// kExitOk, or kExitUsage with a message in error; --help sets help instead.
-int CheckArguments(const std::vector<std::string>& args, bool& help, std::string& error);
+// What the command line asks for, checked.
+struct Command {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    OperationSet operations{};
+    Options options;  // its quote symbol fits the encoding
+    Encoding encoding = Encoding::Utf8;
+    std::string input = "-";   // a file's name in UTF-8, or "-" for standard input
+    std::string output = "-";  // a file's name in UTF-8, or "-" for standard output
+};
 
-// Runs the filter on the arguments (after the program's name, in UTF-8) and the input bytes.
-// On success writes the whole result to sink and returns kExitOk. On an error returns its
-// status with a one-line French message in error, having written nothing, unless it was the
-// writing itself that failed.
-int RunFilter(const std::vector<std::string>& args, Units<char> input, const OutputSink& sink, std::string& error);
+// The program's name and version, for --version.
+extern const char kVersionLine[];
+
+// The name the program was started under: argv[0] without its folder and without ".exe".
+std::string ProgramName(std::string_view argv0);
+
+// The usage, naming the program so.
+std::string Usage(std::string_view program);
+
+// Parses the arguments (after the program's name, in UTF-8). On an error returns nothing with a
+// one-line French message in error; -h, --help and --version win over any error.
+std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::string& error);
+
+// Runs the command's operations on the input bytes. On success writes the whole result to sink
+// and returns kExitOk. On an error returns its status with a one-line French message in error,
+// having written nothing, unless it was the writing itself that failed.
+int RunFilter(const Command& command, Units<char> input, const OutputSink& sink, std::string& error);
 
 }  // namespace tes

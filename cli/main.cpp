@@ -1,11 +1,15 @@
-// tessarel: the text operations as a filter from standard input to standard output.
+// tessarel: the text operations as a filter, from a file or standard input to a file or
+// standard output.
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "Filter.h"
@@ -14,15 +18,19 @@
 #include <sys/mman.h>
 #endif
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <windows.h>
 #include <shellapi.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
-// The arguments after the program's name, in UTF-8.
+namespace fs = std::filesystem;
+
+// The arguments, the program's name first, in UTF-8.
 std::vector<std::string> Arguments(int argc, char** argv) {
 #ifdef _WIN32
     (void)argc;
@@ -30,7 +38,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     std::vector<std::string> args;
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int k = 1; wide && k < count; ++k) {
+    for (int k = 0; wide && k < count; ++k) {
         const int n = WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, nullptr, 0, nullptr, nullptr);
         std::string arg(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
         if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, arg.data(), n, nullptr, nullptr);
@@ -39,8 +47,52 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     LocalFree(wide);
     return args;
 #else
-    return std::vector<std::string>(argv + 1, argv + argc);
+    return std::vector<std::string>(argv, argv + argc);
 #endif
+}
+
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// Why a file could not be read or written, in French where it is a common reason.
+std::string Reason(std::error_code error) {
+    if (error == std::errc::no_such_file_or_directory) return "fichier ou dossier introuvable";
+    if (error == std::errc::permission_denied) return "acc\xC3\xA8s refus\xC3\xA9";
+    if (error == std::errc::is_a_directory) return "c'est un dossier";
+    if (error == std::errc::no_space_on_device) return "plus de place sur le disque";
+    return error.message();
+}
+std::string Reason(int errnoValue) { return Reason(std::error_code(errnoValue, std::generic_category())); }
+
+std::string Quoted(const std::string& name) { return "\xC2\xAB " + name + " \xC2\xBB"; }
+
+std::FILE* OpenToRead(const fs::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+std::FILE* OpenToWrite(const fs::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+// Creates a file that did not exist; nothing, with errno set, when it did or could not be made.
+std::FILE* CreateNew(const fs::path& path) {
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (fd >= 0 && !file) _close(fd);
+#else
+    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd >= 0 && !file) close(fd);
+#endif
+    return file;
 }
 
 // Asks for large pages under a large buffer that is about to be filled: a 64 MB text then
@@ -54,11 +106,11 @@ void AdviseLargePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t 
 #endif
 }
 
-// Reads all of standard input; false on a read error.
-bool ReadAll(tes::Units<char>& input) {
+// Reads all of a file; false, with errno set, on a read error.
+bool ReadAll(std::FILE* file, tes::Units<char>& input) {
     struct stat info {};
     std::size_t capacity = 1 << 16;
-    if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         capacity = static_cast<std::size_t>(info.st_size) + 1;  // one more to see the end at once
     input.Reserve(capacity);
     AdviseLargePages(input.data(), input.capacity());
@@ -67,11 +119,121 @@ bool ReadAll(tes::Units<char>& input) {
             input.Reserve(input.capacity() * 2);
             AdviseLargePages(input.data(), input.capacity());
         }
-        const std::size_t n = std::fread(input.data() + input.size(), 1, input.capacity() - input.size(), stdin);
+        const std::size_t n = std::fread(input.data() + input.size(), 1, input.capacity() - input.size(), file);
         input.SetSize(input.size() + n);
-        if (n == 0) return !std::ferror(stdin);
+        if (n == 0) return !std::ferror(file);
     }
 }
+
+// Where the result goes: standard output, or a named file. A regular file (or a new one) is
+// written under a temporary name in its folder and takes its place only once the whole result
+// is there, so that a failure leaves it as it was; the temporary file goes with the failure.
+class Output {
+public:
+    Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() {
+        if (file_ && file_ != stdout) std::fclose(file_);
+        if (!temporary_.empty()) {
+            std::error_code ignored;
+            fs::remove(temporary_, ignored);
+        }
+    }
+
+    // Opens the output named so ("-" for standard output); false with a message on a failure.
+    bool Open(const std::string& name, std::string& error) {
+        name_ = name;
+        if (name == "-") {
+            file_ = stdout;
+            return true;
+        }
+        target_ = PathOf(name);
+        std::error_code ec;
+        if (fs::is_symlink(target_, ec)) {
+            // The link stays; the file it leads to is replaced.
+            const fs::path resolved = fs::canonical(target_, ec);
+            if (!ec) target_ = resolved;
+        }
+        const fs::file_status status = fs::status(target_, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            // A device or the like is written as it is; a folder fails to open.
+            file_ = OpenToWrite(target_);
+            if (!file_) error = Failure(Reason(errno));
+            return file_ != nullptr;
+        }
+        // A name of its own beside the target, hidden where dot names are.
+#ifdef _WIN32
+        const int pid = _getpid();
+#else
+        const int pid = static_cast<int>(getpid());
+#endif
+        for (int k = 0; k < 100 && !file_; ++k) {
+            fs::path temporary = ".";
+            temporary += target_.filename();
+            temporary += ".tessarel-" + std::to_string(pid) + "-" + std::to_string(k);
+            temporary = target_.parent_path() / temporary;
+            file_ = CreateNew(temporary);
+            if (file_) {
+                temporary_ = temporary;
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+        if (!file_) error = Failure(Reason(errno));
+        return file_ != nullptr;
+    }
+
+    bool Write(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), file_) == s.size(); }
+
+    // Ends the writing: the file takes the target's place. False with a message on a failure.
+    bool Finish(std::string& error) {
+        if (file_ == stdout) {
+            if (std::fflush(stdout) == 0) return true;
+            error = Failure(Reason(errno));
+            return false;
+        }
+        const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
+        const int flushError = errno;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!flushed || !closed) {
+            error = Failure(Reason(flushed ? errno : flushError));
+            return false;
+        }
+        if (temporary_.empty()) return true;
+        std::error_code ec;
+        // The replaced file's permissions carry over to its successor.
+        if (const fs::file_status old = fs::status(target_, ec); fs::is_regular_file(old))
+            fs::permissions(temporary_, old.permissions(), ec);
+#ifdef _WIN32
+        if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            error = Failure(Reason(std::error_code(static_cast<int>(GetLastError()), std::system_category())));
+            return false;
+        }
+#else
+        fs::rename(temporary_, target_, ec);
+        if (ec) {
+            error = Failure(Reason(ec));
+            return false;
+        }
+#endif
+        temporary_.clear();
+        return true;
+    }
+
+    // A failed write, named.
+    std::string Failure(const std::string& reason) const {
+        if (name_ == "-") return "\xC3\xA9" "criture de la sortie impossible : " + reason;
+        return "\xC3\xA9" "criture de " + Quoted(name_) + " impossible : " + reason;
+    }
+
+private:
+    std::string name_;
+    fs::path target_;
+    fs::path temporary_;
+    std::FILE* file_ = nullptr;
+};
 
 }  // namespace
 
@@ -86,25 +248,54 @@ int main(int argc, char** argv) {
         ~ConsoleCodePage() { SetConsoleOutputCP(saved); }
     } consoleCodePage;
 #endif
-    const std::vector<std::string> args = Arguments(argc, argv);
+    std::vector<std::string> args = Arguments(argc, argv);
+    const std::string program = tes::ProgramName(args.empty() ? "" : args.front());
+    if (!args.empty()) args.erase(args.begin());
+    auto fail = [&](const std::string& message, int status) {
+        std::fprintf(stderr, "%s : %s\n", program.c_str(), message.c_str());
+        return status;
+    };
+
     std::string error;
-    bool help = false;
-    if (tes::CheckArguments(args, help, error) != tes::kExitOk) {
-        std::fprintf(stderr, "tessarel : %s\n", error.c_str());
-        return tes::kExitUsage;
+    const std::optional<tes::Command> command = tes::ParseCommand(args, error);
+    if (!command) return fail(error, tes::kExitUsage);
+    if (command->action != tes::Command::Action::Run) {
+        const std::string text = command->action == tes::Command::Action::Help
+                                     ? tes::Usage(program)
+                                     : std::string(tes::kVersionLine) + "\n";
+        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+            return tes::kExitOk;
+        return fail("\xC3\xA9" "criture de la sortie impossible : " + Reason(errno), tes::kExitInput);
+    }
+
+    // The input is opened and the output made ready before anything is read, so that a wrong
+    // name fails at once.
+    const bool fromFile = command->input != "-";
+    std::FILE* in = fromFile ? OpenToRead(PathOf(command->input)) : stdin;
+    const std::string inputName = fromFile ? Quoted(command->input) : "l'entr\xC3\xA9" "e";
+    if (!in) return fail("lecture de " + inputName + " impossible : " + Reason(errno), tes::kExitInput);
+    Output output;
+    if (!output.Open(command->output, error)) {
+        if (fromFile) std::fclose(in);
+        return fail(error, tes::kExitInput);
     }
     tes::Units<char> input;
-    if (!help && !ReadAll(input)) {
-        std::fprintf(stderr, "tessarel : lecture de l'entr\xC3\xA9" "e impossible : %s\n", std::strerror(errno));
-        return tes::kExitInput;
-    }
+    const bool read = ReadAll(in, input);
+    const int readError = errno;
+    if (fromFile) std::fclose(in);
+    if (!read) return fail("lecture de " + inputName + " impossible : " + Reason(readError), tes::kExitInput);
+
+    int writeError = 0;
     const int status = tes::RunFilter(
-        args, std::move(input),
-        [](std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }, error);
-    if (status == tes::kExitOk && std::fflush(stdout) != 0) error = "\xC3\xA9" "criture de la sortie impossible";
-    if (!error.empty()) {
-        std::fprintf(stderr, "tessarel : %s\n", error.c_str());
-        return status == tes::kExitOk ? tes::kExitInput : status;
-    }
-    return status;
+        *command, std::move(input),
+        [&](std::string_view s) {
+            if (output.Write(s)) return true;
+            writeError = errno != 0 ? errno : EIO;
+            return false;
+        },
+        error);
+    if (writeError != 0) error = output.Failure(Reason(writeError));
+    if (status == tes::kExitOk && !output.Finish(error)) return fail(error, tes::kExitInput);
+    if (status != tes::kExitOk) return fail(error, status);
+    return tes::kExitOk;
 }

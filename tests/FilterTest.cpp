@@ -14,9 +14,18 @@ struct Outcome {
     std::string error;
 };
 
-Outcome Filter(std::vector<std::string> args, std::string_view input) {
+// Parses the arguments and runs the filter on the input, as the program does.
+Outcome Filter(const std::vector<std::string>& args, std::string_view input) {
     Outcome o;
-    o.status = RunFilter(args, Units<char>(input), [&](std::string_view s) { o.out += s; return true; }, o.error);
+    const std::optional<Command> command = ParseCommand(args, o.error);
+    if (!command) {
+        o.status = kExitUsage;
+    } else if (command->action == Command::Action::Help) {
+        o.status = kExitOk;
+        o.out = Usage("tessarel");
+    } else {
+        o.status = RunFilter(*command, Units<char>(input), [&](std::string_view s) { o.out += s; return true; }, o.error);
+    }
     return o;
 }
 
@@ -31,8 +40,8 @@ TEST(Filter, RunsEachOperationByName) {
         {{"add-quote-marks", "--quote-symbol", "| "}, "a", "|␣a"},
         {{"remove-line-breaks"}, ">␣a⏎>␣b⏎⏎c", "a␣b⏎⏎c"},
         {{"remove-soft-breaks"}, "ab=⏎cd", "abcd"},
-        {{"decode-quoted-printable"}, "caf=E9", "café"},
-        {{"strip-eight-bit"}, "Élève", "Eleve"},
+        {{"decode-quoted-printable", "--encoding", "windows-1252"}, "caf=E9", "café"},
+        {{"strip-eight-bit", "--encoding", "windows-1252"}, "Élève", "Eleve"},
         {{"reformat-paragraphs", "--width", "10"}, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
         {{"--width", "10", "reformat-paragraphs"}, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
         {{"reformat-paragraphs", "--width=10"}, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
@@ -51,8 +60,8 @@ TEST(Filter, Utf8KeepsForeignCharactersAndTakesAUtf8Symbol) {
     const Outcome o = Filter({"add-quote-marks", "--utf8", "--quote-symbol", "\u00bb "}, "\u0142\u00e9\r\n\U0001F600");
     EXPECT_EQ(o.status, kExitOk);
     EXPECT_EQ(o.out, "\u00bb \u0142\u00e9\r\n\u00bb \U0001F600");
-    // Without --utf8 the same symbol is taken as UTF-8 and written as its Windows-1252 byte.
-    EXPECT_EQ(Filter({"add-quote-marks", "--quote-symbol", "\u00bb "}, "a").out, "\xBB a");
+    // In Windows-1252 the same symbol is taken as UTF-8 and written as its Windows-1252 byte.
+    EXPECT_EQ(Filter({"add-quote-marks", "--encoding", "windows-1252", "--quote-symbol", "\u00bb "}, "a").out, "\xBB a");
     // A long text crosses the encoder's slices without a seam.
     std::string longText;
     while (longText.size() < 300000) longText += "\u20ac\u2192 ";
@@ -68,13 +77,13 @@ TEST(Filter, StreamedStagesGiveTheWholeResult) {
     }
     Options options;
     options.QuoteSymbol = Text::FromCp1252("\xBB ");
-    EXPECT_TRUE(Filter({"add-quote-marks", "--quote-symbol", "\u00bb "}, message).out ==
+    EXPECT_TRUE(Filter({"add-quote-marks", "--encoding", "windows-1252", "--quote-symbol", "\u00bb "}, message).out ==
                 RunOperation(Operation::AddQuoteMarks, Text::FromCp1252(message), options).Bytes());
     const std::string longSymbol = "[quoted by someone] ";
     options.QuoteSymbol = Text::FromCp1252(longSymbol);
-    EXPECT_TRUE(Filter({"add-quote-marks", "--quote-symbol", longSymbol}, message).out ==
+    EXPECT_TRUE(Filter({"add-quote-marks", "--encoding", "windows-1252", "--quote-symbol", longSymbol}, message).out ==
                 RunOperation(Operation::AddQuoteMarks, Text::FromCp1252(message), options).Bytes());
-    EXPECT_TRUE(Filter({"reformat-paragraphs", "--width", "40"}, message).out ==
+    EXPECT_TRUE(Filter({"reformat-paragraphs", "--encoding", "windows-1252", "--width", "40"}, message).out ==
                 ReformatParagraphs(Text::FromCp1252(message), 40).Bytes());
     OperationSet chosen{};
     chosen[0] = chosen[6] = true;
@@ -96,7 +105,7 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
         {{"strip-eight-bit", "--fast"}, "", kExitUsage, "--fast"},
         {{"strip-eight-bit", "--utf8=yes"}, "", kExitUsage, "--utf8"},
         {{"reformat-paragraphs", "--width="}, "", kExitUsage, "largeur"},
-        {{"strip-eight-bit", "extra"}, "", kExitUsage, "extra"},
+        {{"strip-eight-bit", "in.txt", "extra"}, "", kExitUsage, "extra"},
         {{"reformat-paragraphs", "--width", "0"}, "", kExitUsage, "0"},
         {{"reformat-paragraphs", "--width", "254"}, "", kExitUsage, "254"},
         {{"reformat-paragraphs", "--width", "7x"}, "", kExitUsage, "7x"},
@@ -104,10 +113,15 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
         {{"chain", "1,9"}, "", kExitUsage, "1,9"},
         {{"chain", "1,,2"}, "", kExitUsage, "1,,2"},
         {{"chain", ""}, "", kExitUsage, "liste"},
-        {{"add-quote-marks", "--quote-symbol", "\u2192"}, "", kExitUsage, "symbole"},
+        {{"add-quote-marks", "--quote-symbol", "\u2192", "--encoding", "windows-1252"}, "", kExitUsage, "symbole"},
         {{"add-quote-marks", "--quote-symbol", "\xFF"}, "", kExitUsage, "symbole"},
         {{"strip-eight-bit"}, std::string("abc\0def", 7), kExitInput, "l'octet 3"},
         {{"strip-eight-bit", "--utf8"}, "ok \xC3(", kExitInput, "l'octet 3"},
+        {{"strip-eight-bit", "--encoding", "latin-9"}, "", kExitUsage, "latin-9"},
+        {{"strip-eight-bit", "--encoding=utf-16"}, "", kExitUsage, "utf-16"},
+        {{"strip-eight-bit", "--encoding"}, "", kExitUsage, "--encoding"},
+        {{"strip-eight-bit", "-o"}, "", kExitUsage, "-o"},
+        {{"--help=yes", "strip-eight-bit"}, "", kExitUsage, "--help=yes"},
     };
     for (const auto& c : cases) {
         const Outcome o = Filter(c.args, c.input);
@@ -117,15 +131,126 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
     }
 }
 
+TEST(Filter, EncodingChoosesHowTheBytesAreReadAndWritten) {
+    struct {
+        std::vector<std::string> args;
+        const char* input;
+        const char* output;
+    } const cases[] = {
+        {{"decode-quoted-printable"}, "caf=E9", "caf\xC3\xA9"},
+        {{"decode-quoted-printable", "--encoding", "windows-1252"}, "caf=E9", "caf\xE9"},
+        {{"decode-quoted-printable", "--encoding=CP1252"}, "caf=E9", "caf\xE9"},
+        {{"decode-quoted-printable", "--encoding", "Windows-1252", "--encoding", "UTF8"}, "caf=E9", "caf\xC3\xA9"},
+        {{"decode-quoted-printable", "--encoding", "cp1252", "--encoding=Utf-8"}, "caf=E9", "caf\xC3\xA9"},
+        {{"decode-quoted-printable", "--encoding", "cp1252", "--utf8"}, "caf=E9", "caf\xC3\xA9"},
+        {{"strip-eight-bit"}, "\xC3\x89l\xC3\xA8ve", "Eleve"},
+        {{"strip-eight-bit", "--encoding", "windows-1252"}, "\xC9l\xE8ve", "Eleve"},
+        {{"remove-quote-marks", "--encoding", "windows-1252"}, "> \x80\xC3", "\x80\xC3"},
+        {{"add-quote-marks", "--quote-symbol", "\u2192 "}, "\u0142", "\u2192 \u0142"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Filter(c.args, c.input);
+        EXPECT_EQ(o.status, kExitOk) << o.error;
+        EXPECT_EQ(o.out, c.output) << c.args.back();
+    }
+    // Windows-1252 text read as UTF-8: the message names the first bad byte and the way to read it.
+    const Outcome bad = Filter({"strip-eight-bit"}, "ok \xE9t\xE9");
+    EXPECT_EQ(bad.status, kExitInput);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.error.find("l'octet 3"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("--encoding windows-1252"), std::string::npos) << bad.error;
+}
+
+TEST(Filter, NamesTheInputAndTheOutput) {
+    struct {
+        std::vector<std::string> args;
+        const char* input;
+        const char* output;
+    } const cases[] = {
+        {{"strip-eight-bit"}, "-", "-"},
+        {{"strip-eight-bit", "-"}, "-", "-"},
+        {{"strip-eight-bit", "in.txt"}, "in.txt", "-"},
+        {{"chain", "1,5", "in.txt", "-o", "out.txt"}, "in.txt", "out.txt"},
+        {{"-o", "out.txt", "strip-eight-bit", "-"}, "-", "out.txt"},
+        {{"strip-eight-bit", "--output", "-o"}, "-", "-o"},
+        {{"strip-eight-bit", "--output=out.txt", "in.txt"}, "in.txt", "out.txt"},
+        {{"strip-eight-bit", "-o", "out.txt", "-o", "-"}, "-", "-"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<Command> command = ParseCommand(c.args, error);
+        ASSERT_TRUE(command) << error;
+        EXPECT_EQ(command->input, c.input);
+        EXPECT_EQ(command->output, c.output);
+    }
+}
+
+TEST(Filter, HelpAndVersionWinOverTheRest) {
+    struct {
+        std::vector<std::string> args;
+        Command::Action action;
+    } const cases[] = {
+        {{"-h"}, Command::Action::Help},
+        {{"--help"}, Command::Action::Help},
+        {{"strip-eight-bit", "in.txt", "-h"}, Command::Action::Help},
+        {{"frobnicate", "--width", "0", "--help"}, Command::Action::Help},
+        {{"--version"}, Command::Action::Version},
+        {{"chain", "9", "--version"}, Command::Action::Version},
+        {{"strip-eight-bit"}, Command::Action::Run},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<Command> command = ParseCommand(c.args, error);
+        ASSERT_TRUE(command) << error;
+        EXPECT_EQ(command->action, c.action) << c.args.back();
+    }
+}
+
 TEST(Filter, HelpPrintsTheUsage) {
     const Outcome o = Filter({"strip-eight-bit", "--help"}, "");
     EXPECT_EQ(o.status, kExitOk);
     EXPECT_NE(o.out.find("--quote-symbol"), std::string::npos);
 }
 
+TEST(Filter, UsageNamesTheProgramAndListsTheOperationsByNumber) {
+    const std::string usage = Usage("tessarel-cli");
+    EXPECT_EQ(usage.rfind("usage : tessarel-cli OP\u00c9RATION [options] [FICHIER]\n", 0), 0u) << usage;
+    // In tool-bar order, each with the number that chain takes.
+    std::size_t previous = 0;
+    for (const OperationInfo& info : kOperations) {
+        const std::string line = "  " + std::to_string(static_cast<int>(info.operation)) + "  " + std::string(info.name) + " ";
+        const std::size_t at = usage.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_GT(at, previous) << line;
+        previous = at;
+    }
+    for (const char* option : {"-o, --output FICHIER", "--encoding CODAGE", "--utf8", "--width N", "--quote-symbol S",
+                               "-h, --help", "--version"})
+        EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+}
+
+TEST(Filter, ProgramNameIsTheBaseNameWithoutExe) {
+    struct {
+        const char* argv0;
+        const char* name;
+    } const cases[] = {
+        {"tessarel", "tessarel"},
+        {"/usr/local/bin/tessarel", "tessarel"},
+        {"./bin/other-name", "other-name"},
+        {"C:\\Program Files\\Tessarel\\tessarel-cli.exe", "tessarel-cli"},
+        {"Z:\\build/tessarel-cli.EXE", "tessarel-cli"},
+        {"tessarel-cli", "tessarel-cli"},
+        {".exe", "tessarel"},
+        {"", "tessarel"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProgramName(c.argv0), c.name) << c.argv0;
+}
+
 TEST(Filter, ReportsAFailedWrite) {
     std::string error;
-    const int status = RunFilter({"strip-eight-bit"}, Units<char>(std::string_view("abc")),
+    const std::optional<Command> command = ParseCommand({"strip-eight-bit"}, error);
+    ASSERT_TRUE(command);
+    const int status = RunFilter(*command, Units<char>(std::string_view("abc")),
                                  [](std::string_view) { return false; }, error);
     EXPECT_EQ(status, kExitInput);
     EXPECT_FALSE(error.empty());

@@ -13,6 +13,11 @@ check() {  # name, expected, actual
 "$tessarel" --help > /dev/null 2>&1 < /dev/null
 [ $? -eq 77 ] && { echo "skipped: the filter cannot run on this machine"; exit 77; }
 
+# The name the usage gives the program: the Windows build runs through tessarel-cli.sh.
+name=$(basename "$tessarel" .sh)
+version=$(sed -n 's/^project(Tessarel VERSION \([0-9.]*\).*/\1/p' "$samples/../CMakeLists.txt")
+bytes() { od -An -c; }
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -43,9 +48,88 @@ fi
 "$tessarel" --help > "$tmp/out" < /dev/null
 check "help status" 0 $?
 
+# Help and version: on standard output, with status 0 and nothing on standard error.
+for option in -h --help; do
+    "$tessarel" "$option" > "$tmp/out" 2> "$tmp/err" < /dev/null
+    check "$option status" 0 $?
+    check "$option names the program" "$(printf 'usage : %s OP\303\211RATION [options] [FICHIER]' "$name")" \
+        "$(head -n 1 "$tmp/out")"
+    check "$option writes no error" 0 "$(wc -c < "$tmp/err")"
+done
+grep -q '^  8  add-quote-marks ' "$tmp/out"; check "usage numbers the operations" 0 $?
+"$tessarel" strip-eight-bit --version > "$tmp/out" 2> "$tmp/err" < /dev/null
+check "version status" 0 $?
+check "version is the project's" "tessarel $version" "$(cat "$tmp/out")"
+check "version writes no error" 0 "$(wc -c < "$tmp/err")"
+
 "$tessarel" reformat-paragraphs < "$samples/message.txt" > "$tmp/out"
 check "sample status" 0 $?
 check "sample lines fit 72 columns" 0 "$(tr -d '\r' < "$tmp/out" | awk 'length > 72' | wc -l)"
+
+# Files are named relative to the folder, which the Windows build under Wine sees as well.
+cd "$tmp" || exit 1
+printf '> a\r\n> b' > in
+"$tessarel" remove-quote-marks in > out 2> err
+check "FILE status" 0 $?
+check "FILE is read" "$(printf 'a\r\nb' | bytes)" "$(bytes < out)"
+"$tessarel" remove-quote-marks - < in > out
+check "- is standard input" "$(printf 'a\r\nb' | bytes)" "$(bytes < out)"
+
+"$tessarel" remove-quote-marks missing.txt > out 2> err
+check "missing file status" 1 $?
+check "no output for a missing file" 0 "$(wc -c < out)"
+grep -q 'missing\.txt' err; check "message names the missing file" 0 $?
+
+# The README's example: UTF-8 by default, Windows-1252 on demand.
+printf '> caf=E9 cr=E8me\r\n' | "$tessarel" chain 1,5 > out
+check "UTF-8 output" "$(printf 'caf\303\251 cr\303\250me\r\n' | bytes)" "$(bytes < out)"
+printf '> caf=E9 cr=E8me\r\n' | "$tessarel" chain 1,5 --encoding windows-1252 > out
+check "Windows-1252 output" "$(printf 'caf\351 cr\350me\r\n' | bytes)" "$(bytes < out)"
+printf 'caf\351' | "$tessarel" strip-eight-bit --encoding=CP1252 > out
+check "Windows-1252 input" cafe "$(cat out)"
+
+# -o: the whole result, longer than the pieces a last stage is written in, and nothing on
+# standard output; a shorter result then replaces it entirely.
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "> ligne %d du message\r\n", i }' > big
+for operation in add-quote-marks reformat-paragraphs; do
+    "$tessarel" "$operation" big > expected
+    "$tessarel" "$operation" big -o result > out 2> err
+    check "-o status ($operation)" 0 $?
+    check "-o writes nothing on standard output ($operation)" 0 "$(wc -c < out)"
+    cmp -s expected result; check "-o writes the whole result ($operation)" 0 $?
+done
+printf 'a' | "$tessarel" strip-eight-bit --output=result
+check "-o replaces the whole file" a "$(cat result)"
+printf 'b' | "$tessarel" strip-eight-bit --output result -o -  > out
+check "-o - is standard output" b "$(cat out)"
+"$tessarel" remove-quote-marks in -o in
+check "-o can replace the input" "$(printf 'a\r\nb' | bytes)" "$(bytes < in)"
+printf 'a' | "$tessarel" strip-eight-bit -o no-folder/result 2> err
+check "-o in a missing folder" 1 $?
+grep -q 'no-folder/result' err; check "message names the output" 0 $?
+rm -f big expected result
+
+# On any error, -o leaves the target as it was and no file behind.
+untouched() {  # name, status, input (a printf format), arguments
+    label=$1 status=$2 input=$3
+    shift 3
+    printf 'old' > target
+    : > out
+    : > err
+    before=$(ls -A)
+    printf "$input" | "$tessarel" "$@" -o target > out 2> err
+    check "$label: status" "$status" $?
+    check "$label: target untouched" old "$(cat target)"
+    check "$label: no file left behind" "$before" "$(ls -A)"
+    check "$label: nothing on standard output" 0 "$(wc -c < out)"
+}
+untouched "NUL byte" 1 'a\000b' strip-eight-bit
+untouched "missing input" 1 '' strip-eight-bit missing.txt
+untouched "unknown encoding" 2 'a' strip-eight-bit --encoding latin-9
+grep -q 'latin-9' err; check "message names the unknown encoding" 0 $?
+untouched "invalid UTF-8" 1 'ok \351t\351' strip-eight-bit
+grep -q "l'octet 3" err; check "message names the offset of invalid UTF-8" 0 $?
+grep -q -- '--encoding windows-1252' err; check "message suggests Windows-1252" 0 $?
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
