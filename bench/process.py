@@ -85,7 +85,7 @@ def main():
         for operation, kind, peers in JOBS:
             for size in SIZES:
                 path = inputs[kind, size]
-                mine, peak = run([tessarel, operation], path)
+                mine, peak = run([tessarel, operation, "--encoding", "windows-1252"], path)  # the inputs' encoding
                 copy, _ = run([copycat], path)
                 tools = []
                 for name, command in peers:
