@@ -916,8 +916,17 @@ int wmain(int argc, wchar_t** wideArgv) {
         POINT cursor;
         GetCursorPos(&cursor);
         if (PtInRect(&r, cursor)) MoveMouse(r.right + 20, r.top - 20 > 0 ? r.top - 20 : r.bottom + 20);
-        Sleep(150);
+        // Read once its picture stays the same: a menu is painted some time after it shows.
         MenuView view = ReadMenu(window);
+        WaitFor(
+            [&] {
+                Sleep(100);
+                MenuView again = ReadMenu(window);
+                const bool same = again.picture.pixels == view.picture.pixels && !again.entries.empty();
+                view = std::move(again);
+                return same;
+            },
+            3000);
         if (view.entries.empty()) return fail("the menu shows no item");
         if (command == "menu-items") {
             for (const MenuEntry& e : view.entries) std::printf("%s %d %d\n", e.separator ? "-" : "item", e.top, e.bottom);
@@ -1072,14 +1081,24 @@ int wmain(int argc, wchar_t** wideArgv) {
         return 0;
     }
     if (command == "wait-preview" && args.size() >= 3) {
-        // The preview keeps line ends as CR alone: compare without the LFs.
-        std::string wanted = args[2];
-        std::erase(wanted, '\n');
+        // The preview keeps line ends in its own way (CR alone): compared as LF.
+        auto lines = [](std::string text) {
+            std::string out;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\r') {
+                    out += '\n';
+                    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                } else {
+                    out += text[i];
+                }
+            }
+            return out;
+        };
+        const std::string wanted = lines(args[2]);
         std::string last;
         const bool found = WaitFor(
             [&] {
-                last = PreviewText(main);
-                std::erase(last, '\n');
+                last = lines(PreviewText(main));
                 return last.find(wanted) != std::string::npos;
             },
             timeout(3));

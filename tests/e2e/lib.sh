@@ -85,7 +85,8 @@ stop_program() {
 # Copies the file's text with xclip, as a Linux program, and waits until the program's side of
 # the clipboard holds it (lines ending in CR LF there).
 copy() {
-    xclip -selection clipboard -i "$1"
+    # xclip stays to serve the copy: it must not hold the script's output open.
+    xclip -selection clipboard -i "$1" >/dev/null 2>&1
     for _ in $(seq 100); do
         drive text 2>/dev/null | tr -d '\r' > "$work/seen" || true
         cmp -s "$work/seen" "$1" && return 0
@@ -93,6 +94,9 @@ copy() {
     done
     fatal "the copy of $1 does not reach the clipboard"
 }
+
+# Copies the file's text with xclip, without waiting.
+copy_only() { xclip -selection clipboard -i "$1" >/dev/null 2>&1; }
 
 # Reads the clipboard with xclip (X programs take lines ending in LF alone).
 read_clipboard() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r'; }

@@ -100,7 +100,7 @@ drive rpress BtnPerso
 drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
 drive press-menu "Activer les options automatiquement" || fatal "the automatic mode's item cannot be clicked"
 drive gone-menu 5000 || fail "the menu stays open after a click on an item"
-xclip -selection clipboard -i "$work/in7"
+copy_only "$work/in7"
 t auto7 'Le courrier arrive chaque matin vers huit heures, sauf le dimanche, et le facteur\nsonne deux fois quand il apporte un paquet trop grand pour la bo\303\256te aux lettres.\n'
 expect_clipboard "$work/auto7" "the automatic mode chosen by mouse unquotes the next copy by itself"
 
