@@ -10,9 +10,6 @@
 
 namespace tes {
 
-#ifndef TES_VERSION
-#define TES_VERSION "2.0.0"
-#endif
 const char kVersionLine[] = "tessarel " TES_VERSION;
 
 namespace {
