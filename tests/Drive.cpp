@@ -12,7 +12,7 @@
 //   hover <control>               moves the mouse over a tool-bar button
 //   press-dialog <caption> <id|text>   left click in the middle of a control of an open dialog
 //                                 box: by its number, or by its text ("Ok", "Aide")
-//   press-menu <item text>        left click on an item of the open pop-up menu
+//   press-menu <item text>        left click on the item of the open pop-up menu that shows the text
 //   press-close [caption]         left click on the close box of the main window, or of the window
 //                                 of that caption (a dialog box first)
 //   close [ms]                    the same on the main window, then waits until it has gone
@@ -30,18 +30,25 @@
 //   dialog-text <caption> <id|text>    prints the text of a dialog box's control
 //   wait-dialog-text <caption> <id> <text> [ms]  waits until that control holds the text
 //   wait-preview <text> [ms]      waits until the preview holds the text (UTF-8)
-//   preview-visible [ms]          waits until the preview is there, shown and not empty
+//   preview-visible [ms]          waits until the preview is there, shown, holds a text and the
+//                                 screen shows something drawn in it
 //   enabled <control>             exit status 0 when the tool-bar button is enabled
 //   focus                         prints the window that has the program's keyboard focus: its
 //                                 class and its control (TMainForm, Button BtnUndo, Edit 101...)
-//   status                        prints the status bar's text
-//   hint <control> [ms]           moves the mouse over the button and prints the status bar's text
-//                                 once it shows one; exit status 3 when the status bar gives none
-//                                 to read
+//   status                        prints the status bar's window text (empty when it keeps none)
+//   status-shows <text> [ms]      waits until the status bar shows the text: its window text when
+//                                 it keeps one, else the screen (the text drawn in the font for
+//                                 messages gives the same pixels)
+//   hint <control> <text> [ms]    moves the mouse over the button, then as status-shows
 //   wait-menu [ms] | gone-menu [ms]    waits until a pop-up menu is open, or none is
-//   menu-items                    prints the open pop-up menu's items, one a line ("-" for a
-//                                 separator)
-//   menu-text <n>                 prints the item at place n (from 0, separators counted)
+// The system keeps a menu in its program's memory (under Wine no other program can read it):
+// the open menu is read from the screen, an item showing a text when that text, drawn in the
+// menu's font and the item's colours, gives the same pixels.
+//   menu-items                    prints the open pop-up menu's entries as the screen shows them,
+//                                 one a line: "item" or "-" (a separator), with its rows
+//   menu-shows <n> <text>         exit status 0 when the entry at place n (from 0, separators
+//                                 counted) shows the text
+//   menu-has <text>               exit status 0 when an item shows the text
 //   rect                          prints the window's left, top, right and bottom
 // The clipboard, as another program:
 //   put-rich                      puts a text with its HTML and rich-text forms
@@ -482,11 +489,13 @@ MenuView ReadMenu(HWND window) {
     return view;
 }
 
-// How far an item's band is from showing the text: the share of the drawn text's box whose
-// pixels differ, 0 when the item shows it.
-double Mismatch(const MenuView& view, const MenuEntry& entry, const std::wstring& text) {
-    const Picture& p = view.picture;
-    // The item's colours: its background, and the colour farthest from it (the ink's own).
+// How far the rows top to bottom of a picture are from showing the text, drawn in that font
+// with those DrawText flags: the share of the drawn text's box whose pixels differ, 0 when they
+// show it. Any ink right of the text counts against it: a longer text is not this one.
+double Mismatch(const Picture& p, int bandTop, int bandBottom, const std::wstring& text, const LOGFONTW& face,
+                UINT flags) {
+    const MenuEntry entry{false, bandTop, bandBottom};
+    // The band's colours: its background, and the colour farthest from it (the ink's own).
     const std::uint32_t background = p.At(p.width - 3, (entry.top + entry.bottom) / 2);
     std::uint32_t ink = background;
     for (int y = entry.top; y < entry.bottom; ++y) {
@@ -494,11 +503,8 @@ double Mismatch(const MenuView& view, const MenuEntry& entry, const std::wstring
             if (Distance(p.At(x, y), background) > Distance(ink, background)) ink = p.At(x, y);
         }
     }
-    // The text in the menu's font, in those colours.
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    const HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    // The text in the font, in those colours.
+    const HFONT font = CreateFontIndirectW(&face);
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     const int width = p.width, height = entry.bottom - entry.top + 16;
@@ -512,7 +518,7 @@ double Mismatch(const MenuView& view, const MenuEntry& entry, const std::wstring
     SetTextColor(memory, colorref(ink));
     SetBkMode(memory, TRANSPARENT);
     RECT box{0, 8, width, height};
-    DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE | flags);
     const Picture drawn = Capture(memory, 0, 0, width, height);
     SelectObject(memory, oldFont);
     SelectObject(memory, oldBitmap);
@@ -557,6 +563,44 @@ double Mismatch(const MenuView& view, const MenuEntry& entry, const std::wstring
 
 // A text that differs by one character leaves more than 0.5% of its box wrong.
 constexpr double kSameText = 0.002;
+
+NONCLIENTMETRICSW SystemFonts() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics;
+}
+
+// A menu's item: drawn in the menu font, its accelerator's mark underlining.
+double Mismatch(const MenuView& view, const MenuEntry& entry, const std::wstring& text) {
+    return Mismatch(view.picture, entry.top, entry.bottom, text, SystemFonts().lfMenuFont, 0);
+}
+
+// A window's client area as the screen shows it.
+Picture CaptureClient(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    POINT origin{};
+    ClientToScreen(hwnd, &origin);
+    const HDC screen = GetDC(nullptr);
+    Picture picture = Capture(screen, origin.x, origin.y, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+// The status bar's text, in the window's font for messages, below the line at its top.
+constexpr int kStatusLine = 2;
+double StatusMismatch(HWND status, const std::wstring& text) {
+    const Picture picture = CaptureClient(status);
+    if (picture.height <= kStatusLine + 2 || picture.width < 8) return 1.0;
+    return Mismatch(picture, kStatusLine, picture.height, text, SystemFonts().lfMessageFont, DT_NOPREFIX);
+}
+
+// True when the picture holds more than one colour: something is drawn on its background.
+bool Drawn(const Picture& picture) {
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                       [&](std::uint32_t c) { return c != picture.pixels.front(); });
+}
 
 //--- the clipboard
 
@@ -800,7 +844,8 @@ int Usage() {
         "press-close [caption] | close | keys <key>... | type <text> | drag-height <px> | wait-window | wait-gone | "
         "wait-title|gone-title|wait-dialog|gone-dialog <caption> | dialog-text <caption> <id|text> | "
         "wait-dialog-text <caption> <id> <text> | wait-preview <text> | preview-visible | enabled <control> | focus | "
-        "status | hint <control> | wait-menu | gone-menu | menu-items | menu-text <n> | rect | put-rich | put-image | "
+        "status | status-shows <text> | hint <control> <text> | wait-menu | gone-menu | menu-items | "
+        "menu-shows <n> <text> | menu-has <text> | rect | put-rich | put-image | "
         "put-files | put-empty | text | dump | save-dump <file> | same-as <file>   [ms]\n",
         stderr);
     return 2;
@@ -813,6 +858,35 @@ std::string PreviewText(HWND main) {
 }
 
 HWND StatusBar(HWND main) { return ChildOfClass(main, L"TesStatus"); }
+
+// Waits until the status bar shows the text: read as its window text when it keeps one, from
+// the screen otherwise.
+int StatusShows(HWND main, const std::string& text, DWORD ms) {
+    const HWND status = StatusBar(main);
+    if (!status) {
+        std::fputs("tessarel-drive: there is no status bar\n", stderr);
+        return 1;
+    }
+    const std::wstring wanted = Wide(text);
+    std::string kept;
+    double mismatch = 1.0;
+    const bool shown = WaitFor(
+        [&] {
+            kept = Utf8(TextOf(status).value_or(L""));
+            if (!kept.empty()) return kept == text;
+            mismatch = StatusMismatch(status, wanted);
+            return mismatch <= kSameText;
+        },
+        ms);
+    if (shown) return 0;
+    if (!kept.empty()) {
+        std::fprintf(stderr, "tessarel-drive: the status bar shows \"%s\"\n", kept.c_str());
+    } else {
+        std::fprintf(stderr, "tessarel-drive: the status bar does not show \"%s\" (%.0f%% of it differs)\n",
+                     text.c_str(), mismatch * 100);
+    }
+    return 1;
+}
 
 }  // namespace
 
@@ -1013,7 +1087,7 @@ int wmain(int argc, wchar_t** wideArgv) {
         return WaitFor([] { return !FindMain(); }, timeout(2)) ? 0 : fail("the window does not close");
     }
     if ((command == "press" || command == "rpress" || command == "hover" || command == "enabled" ||
-         command == "hint") &&
+         (command == "hint" && args.size() >= 4)) &&
         args.size() >= 3) {
         const auto control = ControlIndex(args[2]);
         if (!control) {
@@ -1035,21 +1109,9 @@ int wmain(int argc, wchar_t** wideArgv) {
         const POINT at = Centre(button);
         Approach(at.x, at.y);
         if (command == "hover") return 0;
-        const HWND status = StatusBar(main);
-        std::string last;
-        const bool shown = status && WaitFor(
-                                         [&] {
-                                             last = Utf8(TextOf(status).value_or(L""));
-                                             return !last.empty();
-                                         },
-                                         timeout(3));
-        if (!shown) {
-            std::fputs("tessarel-drive: the status bar gives no text to read\n", stderr);
-            return 3;
-        }
-        std::printf("%s\n", last.c_str());
-        return 0;
+        return StatusShows(main, args.size() >= 4 ? args[3] : std::string(), timeout(4));
     }
+    if (command == "status-shows" && args.size() >= 3) return StatusShows(main, args[2], timeout(3));
     if (command == "status") {
         const HWND status = StatusBar(main);
         if (!status) return fail("there is no status bar");
@@ -1116,6 +1178,8 @@ int wmain(int argc, wchar_t** wideArgv) {
                     state = "the preview is hidden";
                 } else if (PreviewText(main).empty()) {
                     state = "the preview is empty";
+                } else if (!Drawn(CaptureClient(edit))) {
+                    state = "the preview holds a text but the screen shows it blank";
                 } else {
                     return true;
                 }

@@ -2,8 +2,8 @@
 # The settings dialog by mouse and keys: opened by its tool-bar button, the line width field
 # selected and typed into; Escape and the close box close it and store nothing; Enter closes
 # nothing; "Aide" opens the help; "Ok" closes it and stores the width. The width then shows
-# where the window tells it (the custom button's menu, button 7's hint when the status bar can
-# be read), button 7 reformats to it, and it is in the registry and back after a restart.
+# where the window tells it (the custom button's menu, button 7's hint in the status bar), button
+# 7 reformats to it, and it is in the registry and back after a restart.
 #   settings.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -27,17 +27,14 @@ field_shows() { drive wait-dialog-text $dialog $width_field "$1" 5000 >/dev/null
 field_text() { drive dialog-text $dialog $width_field | tr -d '\r'; }
 closes() { drive gone-dialog $dialog 5000 >/dev/null 2>&1; }
 
-# The width that the window shows: button 7's hint and the custom button's menu.
+# The width that the window shows: button 7's hint in the status bar when the mouse is over it,
+# and the custom button's menu.
 check_width_shown() {
-    status=0
-    drive hint BtnForme 3000 > "$work/hint" 2>/dev/null || status=$?
-    hint=$(tr -d '\r' < "$work/hint")
-    if [ "$status" = 3 ]; then
-        echo "skipped: the status bar gives no text to read, button 7's hint is not checked"
-    elif printf '%s' "$hint" | grep -q "$1"; then
-        ok "$2: button 7's hint tells $1 ($hint)"
+    hint=$(printf 'Reformate les paragraphes \303\240 %s caract\303\250res par ligne' "$1")
+    if drive hint BtnForme "$hint" 5000 2>"$work/hint"; then
+        ok "$2: button 7's hint tells \"$hint\""
     else
-        fail "$2: button 7's hint does not tell $1: [$hint]"
+        fail "$2: button 7's hint does not tell the width $1: $(cat "$work/hint")"
     fi
     drive rpress BtnPerso
     drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
