@@ -30,6 +30,7 @@ e2e_init() {
     work=$(mktemp -d)
     wipe_settings
     trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM HUP
 }
 
 drive() { "$run" "$drive" "$@"; }
