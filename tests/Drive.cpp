@@ -49,6 +49,7 @@
 //   menu-shows <n> <text>         exit status 0 when the entry at place n (from 0, separators
 //                                 counted) shows the text
 //   menu-has <text>               exit status 0 when an item shows the text
+//   topmost|not-topmost [ms]      waits until the window stays in front of the others, or does not
 //   rect                          prints the window's left, top, right and bottom
 // The clipboard, as another program:
 //   put-rich                      puts a text with its HTML and rich-text forms
@@ -845,7 +846,7 @@ int Usage() {
         "wait-title|gone-title|wait-dialog|gone-dialog <caption> | dialog-text <caption> <id|text> | "
         "wait-dialog-text <caption> <id> <text> | wait-preview <text> | preview-visible | enabled <control> | focus | "
         "status | status-shows <text> | hint <control> <text> | wait-menu | gone-menu | menu-items | "
-        "menu-shows <n> <text> | menu-has <text> | rect | put-rich | put-image | "
+        "menu-shows <n> <text> | menu-has <text> | topmost | not-topmost | rect | put-rich | put-image | "
         "put-files | put-empty | text | dump | save-dump <file> | same-as <file>   [ms]\n",
         stderr);
     return 2;
@@ -1187,6 +1188,16 @@ int wmain(int argc, wchar_t** wideArgv) {
             },
             timeout(2));
         return visible ? 0 : fail(state);
+    }
+    if (command == "topmost") {
+        return WaitFor([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }, timeout(2))
+                   ? 0
+                   : fail("the window is not in front of the others");
+    }
+    if (command == "not-topmost") {
+        return WaitFor([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0; }, timeout(2))
+                   ? 0
+                   : fail("the window stays in front of the others");
     }
     if (command == "rect") {
         RECT r;

@@ -122,6 +122,15 @@ expect_clipboard() {
     fi
 }
 
+# After a click the focus is not on the button: a flat button never takes it.
+focus_not_on() {
+    focused=$(drive focus | tr -d '\r')
+    case "$focused" in
+    "Button $1") fail "after its click the keyboard focus is on $1" ;;
+    *) ok "after the click on $1 the focus is not on it ($focused)" ;;
+    esac
+}
+
 # The program's input is handled in order: once a right click on the custom button has opened
 # its menu (closed again by Escape), every key and click sent before has been handled.
 settle() {

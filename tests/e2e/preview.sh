@@ -29,9 +29,7 @@ start_program
 copy "$work/first"
 drive press BtnApercu
 expect_preview "$(cat "$work/first")" "opened by mouse"
-focused=$(drive focus | tr -d '\r')
-[ "$focused" = "Button BtnApercu" ] && fail "after its click the keyboard focus is on BtnApercu" ||
-    ok "after the click on BtnApercu the focus is not on it ($focused)"
+focus_not_on BtnApercu
 
 stop_program
 # The registry keeps the preview open (the value's name has a cedilla: matched without it).

@@ -30,15 +30,6 @@ t out8 '> Bonjour\n> '
 
 start_program
 
-# After a click the focus is not on the button: a flat button never takes it.
-focus_not_on() {
-    focused=$(drive focus | tr -d '\r')
-    case "$focused" in
-    "Button $1") fail "after its click the keyboard focus is on $1" ;;
-    *) ok "after the click on $1 the focus is not on it ($focused)" ;;
-    esac
-}
-
 n=0
 for button in BtnSupQuote BtnReturn BtnEgal BtnHTML BtnQPrint BtnAccent BtnForme BtnQuote; do
     n=$((n + 1))
