@@ -232,7 +232,8 @@ int OperationNumber(std::string_view digits, const std::string& line) {
 std::vector<Example> ReadExamples(const std::string& pageName, std::string_view page) {
     std::vector<Example> examples;
     const std::vector<Pre> pres = FindPres(page);
-    for (std::size_t k = 0; k < pres.size(); ++k) {
+    // Each example takes two blocks: the one before and the one after.
+    for (std::size_t k = 0; k < pres.size(); k += 2) {
         const Pre& before = pres[k];
         const std::string line = "line " + std::to_string(before.line) + ": ";
         auto attributes = before.attributes;
@@ -306,7 +307,6 @@ std::vector<Example> ReadExamples(const std::string& pageName, std::string_view 
         example.before = Unescape(before.content, line);
         example.after = Unescape(pres[k + 1].content, "line " + std::to_string(pres[k + 1].line) + ": ");
         examples.push_back(std::move(example));
-        ++k;
     }
     return examples;
 }
