@@ -51,24 +51,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::move(bytes).str();
 }
 
-void AppendCodePoint(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The value of a numeric reference's digits, or nothing when they are not all digits of the base.
 std::optional<char32_t> NumberOf(std::string_view digits, int base) {
     if (digits.empty() || digits.size() > 8) return std::nullopt;

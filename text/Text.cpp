@@ -29,6 +29,8 @@ char32_t CodePointOf(char32_t unit) {
     return IsByteUnit(unit) ? Cp1252ToUnicode(static_cast<unsigned char>(unit)) : unit - kForeignBase;
 }
 
+}  // namespace
+
 void AppendCodePoint(char32_t cp, std::string& out) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -46,6 +48,8 @@ void AppendCodePoint(char32_t cp, std::string& out) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when it is not valid
 // (overlong forms, surrogates and values past U+10FFFF included).

@@ -83,4 +83,7 @@ private:
 void AppendUtf8(std::string_view bytes, std::string& out);
 void AppendUtf8(std::u32string_view units, std::string& out);
 
+// Appends a code point's UTF-8 bytes.
+void AppendCodePoint(char32_t codePoint, std::string& out);
+
 }  // namespace tes
