@@ -1,7 +1,7 @@
 #!/bin/sh
 # The settings dialog by mouse and keys: opened by its tool-bar button, the line width field
 # selected and typed into; Escape and the close box close it and store nothing; Enter closes
-# nothing; "Aide" opens the help; "Ok" closes it and stores the width. The width then shows
+# nothing; "Aide" and F1 open the help; "Ok" closes it and stores the width. The width then shows
 # where the window tells it (the custom button's menu, button 7's hint in the status bar), button
 # 7 reformats to it, and it is in the registry and back after a restart.
 #   settings.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
@@ -91,6 +91,16 @@ if [ -f "$(dirname "$exe")/Tessarel.chm" ]; then
         drive gone-title "Aide de Tessarel" 10000 || fail "the help's close box leaves it open"
     else
         fail "the Aide button by mouse opens no help window"
+    fi
+    # F1 in a field opens the help too.
+    drive press-dialog $dialog $width_field
+    drive keys F1
+    if drive wait-title "Aide de Tessarel" 20000 2>/dev/null; then
+        ok "F1 in the width field opens the help"
+        drive press-close "Aide de Tessarel"
+        drive gone-title "Aide de Tessarel" 10000 || fail "the help's close box leaves it open"
+    else
+        fail "F1 in the width field opens no help window"
     fi
 else
     echo "skipped: no Tessarel.chm beside the program, the Aide button is not checked"
