@@ -32,6 +32,7 @@
 //   wait-preview <text> [ms]      waits until the preview holds the text (UTF-8)
 //   preview-visible [ms]          waits until the preview is there, shown, holds a text and the
 //                                 screen shows something drawn in it
+//   preview-hash                  prints a hash of the preview's pixels as the screen shows them
 //   enabled <control>             exit status 0 when the tool-bar button is enabled
 //   focus                         prints the window that has the program's keyboard focus: its
 //                                 class and its control (TMainForm, Button BtnUndo, Edit 101...)
@@ -1188,6 +1189,15 @@ int wmain(int argc, wchar_t** wideArgv) {
             },
             timeout(2));
         return visible ? 0 : fail(state);
+    }
+    if (command == "preview-hash") {
+        const HWND edit = Preview(main);
+        if (!edit || !IsWindowVisible(edit)) return fail("the preview is not shown");
+        const Picture picture = CaptureClient(edit);
+        std::vector<std::uint8_t> bytes(picture.pixels.size() * sizeof(std::uint32_t));
+        std::memcpy(bytes.data(), picture.pixels.data(), bytes.size());
+        std::printf("%016llx\n", static_cast<unsigned long long>(Hash(bytes)));
+        return 0;
     }
     if (command == "topmost") {
         return WaitFor([&] { return (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }, timeout(2))

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The tool bar by mouse: each of the eight operations clicked on a text copied by a Linux
+# The tool bar by mouse: the buttons' hints in the status bar under the mouse, the disabled
+# undo's too; each of the eight operations clicked on a text copied by a Linux
 # program (xclip), its result read back by xclip; the undo and its redo; after each click the
 # keyboard focus is not on the button, so that Space strikes nothing again. Then the custom
 # button: its menu opened by a right click, an operation chosen in it by a click, the button
@@ -29,6 +30,19 @@ t in8 'Bonjour\n'
 t out8 '> Bonjour\n> '
 
 start_program
+
+# The hints in the status bar, under the mouse; the undo's too while it is disabled.
+if drive hint BtnUndo "$(printf 'Annule (restaure) la derni\303\250re op\303\251ration (undo-redo)')" 5000; then
+    ok "the disabled undo button shows its hint"
+else
+    fail "the disabled undo button shows no hint"
+fi
+copy "$work/in1"
+if drive hint BtnSupQuote "$(printf 'Supprime les signes > en d\303\251but de paragraphes')" 5000; then
+    ok "button 1 shows its hint"
+else
+    fail "button 1 shows no hint"
+fi
 
 n=0
 for button in BtnSupQuote BtnReturn BtnEgal BtnHTML BtnQPrint BtnAccent BtnForme BtnQuote; do

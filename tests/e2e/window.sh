@@ -22,8 +22,17 @@ focus_not_on BtnTop
 
 # The preview's font: its button works with the preview open.
 drive press BtnApercu
-drive preview-visible 10000 || fail "the preview does not open"
+drive preview-visible 10000 || fatal "the preview does not open"
+drive wait-preview "$(cat "$work/text")" 10000 || fatal "the preview does not show the text"
+before=$(drive preview-hash)
 drive press BtnPolice
+changed=
+for _ in $(seq 50); do
+    [ "$(drive preview-hash)" != "$before" ] && { changed=1; break; }
+    sleep 0.1
+done
+[ -n "$changed" ] && ok "the font button by mouse changes the preview's font" ||
+    fail "the font button by mouse leaves the preview as it was"
 focus_not_on BtnPolice
 
 # The About box: its OK button and Escape close it.
