@@ -147,21 +147,28 @@ std::optional<std::wstring> TextOf(HWND hwnd) {
     return text;
 }
 
+BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+// A window's children, their children with them; the top-level windows.
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> list;
+    EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+std::vector<HWND> TopWindows() {
+    std::vector<HWND> list;
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
 HWND ChildOfClass(HWND parent, const wchar_t* className) {
-    struct Search {
-        const wchar_t* name;
-        HWND found;
-    } search{className, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (lstrcmpiW(ClassOf(child).c_str(), s->name) != 0) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (const HWND child : Children(parent)) {
+        if (lstrcmpiW(ClassOf(child).c_str(), className) == 0) return child;
+    }
+    return nullptr;
 }
 
 HWND Preview(HWND main) { return ChildOfClass(main, L"RICHEDIT50W"); }
@@ -182,24 +189,15 @@ HWND ToolBarButton(HWND main, int control) {
 
 // A shown top-level window of that class (any, when null) and caption, not the main window.
 HWND TopWindow(const wchar_t* className, const std::wstring& caption) {
-    struct Search {
-        const wchar_t* className;
-        const std::wstring* caption;
-        HWND found;
-    } search{className, &caption, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (!IsWindowVisible(hwnd) || hwnd == FindMain()) return TRUE;
-            if (s->className && lstrcmpiW(ClassOf(hwnd).c_str(), s->className) != 0) return TRUE;
-            wchar_t text[256] = {};
-            GetWindowTextW(hwnd, text, 256);
-            if (*s->caption != text) return TRUE;
-            s->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const HWND main = FindMain();
+    for (const HWND hwnd : TopWindows()) {
+        if (!IsWindowVisible(hwnd) || hwnd == main) continue;
+        if (className && lstrcmpiW(ClassOf(hwnd).c_str(), className) != 0) continue;
+        wchar_t text[256] = {};
+        GetWindowTextW(hwnd, text, 256);
+        if (caption == text) return hwnd;
+    }
+    return nullptr;
 }
 
 HWND FindDialog(const std::wstring& caption) { return TopWindow(L"#32770", caption); }
@@ -209,21 +207,12 @@ HWND DialogControl(HWND dialog, const std::string& which) {
     char* end = nullptr;
     const long id = std::strtol(which.c_str(), &end, 10);
     if (!which.empty() && end && *end == '\0') return GetDlgItem(dialog, static_cast<int>(id));
-    struct Search {
-        std::wstring text;
-        HWND found;
-    } search{Wide(which), nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            const auto text = TextOf(child);
-            if (!text || *text != s->text || !IsWindowVisible(child)) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const std::wstring wanted = Wide(which);
+    for (const HWND child : Children(dialog)) {
+        const auto text = TextOf(child);
+        if (text && *text == wanted && IsWindowVisible(child)) return child;
+    }
+    return nullptr;
 }
 
 HWND OpenMenu() {
