@@ -557,7 +557,9 @@ void MainWindow::LoadPreview(const Text& text) {
 
 void MainWindow::SetPreviewFont(std::string_view name) {
     previewFont_ = std::string(name);
-    previewFontHandle_ = OwnedFont(Wide(name).c_str(), Scale(kPreviewFontHeight));
+    // A fixed-pitch face stays fixed where the system lacks it and takes another.
+    const BYTE pitch = name == kFixedFont ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
+    previewFontHandle_ = OwnedFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
     if (const HWND edit = ControlWindow(Control::Edit)) {
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
     }
@@ -565,6 +567,7 @@ void MainWindow::SetPreviewFont(std::string_view name) {
 
 void MainWindow::SetStatusText(std::string_view text) {
     statusText_ = Wide(text);
+    SetWindowTextW(status_, statusText_.c_str());  // for screen readers and the like
     InvalidateRect(status_, nullptr, TRUE);
 }
 

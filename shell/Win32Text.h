@@ -41,10 +41,12 @@ inline Text FromWide(std::wstring_view wide) {
 class OwnedFont {
 public:
     OwnedFont() = default;
-    OwnedFont(const wchar_t* face, int height, int weight = FW_NORMAL) {
+    // The pitch and family let the system find a like face where this one is missing.
+    OwnedFont(const wchar_t* face, int height, int weight = FW_NORMAL, BYTE pitchAndFamily = DEFAULT_PITCH) {
         LOGFONTW font{};
         font.lfHeight = -height;
         font.lfWeight = weight;
+        font.lfPitchAndFamily = pitchAndFamily;
         font.lfCharSet = DEFAULT_CHARSET;
         font.lfQuality = CLEARTYPE_QUALITY;
         lstrcpynW(font.lfFaceName, face, LF_FACESIZE);

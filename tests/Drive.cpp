@@ -863,7 +863,10 @@ int StatusShows(HWND main, const std::string& text, DWORD ms) {
     double mismatch = 1.0;
     const bool shown = WaitFor(
         [&] {
+            // Spaces at the edges show as nothing.
             kept = Utf8(TextOf(status).value_or(L""));
+            kept.erase(0, kept.find_first_not_of(' '));
+            kept.erase(kept.find_last_not_of(' ') + 1);
             if (!kept.empty()) return kept == text;
             mismatch = StatusMismatch(status, wanted);
             return mismatch <= kSameText;
