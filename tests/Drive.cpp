@@ -82,6 +82,7 @@
 #include <vector>
 
 #include "shell/MainWindow.h"
+#include "shell/Win32Text.h"
 
 namespace {
 
@@ -95,22 +96,8 @@ static_assert(std::size(kNames) == tes::kControlCount);
 
 constexpr DWORD kDefaultWait = 10000;
 
-std::wstring Wide(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Utf8(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
+using tes::Utf8;
+using tes::Wide;
 
 // Waits for a condition, up to ms milliseconds.
 template <class Condition>
