@@ -16,11 +16,6 @@ namespace tes {
 #ifdef TES_HAVE_SHUFFLES
 namespace {
 
-bool HaveShuffles() {
-    static const bool have = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-    return have;
-}
-
 // For each 8-bit keep mask, the indices that gather the kept bytes of eight to the front.
 constexpr auto kPackIndices = [] {
     std::array<std::array<std::uint8_t, 8>, 256> table{};
@@ -157,18 +152,19 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuoteMarkBlocksSsse3(const c
 
 std::size_t QuoteMarkBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n,
                             [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,
-                            [[maybe_unused]] char& back2, [[maybe_unused]] char& back1) {
+                            [[maybe_unused]] char& back2, [[maybe_unused]] char& back1,
+                            [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
-    if (HaveShuffles()) return QuoteMarkBlocksSsse3(in, n, out, o, back2, back1);
+    if (level >= Level::Ssse3Popcnt) return QuoteMarkBlocksSsse3(in, n, out, o, back2, back1);
 #endif
     return 0;
 }
 
 std::size_t QuotedPrintableBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n,
                                   [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,
-                                  [[maybe_unused]] bool decode) {
+                                  [[maybe_unused]] bool decode, [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
-    if (HaveShuffles()) return QuotedPrintableBlocksSsse3(in, n, out, o, decode);
+    if (level >= Level::Ssse3Popcnt) return QuotedPrintableBlocksSsse3(in, n, out, o, decode);
 #endif
     return 0;
 }

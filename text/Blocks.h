@@ -3,17 +3,20 @@
 
 #include <cstddef>
 
+#include "CpuLevel.h"
+
 namespace tes {
 
 // Runs the quoted-printable rules (with codes when decode is set, or soft breaks alone) over
 // whole blocks of in, from the start, writing to out, which may be in. Stops where the blocks
 // end, short of the text's end, and returns where the rest is to be read from; o is where the
-// rest is to be written. Does nothing (returns 0) without the processor's byte shuffles.
-std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, char* out, std::size_t& o, bool decode);
+// rest is to be written. Does nothing (returns 0) below Level::Ssse3Popcnt.
+std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, char* out, std::size_t& o, bool decode, Level level);
 
 // Removes quote marks, as RemoveQuoteMarks does, over whole blocks of in from the start; the
 // same contract as above, and back2 and back1 become the two input bytes before the returned
 // position.
-std::size_t QuoteMarkBlocks(const char* in, std::size_t n, char* out, std::size_t& o, char& back2, char& back1);
+std::size_t QuoteMarkBlocks(const char* in, std::size_t n, char* out, std::size_t& o, char& back2, char& back1,
+                            Level level);
 
 }  // namespace tes

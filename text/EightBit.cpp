@@ -102,14 +102,43 @@ __attribute__((target("ssse3"))) std::size_t StripEightBitSsse3(const char* in, 
     return i;
 }
 
-// The widest of the above that this processor has; returns how many bytes it did.
-std::size_t StripEightBitShuffled(const char* in, std::size_t n, char* out) {
-    static const int level = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
-    if (level == 2) return StripEightBitAvx2(in, n, out);
-    if (level == 1) return StripEightBitSsse3(in, n, out);
+// The widest of the above that the level allows; returns how many bytes it did.
+std::size_t StripEightBitShuffled(const char* in, std::size_t n, char* out, Level level) {
+    if (level >= Level::Avx2) return StripEightBitAvx2(in, n, out);
+    if (level >= Level::Ssse3Popcnt) return StripEightBitSsse3(in, n, out);
     return 0;
 }
 #endif
+
+// Mail text is mostly 7-bit: each block is copied whole, then its few bytes with the high bit
+// set are looked up. Each returns where it stopped.
+#if defined(__SSE2__)
+std::size_t StripEightBitSse2(const char* in, std::size_t n, char* out, std::size_t i) {
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
+        for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high != 0; high &= high - 1) {
+            const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high));
+            out[k] = static_cast<char>(kSevenBit[Code(in[k])]);
+        }
+    }
+    return i;
+}
+#endif
+
+std::size_t StripEightBitSwar(const char* in, std::size_t n, char* out, std::size_t i) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    for (; std::endian::native == std::endian::little && i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        std::memcpy(out + i, &word, 8);
+        for (std::uint64_t high = word & kHighBits; high != 0; high &= high - 1) {
+            const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high) / 8);
+            out[k] = static_cast<char>(kSevenBit[Code(in[k])]);
+        }
+    }
+    return i;
+}
 
 }  // namespace
 
@@ -118,31 +147,18 @@ std::size_t StripEightBit(std::basic_string_view<U> in, U* out) {
     const std::size_t n = in.size();
     std::size_t i = 0;
     if constexpr (sizeof(U) == 1) {
+        const Level level = ActiveLevel();
 #ifdef TES_HAVE_SHUFFLES
-        i = StripEightBitShuffled(in.data(), n, out);
+        i = StripEightBitShuffled(in.data(), n, out, level);
 #endif
-        // Mail text is mostly 7-bit: each block is copied whole, then its few bytes with the
-        // high bit set are looked up.
+        // What the wide blocks left, a narrower block at a time.
 #if defined(__SSE2__)
-        for (; i + 16 <= n; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
-            for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high != 0; high &= high - 1) {
-                const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high));
-                out[k] = static_cast<U>(kSevenBit[Code(in[k])]);
-            }
-        }
+        if (level >= Level::Sse2)
+            i = StripEightBitSse2(in.data(), n, out, i);
+        else if (level >= Level::Swar)
+            i = StripEightBitSwar(in.data(), n, out, i);
 #else
-        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-        for (; std::endian::native == std::endian::little && i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in.data() + i, 8);
-            std::memcpy(out + i, &word, 8);
-            for (std::uint64_t high = word & kHighBits; high != 0; high &= high - 1) {
-                const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high) / 8);
-                out[k] = static_cast<U>(kSevenBit[Code(in[k])]);
-            }
-        }
+        if (level >= Level::Swar) i = StripEightBitSwar(in.data(), n, out, i);
 #endif
     }
     for (; i < n; ++i) {

@@ -11,8 +11,9 @@ std::size_t JoinLines(std::basic_string_view<U> in, U* out) {
     const std::size_t n = in.size();
     auto lineEndAt = [&](std::size_t k) { return k + 1 < n && p[k] == U('\r') && p[k + 1] == U('\n'); };
     std::size_t i = 0, o = 0;
+    const Level level = ActiveLevel();
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('\r'));
+        CopyUntil(p, n, i, out, o, U('\r'), level);
         if (i == n) break;
 
         if (!lineEndAt(i)) {
@@ -39,9 +40,10 @@ std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
-    if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, false);
+    const Level level = ActiveLevel();
+    if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, false, level);
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('='));
+        CopyUntil(p, n, i, out, o, U('='), level);
         if (i == n) break;
         if (i + 2 < n && p[i + 1] == U('\r') && p[i + 2] == U('\n')) {
             i += 3;

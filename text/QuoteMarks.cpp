@@ -45,10 +45,11 @@ std::size_t RemoveQuoteMarks(std::basic_string_view<U> in, U* out) {
     // at the end of out, so they are read back from there: in place, the input behind i may
     // already be overwritten.
     U back2 = 0, back1 = 0;
-    if constexpr (sizeof(U) == 1) i = QuoteMarkBlocks(p, n, out, o, back2, back1);
+    const Level level = ActiveLevel();
+    if constexpr (sizeof(U) == 1) i = QuoteMarkBlocks(p, n, out, o, back2, back1, level);
     while (i < n) {
         const std::size_t runStart = i;
-        CopyUntil(p, n, i, out, o, U('>'));
+        CopyUntil(p, n, i, out, o, U('>'), level);
         if (i - runStart >= 2) {
             back2 = out[o - 2];
             back1 = out[o - 1];

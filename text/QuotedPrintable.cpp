@@ -37,9 +37,10 @@ std::size_t DecodeQuotedPrintable(std::basic_string_view<U> in, U* out) {
     // The unit at k, or 0 (as the text's end reads) past the end.
     auto at = [&](std::size_t k) -> std::uint32_t { return k < n ? Code(p[k]) : 0; };
     std::size_t i = 0, o = 0;
-    if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, true);
+    const Level level = ActiveLevel();
+    if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, true, level);
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('='));
+        CopyUntil(p, n, i, out, o, U('='), level);
         if (i == n) break;
         if (at(i + 1) == '\r' && at(i + 2) == '\n') {
             i += 3;  // soft line break

@@ -20,16 +20,20 @@ std::size_t FillLinesSize(std::size_t length, int width) {
     return length + length / 2 + 2 * (length / w) + 4;
 }
 
-// The position of the last space in (after, at], or after when there is none.
+// The position of the last space in (after, at], or after when there is none. Sixteen bytes
+// at a time from Level::Sse2 on where SSE2 is compiled; one unit at a time otherwise.
 template <class U>
-std::size_t LastSpace(const U* p, std::size_t after, std::size_t at) {
+std::size_t LastSpace(const U* p, std::size_t after, std::size_t at, [[maybe_unused]] Level level) {
 #if defined(__SSE2__)
     if constexpr (sizeof(U) == 1) {
-        // Sixteen bytes at a time, backwards: the highest space of a block is the last one.
-        for (; at >= after + 16; at -= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 15));
-            const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
-            if (spaces != 0) return at - 15 + static_cast<std::size_t>(31 - std::countl_zero(spaces));
+        if (level >= Level::Sse2) {
+            // Sixteen bytes at a time, backwards: the highest space of a block is the last one.
+            for (; at >= after + 16; at -= 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at - 15));
+                const unsigned spaces =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+                if (spaces != 0) return at - 15 + static_cast<std::size_t>(31 - std::countl_zero(spaces));
+            }
         }
     }
 #endif
@@ -43,6 +47,7 @@ std::size_t FillLines(std::basic_string_view<U> in, int width, U* out) {
     const std::size_t n = in.size();
     const std::size_t w = static_cast<std::size_t>(width);
     std::size_t i = 0, o = 0;
+    const Level level = ActiveLevel();
     auto putLine = [&](std::size_t from, std::size_t to, bool lineEnd) {
         std::memcpy(out + o, p + from, (to - from) * sizeof(U));
         o += to - from;
@@ -76,7 +81,7 @@ std::size_t FillLines(std::basic_string_view<U> in, int width, U* out) {
         }
         // Break at the last space of columns 2 to width, dropping it; without one, cut the
         // word after width characters.
-        std::size_t space = LastSpace(p, i, next - 1);
+        std::size_t space = LastSpace(p, i, next - 1, level);
         if (space > i) {
             putLine(i, space, true);
             i = space + 1;

@@ -273,8 +273,9 @@ std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
     // A NUL ends the scan: the rest is copied as it is.
     const std::size_t n = FindUnit(in, U(0), 0);
     std::size_t i = 0, o = 0;
+    const Level level = ActiveLevel();
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('&'));
+        CopyUntil(p, n, i, out, o, U('&'), level);
         if (i == n) break;
         // The eight units from the "&" on as a little-endian word of bytes: a unit past the
         // end reads as 0, a foreign one as 0xFF; neither is ";" nor in any reference.

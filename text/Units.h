@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include "CpuLevel.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -57,18 +59,20 @@ inline void MoveUnits(U* to, const U* from, std::size_t n) {
 
 // Copies the units from in[i] on to out[o] on, up to the first unit equal to stop or the end
 // (n), advancing i and o past what was copied. out is either in itself, with o <= i, or a
-// separate buffer: every unit is read before anything is written over it.
+// separate buffer: every unit is read before anything is written over it. level is the
+// caller's ActiveLevel(), read once per transformation.
 //
 // Whole blocks are stored even past the stop unit where that is safe: into a separate buffer,
 // over the very same bytes, or far enough behind the reading. The units stored past o are
 // written again later.
 inline void CopyUntil(const char32_t* in, std::size_t n, std::size_t& i, char32_t* out, std::size_t& o,
-                      char32_t stop) {
+                      char32_t stop, Level) {
     while (i < n && in[i] != stop) out[o++] = in[i++];
 }
-inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop) {
+
 #if defined(__SSE2__)
-    // Sixteen bytes at a time.
+// Sixteen bytes at a time, up to the block holding the stop byte.
+inline void CopyUntilSse2(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop) {
     const __m128i pattern = _mm_set1_epi8(stop);
     while (i + 16 <= n) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
@@ -83,8 +87,12 @@ inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, 
         }
         if (hits != 0) return;
     }
-#else
-    // Eight bytes at a time, looking for the stop byte in a word by the zero-byte test.
+}
+#endif
+
+// Eight bytes at a time, looking for the stop byte in a word by the zero-byte test, up to the
+// word holding it.
+inline void CopyUntilSwar(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
         const std::uint64_t pattern = kOnes * static_cast<unsigned char>(stop);
@@ -104,6 +112,17 @@ inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, 
             if (hits != 0) return;
         }
     }
+}
+
+inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop,
+                      Level level) {
+#if defined(__SSE2__)
+    if (level >= Level::Sse2)
+        CopyUntilSse2(in, n, i, out, o, stop);
+    else if (level >= Level::Swar)
+        CopyUntilSwar(in, n, i, out, o, stop);
+#else
+    if (level >= Level::Swar) CopyUntilSwar(in, n, i, out, o, stop);
 #endif
     while (i < n && in[i] != stop) out[o++] = in[i++];
 }
