@@ -1,6 +1,8 @@
-// Whole texts through the operations: any length, foreign characters, the chain's order.
+// Whole texts through the operations: any length, foreign characters, the chain's order; at
+// every processor level.
 #include <gtest/gtest.h>
 
+#include "AtEachLevel.h"
 #include "Notation.h"
 #include "text/Operations.h"
 
@@ -13,7 +15,10 @@ std::string Repeat(std::string_view s, std::size_t times) {
     return out;
 }
 
-TEST(Operations, TransformTextsOfAnyLengthWhole) {
+class Operations : public AtEachLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, Operations, testing::ValuesIn(kLevels), LevelTestName);
+
+TEST_P(Operations, TransformTextsOfAnyLengthWhole) {
     // Far past 32000 bytes, with the last line quoted.
     const std::string body = Repeat("> a line of quoted text =E9\r\n", 4000) + "> end";
     const Text result = RunOperation(Operation::RemoveQuoteMarks, Text::FromCp1252(body), {});
@@ -24,7 +29,7 @@ TEST(Operations, TransformTextsOfAnyLengthWhole) {
     EXPECT_EQ(quoted.Length(), 60000u + 2u * 20001u);
 }
 
-TEST(Operations, KeepForeignCharactersInPlace) {
+TEST_P(Operations, KeepForeignCharactersInPlace) {
     // Each operation on a text with foreign characters gives what it gives on the same text
     // with a plain letter in their place, the letters put back.
     const std::string foreign[] = {"\u0142", "\u03b1", "\u2192", "\U0001F600", "\u4e2d"};
@@ -46,17 +51,17 @@ TEST(Operations, KeepForeignCharactersInPlace) {
     }
 }
 
-TEST(Operations, StripEightBitLeavesForeignCharacters) {
+TEST_P(Operations, StripEightBitLeavesForeignCharacters) {
     EXPECT_EQ(RunOperation(Operation::StripEightBit, U8("\u00e9\u0119\u00e8"), {}).ToUtf8(), "e\u0119e");
 }
 
-TEST(Operations, QuoteSymbolMayHoldForeignCharacters) {
+TEST_P(Operations, QuoteSymbolMayHoldForeignCharacters) {
     Options options;
     options.QuoteSymbol = U8("\u2192 ");
     EXPECT_EQ(RunOperation(Operation::AddQuoteMarks, T("a⏎b"), options).ToUtf8(), "\u2192 a\r\n\u2192 b");
 }
 
-TEST(Operations, ClampLineWidthToWhatFillLinesTakes) {
+TEST_P(Operations, ClampLineWidthToWhatFillLinesTakes) {
     EXPECT_EQ(ClampLineWidth(-5), 1);
     EXPECT_EQ(ClampLineWidth(0), 1);
     EXPECT_EQ(ClampLineWidth(72), 72);
@@ -69,7 +74,7 @@ TEST(Operations, ClampLineWidthToWhatFillLinesTakes) {
               Repeat("word ", 50).substr(0, 249) + "\r\n" + Repeat("word ", 10));
 }
 
-TEST(Operations, ChainRunsTheChosenInTheOrderOneToEightWithLineBreaksAfterTheDecodings) {
+TEST_P(Operations, ChainRunsTheChosenInTheOrderOneToEightWithLineBreaksAfterTheDecodings) {
     OperationSet chosen{};
     chosen[7] = true;  // AddQuoteMarks, chosen first...
     chosen[0] = true;  // ...and RemoveQuoteMarks: still removes before it adds

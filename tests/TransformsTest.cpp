@@ -1,8 +1,10 @@
 // The transformations on the examples of their contracts, in the tables' notation
 // (Notation.h). Every case also runs on wide units, with a foreign character put at the end
-// of the input, where it must come out at the end of the result and change nothing else.
+// of the input, where it must come out at the end of the result and change nothing else. The
+// tables and the comparisons of the block-wise paths run at every processor level.
 #include <gtest/gtest.h>
 
+#include "AtEachLevel.h"
 #include "Notation.h"
 #include "text/Operations.h"
 #include "text/Transforms.h"
@@ -37,10 +39,10 @@ Text Apply(const Case& c, Text input) {
     return input;
 }
 
-class TransformTable : public testing::TestWithParam<Case> {};
+class TransformTable : public AtLevel<std::tuple<Case, Level>> {};
 
 TEST_P(TransformTable, GivesTheExpectedBytes) {
-    const Case& c = GetParam();
+    const Case& c = std::get<0>(GetParam());
     const std::string input = Bytes(c.input);
     const std::string expected = c.output ? Bytes(c.output) : input;
     const Text result = Apply(c, Text::FromCp1252(input));
@@ -91,7 +93,8 @@ const Case kQuoteCases[] = {
     {Kind::Remove, "", ""},
     {Kind::Remove, "é⏎>␣à>>␣€", "é⏎à>€"},
 };
-INSTANTIATE_TEST_SUITE_P(QuoteMarks, TransformTable, testing::ValuesIn(kQuoteCases));
+INSTANTIATE_TEST_SUITE_P(QuoteMarks, TransformTable, testing::Combine(testing::ValuesIn(kQuoteCases), testing::ValuesIn(kLevels)),
+                         CaseAtLevelName<Case>);
 
 const Case kLineBreakCases[] = {
     {Kind::Join, "a⏎b", "a␣b"},
@@ -120,7 +123,8 @@ const Case kLineBreakCases[] = {
     {Kind::Soft, "a=", nullptr},
     {Kind::Soft, "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(LineBreaks, TransformTable, testing::ValuesIn(kLineBreakCases));
+INSTANTIATE_TEST_SUITE_P(LineBreaks, TransformTable, testing::Combine(testing::ValuesIn(kLineBreakCases), testing::ValuesIn(kLevels)),
+                         CaseAtLevelName<Case>);
 
 const Case kQuotedPrintableCases[] = {
     {Kind::QuotedPrintable, "caf=E9", "café"},
@@ -146,7 +150,8 @@ const Case kQuotedPrintableCases[] = {
     {Kind::QuotedPrintable, "=é9", nullptr},
     {Kind::QuotedPrintable, "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(QuotedPrintable, TransformTable, testing::ValuesIn(kQuotedPrintableCases));
+INSTANTIATE_TEST_SUITE_P(QuotedPrintable, TransformTable, testing::Combine(testing::ValuesIn(kQuotedPrintableCases), testing::ValuesIn(kLevels)),
+                         CaseAtLevelName<Case>);
 
 const Case kEightBitCases[] = {
     {Kind::Strip, "Élève à l'école", "Eleve a l'ecole"},
@@ -162,7 +167,8 @@ const Case kEightBitCases[] = {
     {Kind::Strip, "plain 7-bit text, ~!@#$%^&*()", nullptr},
     {Kind::Strip, "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(EightBit, TransformTable, testing::ValuesIn(kEightBitCases));
+INSTANTIATE_TEST_SUITE_P(EightBit, TransformTable, testing::Combine(testing::ValuesIn(kEightBitCases), testing::ValuesIn(kLevels)),
+                         CaseAtLevelName<Case>);
 
 const Case kFillCases[] = {
     {Kind::Fill, "aaaa␣bbbb␣cccc␣dddd", "aaaa␣bbbb⏎cccc␣dddd"},
@@ -188,9 +194,13 @@ const Case kFillCases[] = {
     {Kind::Reformat, "abc⏎", "abc␣"},
     {Kind::Reformat, "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Reformat, TransformTable, testing::ValuesIn(kFillCases));
+INSTANTIATE_TEST_SUITE_P(Reformat, TransformTable, testing::Combine(testing::ValuesIn(kFillCases), testing::ValuesIn(kLevels)),
+                         CaseAtLevelName<Case>);
 
-TEST(StripEightBit, MapsEveryByteAlikeAtAnyPlaceInALongText) {
+class StripEightBitAtLevel : public AtEachLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, StripEightBitAtLevel, testing::ValuesIn(kLevels), LevelTestName);
+
+TEST_P(StripEightBitAtLevel, MapsEveryByteAlikeAtAnyPlaceInALongText) {
     // Long enough for the block-wise paths, with every byte at every offset within a block.
     std::string text;
     for (int round = 0; round < 40; ++round)
@@ -211,7 +221,10 @@ std::string OnWideUnits(Text (*operation)(Text), const std::string& bytes) {
     return std::string(U8(utf8.substr(0, utf8.size() - 3)).Bytes());
 }
 
-TEST(DecodeQuotedPrintable, BlockWisePathsAgreeWithTheUnitWiseOnes) {
+class DecodeQuotedPrintableAtLevel : public AtEachLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, DecodeQuotedPrintableAtLevel, testing::ValuesIn(kLevels), LevelTestName);
+
+TEST_P(DecodeQuotedPrintableAtLevel, BlockWisePathsAgreeWithTheUnitWiseOnes) {
     // Codes and breaks at every offset of a block, straddling blocks and ending the text.
     const std::string sample = Bytes("caf=E9=⏎=3D41==41=00=e9=G1=␣⏎=\r=⏎x=C3=A9=⏎=⏎=");
     for (std::size_t offset = 0; offset < 40; ++offset) {
@@ -223,7 +236,10 @@ TEST(DecodeQuotedPrintable, BlockWisePathsAgreeWithTheUnitWiseOnes) {
     }
 }
 
-TEST(RemoveQuoteMarks, BlockWisePathAgreesWithTheUnitWiseOne) {
+class RemoveQuoteMarksAtLevel : public AtEachLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, RemoveQuoteMarksAtLevel, testing::ValuesIn(kLevels), LevelTestName);
+
+TEST_P(RemoveQuoteMarksAtLevel, BlockWisePathAgreesWithTheUnitWiseOne) {
     // Marks, marks with spaces, line ends and lone ">" at every offset of a block, and at the
     // text's start.
     const std::string sample = Bytes(">␣>>␣a⏎>␣>␣b␣>␣c␣>>␣d->>e⏎␣>␣f\n>␣g\r>>⏎⏎>>>␣␣h⏎>");
@@ -236,7 +252,10 @@ TEST(RemoveQuoteMarks, BlockWisePathAgreesWithTheUnitWiseOne) {
     }
 }
 
-TEST(FillLines, BlockWiseSearchAgreesWithTheUnitWiseOne) {
+class FillLinesAtLevel : public AtEachLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, FillLinesAtLevel, testing::ValuesIn(kLevels), LevelTestName);
+
+TEST_P(FillLinesAtLevel, BlockWiseSearchAgreesWithTheUnitWiseOne) {
     // Words of every length up to 40, single and double spaces, some line ends.
     std::string text;
     for (int k = 0; text.size() < 20000; ++k) {
@@ -249,6 +268,31 @@ TEST(FillLines, BlockWiseSearchAgreesWithTheUnitWiseOne) {
         const std::string narrow(FillLines(Text::FromCp1252(text), width).Bytes());
         const std::string fromWide = FillLines(wide, width).ToUtf8();
         EXPECT_TRUE(Text::FromCp1252(narrow).ToUtf8() == fromWide.substr(0, fromWide.size() - 3)) << width;
+    }
+}
+
+class OperationsAtLevel : public AtEachLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, OperationsAtLevel, testing::ValuesIn(kLevels), LevelTestName);
+
+TEST_P(OperationsAtLevel, EveryOperationGivesWhatThePlainLevelGivesAtEveryOffset) {
+    // Each operation's special bytes, and bytes with the high bit set, at every offset of a
+    // block and of a word, straddling both and ending the text.
+    const std::string sample = Bytes(">␣>>␣a=E9=⏎⏎⏎b␣␣⏎c&eacute;&amp&lt;=3D\r>␣é«Ça»␣d=␣⏎=\r=⏎&#233;⏎>");
+    Options options;
+    options.LineWidth = 7;
+    for (int op = 1; op <= kOperationCount; ++op) {
+        for (std::size_t offset = 0; offset < 40; ++offset) {
+            for (const std::string& text : {std::string(offset, 'x') + sample, sample + std::string(offset, 'y'),
+                                            std::string(offset, ' ') + sample + sample}) {
+                const Text here = RunOperation(static_cast<Operation>(op), Text::FromCp1252(text), options);
+                std::string plain;
+                {
+                    const ForcedLevel unitWise(Level::Plain);
+                    plain = RunOperation(static_cast<Operation>(op), Text::FromCp1252(text), options).Bytes();
+                }
+                EXPECT_EQ(Show(here.Bytes()), Show(plain)) << "operation " << op << ", " << Show(text);
+            }
+        }
     }
 }
 
