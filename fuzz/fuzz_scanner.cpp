@@ -1,10 +1,12 @@
 // The entity scanner on any stream, with buffers of any size: each token's text is the
 // stream's bytes at its position, positions increase and tokens never overlap; and the
-// one-pass decoder gives what the reference-by-reference decoding gives.
+// one-pass decoder gives what the reference-by-reference decoding gives, at every processor
+// level.
 #include <string>
 
 #include "Check.h"
 #include "Reference.h"
+#include "text/CpuLevel.h"
 #include "text/TesParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -38,5 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     fast.resize(tes::DecodeHtmlEntities(std::string_view(stream), fast.data()));
     if (stream.size() < tes::ScanBufferSize) Check(fast == reference::DecodeHtmlEntities(stream));
     Check(fast.size() <= stream.size());
+    for (const tes::Level level : tes::kLevels) {
+        if (level >= tes::BestLevel()) continue;
+        const tes::ForcedLevel forced(level);
+        std::string atLevel(stream);
+        atLevel.resize(tes::DecodeHtmlEntities(std::string_view(stream), atLevel.data()));
+        Check(atLevel == fast);
+    }
     return 0;
 }

@@ -1,10 +1,12 @@
 // Every transformation on any input: the invariants of their contracts hold, and a foreign
-// character behaves like an ordinary one that stays in place.
+// character behaves like an ordinary one that stays in place. Every processor level below the
+// best gives the very same bytes as the best.
 #include <algorithm>
 #include <string>
 
 #include "Check.h"
 #include "Reference.h"
+#include "text/CpuLevel.h"
 #include "text/Operations.h"
 #include "text/Transforms.h"
 
@@ -119,5 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     });
     Check(back == out);
     Check(foreign == static_cast<std::size_t>(std::count(input.begin(), input.end(), kStandIn)));
+
+    // The narrow paths at each lower level.
+    for (const tes::Level level : tes::kLevels) {
+        if (level >= tes::BestLevel()) continue;
+        const tes::ForcedLevel forced(level);
+        const tes::Text atLevel =
+            tes::RunOperation(static_cast<tes::Operation>(op), tes::Text::FromCp1252(in), options);
+        Check(!atLevel.IsWide() && atLevel.Bytes() == out);
+        std::string filledAtLevel(tes::FillLinesSize(in.size(), width), '\0');
+        filledAtLevel.resize(tes::FillLines(in, width, filledAtLevel.data()));
+        Check(filledAtLevel == filled);
+    }
     return 0;
 }
