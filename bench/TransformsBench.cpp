@@ -1,13 +1,17 @@
 // Throughput of each transformation on mail-like text, as a ratio to a plain memory copy of
-// the same size in the same run.
+// the same size in the same run. --level=NAME (Plain, Swar, Sse2, Ssse3Popcnt, Avx2) runs them
+// at a lower processor level than this machine's best, to compare the code paths.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "MailText.h"
+#include "text/CpuLevel.h"
 #include "text/TesParser.h"
 #include "text/Transforms.h"
 
@@ -119,6 +123,21 @@ TES_BENCH(DecodeHtmlEntitiesBench);
 TES_BENCH(DecodeHtmlEntitiesWithoutAmpersandBench);
 
 int main(int argc, char** argv) {
+    std::optional<tes::ForcedLevel> forced;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view arg(argv[k]);
+        if (arg.substr(0, 8) != "--level=") continue;
+        for (const tes::Level level : tes::kLevels)
+            if (arg.substr(8) == tes::LevelName(level)) forced.emplace(level);
+        if (!forced) {
+            std::cerr << "unknown level in " << arg << "; the levels are Plain, Swar, Sse2, Ssse3Popcnt and Avx2\n";
+            return 2;
+        }
+        for (int j = k; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --k;
+    }
+    benchmark::AddCustomContext("level", tes::LevelName(tes::ActiveLevel()));
     benchmark::Initialize(&argc, argv);
     tes::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
