@@ -220,6 +220,13 @@ private:
     HANDLE handle_;
 };
 
+// A memory block made for the clipboard.
+ClipboardHandle Owned(UINT id, GlobalBlock block) {
+    ClipboardHandle handle(id, block.Get());
+    block.Release();
+    return handle;
+}
+
 // A fresh handle of a snapshot's format, for the clipboard to own.
 ClipboardHandle Make(const ClipboardFormat& format) {
     switch (HoldingOf(format.id)) {
@@ -232,23 +239,14 @@ ClipboardHandle Make(const ClipboardFormat& format) {
         std::memcpy(&picture, format.bytes.data(), std::min(format.bytes.size(), sizeof picture));
         picture.hMF = CopyMetaFileW(static_cast<HMETAFILE>(format.object.get()), nullptr);
         if (!picture.hMF) throw std::bad_alloc();
-        GlobalBlock block(sizeof picture);
-        if (const GlobalView view(block.Get()); view.Data()) {
-            std::memcpy(view.Data(), &picture, sizeof picture);
-        } else {
+        try {
+            return Owned(format.id, Copy(&picture, sizeof picture));
+        } catch (...) {
             DeleteMetaFile(picture.hMF);
-            throw std::bad_alloc();
+            throw;
         }
-        ClipboardHandle handle(format.id, block.Get());
-        block.Release();
-        return handle;
     }
-    default: {
-        GlobalBlock block = Copy(format.bytes.data(), format.bytes.size());
-        ClipboardHandle handle(format.id, block.Get());
-        block.Release();
-        return handle;
-    }
+    default: return Owned(format.id, Copy(format.bytes.data(), format.bytes.size()));
     }
 }
 

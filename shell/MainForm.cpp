@@ -164,8 +164,9 @@ void MainForm::ApplyFont() {
 }
 
 void MainForm::ApplyLineWidth() {
-    const std::string width = std::to_string(ClampLineWidth(settings_.Frame.Operation.LineWidth));
-    view_.SetImage(Control::BtnForme, ClampLineWidth(settings_.Frame.Operation.LineWidth));
+    const int inUse = ClampLineWidth(settings_.Frame.Operation.LineWidth);
+    const std::string width = std::to_string(inUse);
+    view_.SetImage(Control::BtnForme, inUse);
     view_.SetHint(Control::BtnForme, "| Reformate les paragraphes à " + width + " caractères par ligne");
     view_.SetCaption(Control::Option6, "Reformater les lignes à " + width + " caractères");
 }
