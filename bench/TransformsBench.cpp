@@ -70,10 +70,10 @@ void FillLinesBench(benchmark::State& state) {
 }
 
 void DecodeHtmlEntitiesBench(benchmark::State& state) {
-    Measure(state, MailKind::Html, 1, [](std::string_view in, char* out) { return DecodeHtmlEntities(in, out); });
+    Measure(state, MailKind::Html, 1, [](std::string_view in, char* out) { return DecodeHtmlEntities(in, out).written; });
 }
 void DecodeHtmlEntitiesWithoutAmpersandBench(benchmark::State& state) {
-    Measure(state, MailKind::Plain, 1, [](std::string_view in, char* out) { return DecodeHtmlEntities(in, out); });
+    Measure(state, MailKind::Plain, 1, [](std::string_view in, char* out) { return DecodeHtmlEntities(in, out).written; });
 }
 
 // Prints the usual table, then each benchmark's throughput against the copy of its size.

@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     // Decoding: the one pass equals the replacements made one by one on a whole-text scan.
     std::string fast(stream);
-    fast.resize(tes::DecodeHtmlEntities(std::string_view(stream), fast.data()));
+    fast.resize(tes::DecodeHtmlEntities(std::string_view(stream), fast.data()).written);
     if (stream.size() < tes::ScanBufferSize) Check(fast == reference::DecodeHtmlEntities(stream));
     Check(fast.size() <= stream.size());
     for (const tes::Level level : tes::kLevels) {
         if (level >= tes::BestLevel()) continue;
         const tes::ForcedLevel forced(level);
         std::string atLevel(stream);
-        atLevel.resize(tes::DecodeHtmlEntities(std::string_view(stream), atLevel.data()));
+        atLevel.resize(tes::DecodeHtmlEntities(std::string_view(stream), atLevel.data()).written);
         Check(atLevel == fast);
     }
     return 0;

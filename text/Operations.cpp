@@ -1,6 +1,7 @@
 #include "Operations.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "TesParser.h"
@@ -40,6 +41,30 @@ Text InPlace(Text text, Kernel kernel) {
     return text;
 }
 
+// Runs a decoding (which returns a Decoded) in place. When it stops short on Windows-1252
+// bytes, the text is widened from that point, what was decoded and what is left, and the rest
+// is decoded on the wide units.
+template <class Kernel>
+Text Decode(Text text, Kernel kernel) {
+    std::optional<Units<char32_t>> widened;
+    text.Mutate([&](auto& units) {
+        const Decoded done = kernel(units.View(), units.data());
+        if (done.read == units.size()) {
+            units.SetSize(done.written);
+            return;
+        }
+        const std::size_t rest = units.size() - done.read;
+        Units<char32_t> wide(done.written + rest);
+        char32_t* w = wide.data();
+        for (std::size_t k = 0; k < done.written; ++k) w[k] = Code(units.data()[k]);
+        for (std::size_t k = 0; k < rest; ++k) w[done.written + k] = Code(units.data()[done.read + k]);
+        const Decoded tail = kernel(std::u32string_view(w + done.written, rest), w + done.written);
+        wide.SetSize(done.written + tail.written);
+        widened = std::move(wide);
+    });
+    return widened ? Text::FromUnits(std::move(*widened)) : std::move(text);
+}
+
 }  // namespace
 
 Text AddQuoteMarks(const Text& text, const Text& quoteSymbol) {
@@ -64,13 +89,17 @@ Text RemoveSoftBreaks(Text text) {
     return InPlace(std::move(text), [](auto in, auto* out) { return RemoveSoftBreaks(in, out); });
 }
 Text DecodeHtmlEntities(Text text) {
-    return InPlace(std::move(text), [](auto in, auto* out) { return DecodeHtmlEntities(in, out); });
+    return Decode(std::move(text), [](auto in, auto* out) { return DecodeHtmlEntities(in, out); });
 }
 Text DecodeQuotedPrintable(Text text) {
     return InPlace(std::move(text), [](auto in, auto* out) { return DecodeQuotedPrintable(in, out); });
 }
 Text StripEightBit(Text text) {
-    return InPlace(std::move(text), [](auto in, auto* out) { return StripEightBit(in, out); });
+    if (!text.IsWide()) return InPlace(std::move(text), [](auto in, auto* out) { return StripEightBit(in, out); });
+    // Foreign letters may all become 7-bit ones, and the text Windows-1252 bytes again.
+    Units<char32_t> units = std::move(text).TakeWideUnits();
+    StripEightBit(units.View(), units.data());
+    return Text::FromUnits(std::move(units));
 }
 
 Text FillLines(const Text& text, int width) {

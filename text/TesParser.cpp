@@ -268,7 +268,7 @@ void TTesParser::ReplaceEntities(ByteStream& stream, Target& target) {
 }
 
 template <class U>
-std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
+Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
     const U* p = in.data();
     // A NUL ends the scan: the rest is copied as it is.
     const std::size_t n = FindUnit(in, U(0), 0);
@@ -297,10 +297,10 @@ std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
         i += character >= 0 ? length : 1;
     }
     MoveUnits(out + o, p + n, in.size() - n);
-    return o + in.size() - n;
+    return {in.size(), o + in.size() - n};
 }
 
-template std::size_t DecodeHtmlEntities<char>(std::string_view, char*);
-template std::size_t DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
+template Decoded DecodeHtmlEntities<char>(std::string_view, char*);
+template Decoded DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
 
 }  // namespace tes

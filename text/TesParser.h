@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "Transforms.h"
 
 namespace tes {
 
@@ -129,8 +130,8 @@ int LookUpReference(std::string_view token);
 // ReplaceEntities on the whole text read as one piece: a NUL ends the decoding, as it ends the
 // scan. Never longer than in; in-place.
 template <class U>
-std::size_t DecodeHtmlEntities(std::basic_string_view<U> in, U* out);
-extern template std::size_t DecodeHtmlEntities<char>(std::string_view, char*);
-extern template std::size_t DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
+Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out);
+extern template Decoded DecodeHtmlEntities<char>(std::string_view, char*);
+extern template Decoded DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
 
 }  // namespace tes

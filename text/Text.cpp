@@ -234,6 +234,12 @@ Units<char32_t> Text::WidenedUnits() const {
     return units;
 }
 
+Units<char32_t> Text::TakeWideUnits() && {
+    if (!wide_) return WidenedUnits();
+    wide_ = false;
+    return std::move(wideUnits_);
+}
+
 bool operator==(const Text& a, const Text& b) {
     if (a.wide_ != b.wide_) return false;  // a wide text always holds a foreign character
     return a.wide_ ? a.Wide() == b.Wide() : a.Bytes() == b.Bytes();

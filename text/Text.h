@@ -57,6 +57,8 @@ public:
 
     // The text as wide units, whatever it holds.
     Units<char32_t> WidenedUnits() const;
+    // The same, taking the units of a wide text over instead of copying them.
+    Units<char32_t> TakeWideUnits() &&;
 
     // Calls f with the text's units as a string_view of char or of char32_t.
     template <class F>

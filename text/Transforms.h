@@ -38,6 +38,14 @@ std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out);
 // hexadecimal digit. A pair spelling 00 also gives 0.
 int HexPairValue(std::uint32_t first, std::uint32_t second);
 
+// How far a decoding went: it read in[0, read) and wrote out[0, written). On Windows-1252
+// bytes a decoding stops short, before the first character that has no byte there, for the
+// caller to go on with wide units; on wide units it reads everything.
+struct Decoded {
+    std::size_t read;
+    std::size_t written;
+};
+
 // Decodes "=XX" codes (XX a hex pair of non-zero value) and removes soft breaks "=" CR LF. A
 // decoded unit is never decoded again; any other "=" stays. Never longer than in; in-place.
 template <class U>
