@@ -4,22 +4,33 @@
 
 #include "Check.h"
 #include "dialogs/Settings.h"
+#include "text/CpuLevel.h"
 #include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // UTF-8: valid input round-trips; both decoders agree, on the text or on the error.
-    tes::Text::Utf8Error e1{}, e2{};
+    // The in-place decoder, at every processor level, leaves a buffer that it fails on as it was.
+    tes::Text::Utf8Error e1{};
     const auto viaView = tes::Text::FromUtf8(bytes, &e1);
-    const auto inPlace = tes::Text::FromUtf8(tes::Units<char>(bytes), &e2);
-    Check(viaView.has_value() == inPlace.has_value());
+    for (const tes::Level level : tes::kLevels) {
+        if (level > tes::BestLevel()) continue;
+        const tes::ForcedLevel forced(level);
+        tes::Text::Utf8Error e2{};
+        tes::Units<char> buffer(bytes);
+        const auto inPlace = tes::Text::FromUtf8(std::move(buffer), &e2);
+        Check(viaView.has_value() == inPlace.has_value());
+        if (viaView) {
+            Check(*viaView == *inPlace);
+        } else {
+            Check(e1.offset == e2.offset && e1.offset < size);
+            Check(buffer.View() == bytes);
+        }
+    }
     if (viaView) {
-        Check(*viaView == *inPlace);
         Check(viaView->ToUtf8() == bytes);
         Check(tes::Text::FromUtf16(viaView->ToUtf16()) == *viaView);
-    } else {
-        Check(e1.offset == e2.offset && e1.offset < size);
     }
 
     // UTF-16, lone surrogates included, round-trips whole.

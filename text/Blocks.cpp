@@ -147,8 +147,55 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuoteMarkBlocksSsse3(const c
     return i;
 }
 
+// Sixteen bytes a step. Each lead C2 or C3 becomes the byte that it and its continuation stand
+// for, which is the continuation plus 0x40 after C3; the continuation is dropped. A block whose
+// bytes with the high bit set are anything but such pairs (a C2 pair below U+00A0, whose
+// character may have no Windows-1252 byte, included) ends the run. A pair may straddle two
+// blocks: the lead's block writes it, the next one drops the continuation.
+__attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* in, std::size_t n, std::size_t i,
+                                                                  char* out, std::size_t& o) {
+    unsigned leadBefore = 0;  // the byte before the block is a lead whose pair was written
+    const __m128i lowest = _mm_set1_epi8(static_cast<char>(0xC0));  // bytes below it, signed, are continuations
+    for (; i + 17 <= n; i += 16) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b0));
+        if (high == 0 && leadBefore == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), b0);
+            o += 16;
+            continue;
+        }
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 1));
+        const __m128i isC2 = _mm_cmpeq_epi8(b0, _mm_set1_epi8(static_cast<char>(0xC2)));
+        const __m128i isC3 = _mm_cmpeq_epi8(b0, _mm_set1_epi8(static_cast<char>(0xC3)));
+        const __m128i lead = _mm_or_si128(isC2, isC3);
+        const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(lead));
+        const unsigned continuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b0, lowest)));
+        const unsigned nextContinuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b1, lowest)));
+        // After C2, only A0 to BF: signed, -96 to -65.
+        const __m128i upperHalf = _mm_cmpgt_epi8(b1, _mm_set1_epi8(static_cast<char>(0x9F)));
+        const unsigned lowC2 =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(upperHalf, isC2)));
+        const bool pairsOnly = high == (leads | continuations) && (leads & ~nextContinuations) == 0 &&
+                               (continuations & ~((leads << 1) | leadBefore) & 0xFFFFu) == 0 && lowC2 == 0;
+        if (!pairsOnly) break;
+        const __m128i value = _mm_add_epi8(b1, _mm_and_si128(isC3, _mm_set1_epi8(0x40)));
+        const __m128i r = _mm_or_si128(_mm_andnot_si128(lead, b0), _mm_and_si128(lead, value));
+        PackStore(r, ~continuations & 0xFFFFu, out, o);
+        leadBefore = leads >> 15;
+    }
+    return i + leadBefore;
+}
+
 }  // namespace
 #endif
+
+std::size_t Utf8Blocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n, std::size_t i,
+                       [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o, [[maybe_unused]] Level level) {
+#ifdef TES_HAVE_SHUFFLES
+    if (level >= Level::Ssse3Popcnt) return Utf8BlocksSsse3(in, n, i, out, o);
+#endif
+    return i;
+}
 
 std::size_t QuoteMarkBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n,
                             [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,

@@ -19,4 +19,11 @@ std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, char* out, std:
 std::size_t QuoteMarkBlocks(const char* in, std::size_t n, char* out, std::size_t& o, char& back2, char& back1,
                             Level level);
 
+// Turns UTF-8 into Windows-1252 bytes over whole blocks of in from i on, a character boundary,
+// as long as each block holds nothing but ASCII and the two-byte forms of U+00A0 to U+00FF,
+// all of them complete; writes to out, which may be in. Returns where the rest is to be read
+// from, a character boundary; o is where it is to be written. Does nothing (returns i) below
+// Level::Ssse3Popcnt.
+std::size_t Utf8Blocks(const char* in, std::size_t n, std::size_t i, char* out, std::size_t& o, Level level);
+
 }  // namespace tes

@@ -1,7 +1,11 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
+
+#include "Blocks.h"
 
 namespace tes {
 
@@ -156,32 +160,67 @@ std::optional<Text> Text::FromUtf8(std::string_view s, Utf8Error* error) {
     return FromUnits(std::move(units));
 }
 
-std::optional<Text> Text::FromUtf8(Units<char> utf8, Utf8Error* error) {
-    const std::string_view s = utf8.View();
-    // First pass: check the whole input, and see whether every character has a byte.
-    bool allBytes = true;
-    for (std::size_t i = 0; i < s.size();) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        const std::size_t len = DecodeUtf8(s, i, cp);
-        if (len == 0) {
-            if (error) error->offset = i;
-            return std::nullopt;
-        }
-        if (UnicodeToCp1252(cp) < 0) allBytes = false;
-        i += len;
+namespace {
+
+// Writes back, from the end, the UTF-8 form of the Windows-1252 bytes out[0, written) that were
+// decoded from in[0, read): every one came from a valid sequence, and a valid sequence is the
+// only UTF-8 form of its character, so the bytes come back exactly as they were.
+void RestoreUtf8(char* bytes, std::size_t written, std::size_t read) {
+    std::size_t w = read;
+    for (std::size_t k = written; k-- > 0;) {
+        std::string form;
+        AppendCodePoint(Cp1252ToUnicode(static_cast<unsigned char>(bytes[k])), form);
+        w -= form.size();
+        std::memcpy(bytes + w, form.data(), form.size());
     }
-    if (!allBytes) return FromUtf8(s, error);
-    // Second pass, in place: a character never takes more bytes than its UTF-8 form.
+}
+
+}  // namespace
+
+std::optional<Text> Text::FromUtf8(Units<char>&& utf8, Utf8Error* error) {
+    const std::string_view s = utf8.View();
+    const std::size_t n = s.size();
     char* out = utf8.data();
-    std::size_t o = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t cp;
-        i += DecodeUtf8(s, i, cp);
-        out[o++] = static_cast<char>(UnicodeToCp1252(cp));
+    const Level level = ActiveLevel();
+    std::size_t i = 0, o = 0;
+    // On a bad sequence the bytes decoded so far are put back: the buffer is left as it came.
+    auto fail = [&](std::size_t at) -> std::optional<Text> {
+        RestoreUtf8(out, o, i);
+        if (error) error->offset = at;
+        return std::nullopt;
+    };
+    while (i < n) {
+        i = Utf8Blocks(s.data(), n, i, out, o, level);
+        // What the blocks left, up to the end of a block, a character at a time.
+        for (const std::size_t stop = std::min(n, i + 16); i < stop;) {
+            if (static_cast<unsigned char>(s[i]) < 0x80) {
+                out[o++] = s[i++];
+                continue;
+            }
+            char32_t cp;
+            const std::size_t len = DecodeUtf8(s, i, cp);
+            if (len == 0) return fail(i);
+            const int b = UnicodeToCp1252(cp);
+            if (b < 0) {
+                // A character without a byte: the rest is checked first, then the text widened.
+                for (std::size_t k = i; k < n;) {
+                    const std::size_t l = DecodeUtf8(s, k, cp);
+                    if (l == 0) return fail(k);
+                    k += l;
+                }
+                Units<char32_t> units(o + (n - i));
+                char32_t* w = units.data();
+                for (std::size_t k = 0; k < o; ++k) *w++ = Code(out[k]);
+                for (std::size_t k = i; k < n;) {
+                    k += DecodeUtf8(s, k, cp);
+                    *w++ = UnitOf(cp);
+                }
+                units.SetSize(static_cast<std::size_t>(w - units.data()));
+                return FromUnits(std::move(units));
+            }
+            out[o++] = static_cast<char>(b);
+            i += len;
+        }
     }
     utf8.SetSize(o);
     return FromUnits(std::move(utf8));
@@ -205,7 +244,20 @@ std::u16string Text::ToUtf16() const {
 }
 
 void AppendUtf8(std::string_view bytes, std::string& out) {
-    for (char b : bytes) AppendCodePoint(Cp1252ToUnicode(static_cast<unsigned char>(b)), out);
+    // Runs of 7-bit bytes, found a word at a time, are copied whole.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t run = i;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        for (std::uint64_t word; run + 8 <= bytes.size(); run += 8) {
+            std::memcpy(&word, bytes.data() + run, 8);
+            if (word & kHighBits) break;
+        }
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        out.append(bytes.data() + i, run - i);
+        if (run < bytes.size()) AppendCodePoint(Cp1252ToUnicode(static_cast<unsigned char>(bytes[run])), out);
+        i = run + 1;
+    }
 }
 
 void AppendUtf8(std::u32string_view units, std::string& out) {

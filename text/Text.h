@@ -43,8 +43,9 @@ public:
     static std::optional<Text> FromUtf8(std::string_view utf8, Utf8Error* error = nullptr);
 
     // The same, taking over the buffer of the UTF-8 bytes: a text that Windows-1252 can hold
-    // is decoded in place, so it takes no memory beyond its input.
-    static std::optional<Text> FromUtf8(Units<char> utf8, Utf8Error* error = nullptr);
+    // is decoded in place, so it takes no memory beyond its input. On failure the buffer is
+    // not taken, and holds its bytes as they were.
+    static std::optional<Text> FromUtf8(Units<char>&& utf8, Utf8Error* error = nullptr);
 
     std::u16string ToUtf16() const;
     std::string ToUtf8() const;
