@@ -13,7 +13,31 @@ enum class MailKind {
     Paragraphs,       // one line per paragraph (what the filling stage receives)
     NoAccents,        // 7-bit text
     Html,             // the accents as HTML references, named and numeric
+    QuotedPrintableUtf8,  // French prose in UTF-8 with typographic signs, as quoted-printable
+                          // lines of at most 76 columns, soft breaks between the codes of a letter
+    HtmlUtf8,         // UTF-8 prose with references for signs, quotes and some accents
 };
+
+// The UTF-8 form of Windows-1252 text (the few bytes 128 to 159 used here included).
+inline std::string Utf8Of(const std::string& cp1252) {
+    std::string out;
+    for (char c : cp1252) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else if (b == 0x92) {
+            out += "\xE2\x80\x99";  // ’
+        } else if (b == 0x97) {
+            out += "\xE2\x80\x94";  // —
+        } else if (b == 0x80) {
+            out += "\xE2\x82\xAC";  // €
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
 
 inline std::string MailText(MailKind kind, std::size_t size) {
     static const char* const kWords[] = {
@@ -69,9 +93,64 @@ inline std::string MailText(MailKind kind, std::size_t size) {
             }
             word = encoded;
         }
+        if (kind == MailKind::QuotedPrintableUtf8 || kind == MailKind::HtmlUtf8) {
+            // A few typographic signs, as today's mail has them.
+            if (next() % 16 == 0) word = next() % 2 ? "l\x92" + word : word + " \x97";
+            if (next() % 40 == 0) word = "12\xA0" "500\xA0\x80";
+        }
+        if (kind == MailKind::QuotedPrintableUtf8) {
+            static const char kHex[] = "0123456789ABCDEF";
+            for (char c : Utf8Of(word)) {
+                const auto b = static_cast<unsigned char>(c);
+                const std::string piece =
+                    b >= 128 || c == '=' ? std::string{'=', kHex[b >> 4], kHex[b & 15]} : std::string(1, c);
+                if (lineLength + piece.size() > 75) {  // a soft break, wherever the line is full
+                    out += "=\r\n";
+                    lineLength = 0;
+                }
+                out += piece;
+                lineLength += piece.size();
+            }
+            word.clear();
+        }
+        if (kind == MailKind::HtmlUtf8) {
+            std::string encoded;
+            for (char c : word) {
+                const auto b = static_cast<unsigned char>(c);
+                const std::uint32_t pick = next() % 8;
+                if (b == 0x92) {
+                    encoded += pick % 2 ? "&rsquo;" : "&#8217;";
+                } else if (b == 0x97) {
+                    encoded += "&mdash;";
+                } else if (b == 0xA0) {
+                    encoded += "&nbsp;";
+                } else if (b == 0x80) {
+                    encoded += "&euro;";
+                } else if (b >= 128 && pick == 0) {
+                    encoded += "&#" + std::to_string(b) + ";";
+                } else if (b >= 128 && pick == 1) {
+                    static const char kHex[] = "0123456789abcdef";
+                    encoded += std::string("&#x") + kHex[b >> 4] + kHex[b & 15] + ";";
+                } else {
+                    encoded += Utf8Of(std::string(1, c));
+                }
+            }
+            if (next() % 30 == 0) encoded += " &amp;";
+            if (next() % 50 == 0) encoded = "&lt;b&gt;" + encoded + "&lt;/b&gt;";
+            word = encoded;
+        }
         out += word;
         lineLength += word.size();
-        if (kind != MailKind::Paragraphs && lineLength > 64) {
+        if (kind == MailKind::QuotedPrintableUtf8) {
+            // Lines end only where the prose ends a paragraph; the soft breaks do the rest.
+            if (next() % 60 == 0) {
+                out += "\r\n\r\n";
+                lineLength = 0;
+            } else {
+                out += " ";
+                ++lineLength;
+            }
+        } else if (kind != MailKind::Paragraphs && lineLength > 64) {
             out += kind == MailKind::QuotedPrintable ? " =\r\n" : "\r\n";
             if (++linesInParagraph > 5 + next() % 6) {
                 out += "\r\n";

@@ -12,6 +12,7 @@
 
 #include "MailText.h"
 #include "text/CpuLevel.h"
+#include "text/Operations.h"
 #include "text/TesParser.h"
 #include "text/Transforms.h"
 
@@ -58,9 +59,22 @@ void JoinLinesBench(benchmark::State& state) {
 void RemoveSoftBreaksBench(benchmark::State& state) {
     Measure(state, MailKind::QuotedPrintable, 1, [](std::string_view in, char* out) { return RemoveSoftBreaks(in, out); });
 }
-void DecodeQuotedPrintableBench(benchmark::State& state) {
-    Measure(state, MailKind::QuotedPrintable, 1,
-            [](std::string_view in, char* out) { return DecodeQuotedPrintable(in, out); });
+// The whole operation, as the program runs it on a text that it owns: each run copies the
+// input into the text's buffer first, which the figure includes.
+void DecodeQuotedPrintableOn(benchmark::State& state, MailKind kind) {
+    Units<char> buffer(static_cast<std::size_t>(state.range(0)));
+    Measure(state, kind, 1, [&buffer](std::string_view in, char*) {
+        buffer.SetSize(0);
+        buffer.Append(in.data(), in.size());
+        Text text = DecodeQuotedPrintable(Text::FromUnits(std::move(buffer)));
+        const std::size_t length = text.Length();
+        if (!text.IsWide()) buffer = std::move(text).TakeBytes();
+        return length;
+    });
+}
+void DecodeQuotedPrintableBench(benchmark::State& state) { DecodeQuotedPrintableOn(state, MailKind::QuotedPrintable); }
+void DecodeQuotedPrintableUtf8Bench(benchmark::State& state) {
+    DecodeQuotedPrintableOn(state, MailKind::QuotedPrintableUtf8);
 }
 void StripEightBitBench(benchmark::State& state) {
     Measure(state, MailKind::Plain, 1, [](std::string_view in, char* out) { return StripEightBit(in, out); });
@@ -117,6 +131,7 @@ TES_BENCH(RemoveQuoteMarksBench);
 TES_BENCH(JoinLinesBench);
 TES_BENCH(RemoveSoftBreaksBench);
 TES_BENCH(DecodeQuotedPrintableBench);
+TES_BENCH(DecodeQuotedPrintableUtf8Bench);
 TES_BENCH(StripEightBitBench);
 TES_BENCH(FillLinesBench);
 TES_BENCH(DecodeHtmlEntitiesBench);

@@ -25,18 +25,23 @@ SIZES = [32 << 10, 64 << 20]
 PERL_QP = ["perl", "-MMIME::QuotedPrint", "-0777", "-ne", "print decode_qp($_)"]
 PYTHON_QP = ["python3", "-c", "import quopri,sys; sys.stdout.buffer.write(quopri.decodestring(sys.stdin.buffer.read()))"]
 PERL_HTML = ["perl", "-MHTML::Entities", "-0777", "-ne", "print decode_entities($_)"]
+PERL_HTML_UTF8 = ["perl", "-CSD", "-MHTML::Entities", "-0777", "-ne", "print decode_entities($_)"]
+PYTHON_HTML_UTF8 = ["python3", "-c", "import html,sys; sys.stdout.buffer.write(html.unescape(sys.stdin.buffer.read().decode('utf-8')).encode('utf-8'))"]
 PYTHON_HTML = ["python3", "-c", "import html,sys; sys.stdout.buffer.write(html.unescape(sys.stdin.buffer.read().decode('latin-1')).encode('latin-1','replace'))"]
 
-# operation, input kind, peers (name, command)
+# operation, input kind, peers (name, command); the inputs are Windows-1252 unless their kind
+# ends in -utf8
 JOBS = [
     ("remove-quote-marks", "quoted", [("sed", ["sed", "-E", "s/^(> ?)+//"])]),
     ("add-quote-marks", "plain", [("sed", ["sed", "s/^/> /"])]),
     ("remove-line-breaks", "quoted", [("perl", ["perl", "-0777", "-pe", r"s/^(> ?)+//mg; s/(?<!\r\n)\r\n(?!\r\n)/ /g"])]),
     ("remove-soft-breaks", "quoted-printable", [("perl", ["perl", "-0777", "-pe", r"s/=\r\n//g"])]),
     ("decode-quoted-printable", "quoted-printable", [("perl MIME::QuotedPrint", PERL_QP), ("python quopri", PYTHON_QP)]),
+    ("decode-quoted-printable", "quoted-printable-utf8", [("perl MIME::QuotedPrint", PERL_QP), ("python quopri", PYTHON_QP)]),
     ("strip-eight-bit", "plain", [("iconv //TRANSLIT", ["iconv", "-f", "WINDOWS-1252", "-t", "ASCII//TRANSLIT"])]),
     ("reformat-paragraphs", "quoted", [("GNU fmt", ["fmt", "-w", "72"]), ("par", ["par", "72"])]),
     ("decode-html-entities", "html", [("perl HTML::Entities", PERL_HTML), ("python html.unescape", PYTHON_HTML)]),
+    ("decode-html-entities", "html-utf8", [("perl HTML::Entities", PERL_HTML_UTF8), ("python html.unescape", PYTHON_HTML_UTF8)]),
 ]
 
 
@@ -80,12 +85,13 @@ def main():
                 with open(path, "wb") as out:
                     subprocess.run([make_inputs, kind, str(size)], stdout=out, check=True)
                 inputs[kind, size] = path
-        print(f"{'operation':26} {'size':>6} {'filter ms':>10} {'copycat ms':>10} {'vs copycat':>10}"
+        print(f"{'operation':26} {'input':22} {'size':>6} {'filter ms':>10} {'copycat ms':>10} {'vs copycat':>10}"
               f" {'peak MB':>8} {'bound MB':>8}  times faster than each tool")
         for operation, kind, peers in JOBS:
             for size in SIZES:
                 path = inputs[kind, size]
-                mine, peak = run([tessarel, operation, "--encoding", "windows-1252"], path)  # the inputs' encoding
+                encoding = "utf-8" if kind.endswith("-utf8") else "windows-1252"
+                mine, peak = run([tessarel, operation, "--encoding", encoding], path)
                 copy, _ = run([copycat], path)
                 tools = []
                 for name, command in peers:
@@ -94,7 +100,7 @@ def main():
                         tools.append(f"{name} {theirs / mine:.2f}")
                 label = "32 KB" if size < (1 << 20) else "64 MB"
                 bound = 2 * size + (2 << 20)
-                print(f"{operation:26} {label:>6} {mine * 1000:10.2f} {copy * 1000:10.2f} {copy / mine:10.2f}"
+                print(f"{operation:26} {kind:22} {label:>6} {mine * 1000:10.2f} {copy * 1000:10.2f} {copy / mine:10.2f}"
                       f" {peak / 1e6:8.1f} {bound / 1e6:8.1f}  {', '.join(tools)}", flush=True)
     finally:
         shutil.rmtree(workdir)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -301,6 +302,22 @@ int RunFilter(const Command& command, Units<char> input, const OutputSink& sink,
     OperationSet before = command.operations;
     if (streamQuotes || streamFill) before[static_cast<std::size_t>(last - 1)] = false;
     text = RunChain(before, std::move(text), command.options);
+
+    // A decoding may give a character that Windows-1252 lacks: then nothing is written. Its
+    // place is counted in the whole result, the last stage run whole for it.
+    if (!utf8 && text.IsWide()) {
+        const Text result = last != 0 && !before[static_cast<std::size_t>(last - 1)]
+                                ? RunOperation(static_cast<Operation>(last), text, command.options)
+                                : text;
+        const std::u32string_view units = result.Wide();
+        std::size_t at = 0;
+        while (at < units.size() && units[at] < kForeignBase) ++at;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(units[at] - kForeignBase));
+        error = std::string("le caract\xC3\xA8re ") + code + " ne s'\xC3\xA9" "crit pas en Windows-1252 (octet " +
+                std::to_string(at) + " du r\xC3\xA9sultat ; pour l'\xC3\xA9" "crire : --encoding utf-8)";
+        return kExitInput;
+    }
 
     Writer writer(utf8, sink);
     if (streamQuotes) {

@@ -92,7 +92,16 @@ Text DecodeHtmlEntities(Text text) {
     return Decode(std::move(text), [](auto in, auto* out) { return DecodeHtmlEntities(in, out); });
 }
 Text DecodeQuotedPrintable(Text text) {
-    return InPlace(std::move(text), [](auto in, auto* out) { return DecodeQuotedPrintable(in, out); });
+    if (!text.IsWide() && IsSevenBitWithoutEncodedWords(text.Bytes())) {
+        // Every encoded byte comes from a code: the bytes that the codes give are UTF-8 exactly
+        // when the codes spell UTF-8, and they are the result as they are when not.
+        Units<char> bytes = std::move(text).TakeBytes();
+        bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
+        if (std::optional<Text> decoded = Text::FromUtf8(std::move(bytes))) return std::move(*decoded);
+        return Text::FromUnits(std::move(bytes));
+    }
+    const bool utf8 = text.Visit([](auto in) { return IsUtf8Coded(in); });
+    return Decode(std::move(text), [utf8](auto in, auto* out) { return DecodeQuotedPrintable(in, out, utf8); });
 }
 Text StripEightBit(Text text) {
     if (!text.IsWide()) return InPlace(std::move(text), [](auto in, auto* out) { return StripEightBit(in, out); });

@@ -1,7 +1,10 @@
-// Quoted-printable decoding.
+// Quoted-printable decoding: codes, soft breaks, codes that spell UTF-8, and encoded words.
 #include <array>
+#include <cstring>
+#include <string>
 
 #include "Blocks.h"
+#include "Text.h"
 #include "Transforms.h"
 #include "Units.h"
 
@@ -23,6 +26,221 @@ constexpr std::array<std::int8_t, 256> kHexDigits = [] {
 
 int HexDigit(std::uint32_t c) { return c < 256 ? kHexDigits[c] : -1; }
 
+// The unit at k, or 0 (as the text's end reads) past the end.
+template <class U>
+std::uint32_t At(const U* p, std::size_t n, std::size_t k) {
+    return k < n ? Code(p[k]) : 0;
+}
+
+template <class U>
+bool IsSoftBreak(const U* p, std::size_t n, std::size_t k) {
+    return At(p, n, k) == '=' && At(p, n, k + 1) == '\r' && At(p, n, k + 2) == '\n';
+}
+
+// ---- codes that spell UTF-8
+
+// The code at k or after the soft breaks there: its value, with k moved past it; 0 when there
+// is none (k then stays).
+template <class U>
+int NextCode(const U* p, std::size_t n, std::size_t& k) {
+    std::size_t j = k;
+    while (IsSoftBreak(p, n, j)) j += 3;
+    if (At(p, n, j) != '=') return 0;
+    const int v = HexPairValue(At(p, n, j + 1), At(p, n, j + 2));
+    if (v != 0) k = j + 3;
+    return v;
+}
+
+// Reads the UTF-8 sequence whose lead is the code at i (of value lead, 128 or more) and whose
+// other bytes are the codes that follow it, past soft breaks: the character in cp and the end
+// of its last code in end. False when they form no well-formed sequence (shortest form, no
+// surrogate, at most U+10FFFF).
+template <class U>
+bool SequenceFromCodes(const U* p, std::size_t n, std::size_t i, int lead, char32_t& cp, std::size_t& end) {
+    int more, low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1, cp = static_cast<char32_t>(lead & 0x1F);
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2, cp = static_cast<char32_t>(lead & 0x0F);
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3, cp = static_cast<char32_t>(lead & 0x07);
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return false;
+    }
+    std::size_t k = i + 3;
+    for (; more > 0; --more, low = 0x80, high = 0xBF) {
+        const int v = NextCode(p, n, k);
+        if (v < low || v > high) return false;
+        cp = (cp << 6) | static_cast<char32_t>(v & 0x3F);
+    }
+    end = k;
+    return true;
+}
+
+// ---- encoded words: "=?" charset "?" Q or B "?" text "?="
+
+enum class Charset { Unknown, Utf8, Windows1252, Latin9, Ascii };
+
+constexpr std::size_t kLongestCharset = 64;
+
+// A character of a charset's name: printable ASCII but the specials of encoded words.
+bool IsTokenCharacter(std::uint32_t c) {
+    return c > 32 && c < 127 && std::string_view("()<>@,;:\"/[]?.=").find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+Charset CharsetNamed(std::string name) {
+    if (const std::size_t star = name.find('*'); star != std::string::npos) name.resize(star);  // a language after it
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name == "utf-8" || name == "utf8") return Charset::Utf8;
+    // ISO-8859-1 is read as Windows-1252, its superset in practice, as mail programs do.
+    if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "iso8859-1" ||
+        name == "iso_8859-1" || name == "latin1")
+        return Charset::Windows1252;
+    if (name == "iso-8859-15" || name == "iso8859-15" || name == "iso_8859-15" || name == "latin-9" ||
+        name == "latin9")
+        return Charset::Latin9;
+    if (name == "us-ascii" || name == "ascii") return Charset::Ascii;
+    return Charset::Unknown;
+}
+
+struct EncodedWord {
+    std::size_t end;  // past its "?="
+    Charset charset;
+    bool base64;
+    std::size_t text, textEnd;  // its encoded text
+};
+
+// Whether an encoded word starts at i (where "=?" stands), and what it is.
+template <class U>
+bool MatchEncodedWord(const U* p, std::size_t n, std::size_t i, EncodedWord& word) {
+    const std::size_t charset = i + 2;
+    std::size_t k = charset;
+    while (k < n && k - charset <= kLongestCharset && IsTokenCharacter(Code(p[k]))) ++k;
+    if (k == charset || k - charset > kLongestCharset || At(p, n, k) != '?' || At(p, n, k + 2) != '?') return false;
+    const std::uint32_t encoding = At(p, n, k + 1);
+    if (encoding != 'Q' && encoding != 'q' && encoding != 'B' && encoding != 'b') return false;
+    std::size_t j = k + 3;
+    while (j < n && Code(p[j]) > 32 && Code(p[j]) < 127 && p[j] != U('?')) ++j;
+    if (At(p, n, j) != '?' || At(p, n, j + 1) != '=') return false;
+    std::string name;
+    for (std::size_t c = charset; c < k; ++c) name += static_cast<char>(Code(p[c]));
+    word = {j + 2, CharsetNamed(std::move(name)), encoding == 'B' || encoding == 'b', k + 3, j};
+    return true;
+}
+
+int Base64Value(std::uint32_t c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A');
+    if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 26);
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0' + 52);
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// The bytes of a word's encoded text; false when it is malformed.
+template <class U>
+bool WordBytes(const U* text, std::size_t length, bool base64, std::string& bytes) {
+    bytes.clear();
+    if (!base64) {
+        for (std::size_t k = 0; k < length; ++k) {
+            const std::uint32_t c = Code(text[k]);
+            if (c == '_') {
+                bytes += ' ';
+            } else if (c != '=') {
+                bytes += static_cast<char>(c);
+            } else {
+                if (k + 2 >= length) return false;
+                const int high = HexDigit(Code(text[k + 1])), low = HexDigit(Code(text[k + 2]));
+                if (high < 0 || low < 0) return false;
+                bytes += static_cast<char>(high * 16 + low);
+                k += 2;
+            }
+        }
+        return true;
+    }
+    // Base64: groups of four, the last one padded with "=" or not.
+    std::size_t data = length;
+    while (data > 0 && Code(text[data - 1]) == '=' && length - data < 2) --data;
+    if (data % 4 == 1 || (data != length && length % 4 != 0)) return false;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (std::size_t k = 0; k < data; ++k) {
+        const int v = Base64Value(Code(text[k]));
+        if (v < 0) return false;
+        bits = (bits << 6) | static_cast<std::uint32_t>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return true;
+}
+
+// What a word gives: its units appended to units; false when its text is malformed, when its
+// bytes are not valid in its charset or hold a NUL, or when its charset is not known.
+template <class U>
+bool DecodeWord(const U* p, const EncodedWord& word, std::string& bytes, std::u32string& units) {
+    units.clear();
+    if (word.charset == Charset::Unknown || !WordBytes(p + word.text, word.textEnd - word.text, word.base64, bytes))
+        return false;
+    for (std::size_t k = 0; k < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[k]);
+        if (b == 0) return false;
+        switch (word.charset) {
+        case Charset::Utf8: {
+            char32_t cp;
+            const std::size_t length = DecodeUtf8Sequence(bytes, k, cp);
+            if (length == 0) return false;
+            units += UnitOfCodePoint(cp);
+            k += length;
+            continue;
+        }
+        case Charset::Ascii:
+            if (b >= 0x80) return false;
+            units += b;
+            break;
+        case Charset::Latin9: {
+            // The eight places where ISO-8859-15 differs from ISO-8859-1, as Windows-1252 bytes.
+            static constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kChanged{
+                {{0xA4, 0x80}, {0xA6, 0x8A}, {0xA8, 0x9A}, {0xB4, 0x8E}, {0xB8, 0x9E}, {0xBC, 0x8C}, {0xBD, 0x9C},
+                 {0xBE, 0x9F}}};
+            unsigned char to = b;
+            for (const auto& [from, into] : kChanged)
+                if (b == from) to = into;
+            units += to;
+            break;
+        }
+        case Charset::Windows1252:
+        case Charset::Unknown: units += b; break;
+        }
+        ++k;
+    }
+    return true;
+}
+
+// The end of the white space at k that may stand between two encoded words: spaces, tabs, and
+// line ends that a space or a tab follows (a folded header line).
+template <class U>
+std::size_t FoldingSpaceEnd(const U* p, std::size_t n, std::size_t k) {
+    while (true) {
+        const std::uint32_t c = At(p, n, k);
+        if (c == ' ' || c == '\t') {
+            ++k;
+        } else if (c == '\r' && At(p, n, k + 1) == '\n' && (At(p, n, k + 2) == ' ' || At(p, n, k + 2) == '\t')) {
+            k += 3;
+        } else if (c == '\n' && (At(p, n, k + 1) == ' ' || At(p, n, k + 1) == '\t')) {
+            k += 2;
+        } else {
+            return k;
+        }
+    }
+}
+
 }  // namespace
 
 int HexPairValue(std::uint32_t first, std::uint32_t second) {
@@ -31,20 +249,18 @@ int HexPairValue(std::uint32_t first, std::uint32_t second) {
 }
 
 template <class U>
-std::size_t DecodeQuotedPrintable(std::basic_string_view<U> in, U* out) {
+std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
-    // The unit at k, or 0 (as the text's end reads) past the end.
-    auto at = [&](std::size_t k) -> std::uint32_t { return k < n ? Code(p[k]) : 0; };
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
     if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, true, level);
     while (i < n) {
         CopyUntil(p, n, i, out, o, U('='), level);
         if (i == n) break;
-        if (at(i + 1) == '\r' && at(i + 2) == '\n') {
-            i += 3;  // soft line break
-        } else if (const int v = HexPairValue(at(i + 1), at(i + 2)); v != 0) {
+        if (IsSoftBreak(p, n, i)) {
+            i += 3;
+        } else if (const int v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2)); v != 0) {
             out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
             i += 3;
         } else {
@@ -56,7 +272,104 @@ std::size_t DecodeQuotedPrintable(std::basic_string_view<U> in, U* out) {
     return o;
 }
 
-template std::size_t DecodeQuotedPrintable<char>(std::string_view, char*);
-template std::size_t DecodeQuotedPrintable<char32_t>(std::u32string_view, char32_t*);
+bool IsSevenBitWithoutEncodedWords(std::string_view in) {
+    // A word at a time: no byte with its high bit set, and no "=" before a "?".
+    std::size_t i = 0;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    for (std::uint64_t word; i + 8 <= in.size(); i += 8) {
+        std::memcpy(&word, in.data() + i, 8);
+        if (word & kHighBits) return false;
+    }
+    for (; i < in.size(); ++i)
+        if (static_cast<unsigned char>(in[i]) >= 0x80) return false;
+    return in.find("=?") == std::string_view::npos;
+}
+
+template <class U>
+bool IsUtf8Coded(std::basic_string_view<U> in) {
+    const U* p = in.data();
+    const std::size_t n = in.size();
+    bool found = false;
+    for (std::size_t i = FindUnit(in, U('='), 0); i < n; i = FindUnit(in, U('='), i)) {
+        EncodedWord word;
+        if (IsSoftBreak(p, n, i)) {
+            i += 3;
+        } else if (At(p, n, i + 1) == '?' && MatchEncodedWord(p, n, i, word)) {
+            i = word.end;  // its codes are its own
+        } else if (const int v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2)); v == 0) {
+            ++i;
+        } else if (v < 0x80) {
+            i += 3;
+        } else {
+            char32_t cp;
+            if (!SequenceFromCodes(p, n, i, v, cp, i)) return false;
+            found = true;
+        }
+    }
+    return found;
+}
+
+template <class U>
+Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8) {
+    const U* p = in.data();
+    const std::size_t n = in.size();
+    std::size_t i = 0, o = 0;
+    const Level level = ActiveLevel();
+    std::string bytes;
+    std::u32string units, next;
+    // Writes a decoded word; false when a narrow text cannot hold it.
+    auto put = [&](const std::u32string& word) {
+        if constexpr (sizeof(U) == 1)
+            for (char32_t u : word)
+                if (u >= kForeignBase) return false;
+        for (char32_t u : word) out[o++] = static_cast<U>(u);
+        return true;
+    };
+    while (i < n) {
+        CopyUntil(p, n, i, out, o, U('='), level);
+        if (i == n) break;
+        EncodedWord word;
+        if (IsSoftBreak(p, n, i)) {
+            i += 3;
+        } else if (At(p, n, i + 1) == '?' && MatchEncodedWord(p, n, i, word)) {
+            if (!DecodeWord(p, word, bytes, units)) {
+                // A word of another charset, or a broken one, stays as it is.
+                MoveUnits(out + o, p + i, word.end - i);
+                o += word.end - i;
+                i = word.end;
+                continue;
+            }
+            if (!put(units)) return {i, o};
+            i = word.end;
+            // The white space before another word that decodes goes.
+            const std::size_t after = FoldingSpaceEnd(p, n, i);
+            EncodedWord following;
+            if (after != i && At(p, n, after) == '=' && At(p, n, after + 1) == '?' &&
+                MatchEncodedWord(p, n, after, following) && DecodeWord(p, following, bytes, next))
+                i = after;
+        } else if (const int v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2)); v == 0) {
+            // Not a code: the "=" stays and the two units after it are read again as text.
+            out[o++] = U('=');
+            ++i;
+        } else if (char32_t cp; utf8 && v >= 0x80 && SequenceFromCodes(p, n, i, v, cp, word.end)) {
+            const char32_t unit = UnitOfCodePoint(cp);
+            if constexpr (sizeof(U) == 1)
+                if (unit >= kForeignBase) return {i, o};  // the wide units go on from its lead
+            out[o++] = static_cast<U>(unit);
+            i = word.end;
+        } else {
+            out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
+            i += 3;
+        }
+    }
+    return {n, o};
+}
+
+template std::size_t DecodeQuotedPrintableBytes<char>(std::string_view, char*);
+template std::size_t DecodeQuotedPrintableBytes<char32_t>(std::u32string_view, char32_t*);
+template bool IsUtf8Coded<char>(std::string_view);
+template bool IsUtf8Coded<char32_t>(std::u32string_view);
+template Decoded DecodeQuotedPrintable<char>(std::string_view, char*, bool);
+template Decoded DecodeQuotedPrintable<char32_t>(std::u32string_view, char32_t*, bool);
 
 }  // namespace tes

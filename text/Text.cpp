@@ -86,6 +86,10 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
 
 }  // namespace
 
+std::size_t DecodeUtf8Sequence(std::string_view s, std::size_t i, char32_t& cp) { return DecodeUtf8(s, i, cp); }
+
+char32_t UnitOfCodePoint(char32_t codePoint) { return UnitOf(codePoint); }
+
 char32_t Cp1252ToUnicode(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }

@@ -60,6 +60,8 @@ public:
     Units<char32_t> WidenedUnits() const;
     // The same, taking the units of a wide text over instead of copying them.
     Units<char32_t> TakeWideUnits() &&;
+    // The bytes of a text that is not wide, taken over.
+    Units<char> TakeBytes() && { return std::move(bytes_); }
 
     // Calls f with the text's units as a string_view of char or of char32_t.
     template <class F>
@@ -81,6 +83,13 @@ private:
     Units<char> bytes_;
     Units<char32_t> wideUnits_;
 };
+
+// Decodes the UTF-8 sequence at s[i] into cp; returns its length, or 0 when it is not valid
+// (overlong forms, surrogates and values past U+10FFFF included). Past the end reads as NUL.
+std::size_t DecodeUtf8Sequence(std::string_view s, std::size_t i, char32_t& cp);
+
+// The unit of a code point: its Windows-1252 byte, or a foreign unit.
+char32_t UnitOfCodePoint(char32_t codePoint);
 
 // Appends the UTF-8 form of the units to out.
 void AppendUtf8(std::string_view bytes, std::string& out);

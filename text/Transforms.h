@@ -46,10 +46,33 @@ struct Decoded {
     std::size_t written;
 };
 
-// Decodes "=XX" codes (XX a hex pair of non-zero value) and removes soft breaks "=" CR LF. A
-// decoded unit is never decoded again; any other "=" stays. Never longer than in; in-place.
+// Decodes quoted-printable text: removes the soft breaks "=" CR LF and decodes each code "=XX"
+// (XX a hex pair of non-zero value) and each encoded word "=?charset?Q?...?=" or
+// "=?charset?B?...?=". A decoded unit is never decoded again; any other "=" stays.
+//
+// Codes that follow each other with nothing but soft breaks between them form a run. When utf8
+// is set (see IsUtf8Coded) each UTF-8 sequence that a run's codes spell becomes its character;
+// otherwise, and for the codes below 128, each code becomes the Windows-1252 byte of its value.
+// An encoded word of a known charset (UTF-8, ISO-8859-1, ISO-8859-15, Windows-1252, US-ASCII)
+// becomes its characters, "_" a space in a Q word, and the white space between two such words
+// goes; any other word stays as it is, and the codes of a word never count as codes of the text.
+// Never longer than in; in-place.
 template <class U>
-std::size_t DecodeQuotedPrintable(std::basic_string_view<U> in, U* out);
+Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8);
+
+// Whether the text's codes spell UTF-8: every byte of 128 or more that its runs give belongs,
+// within its run, to a well-formed UTF-8 sequence, and there is at least one such sequence.
+template <class U>
+bool IsUtf8Coded(std::basic_string_view<U> in);
+
+// The codes and soft breaks alone: every code becomes the byte of its value. Never longer than
+// in; in-place.
+template <class U>
+std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out);
+
+// Whether every byte is 7-bit and no "=?" appears: a text whose encoded bytes all come from
+// codes, and that holds no encoded word.
+bool IsSevenBitWithoutEncodedWords(std::string_view in);
 
 // Replaces each byte 131 and 161 to 255 (but 173) by a 7-bit look-alike, "_" when there is
 // none. Same length as in; in-place; idempotent.
@@ -72,7 +95,9 @@ std::size_t FillLinesSize(std::size_t length, int width);
     extern template std::size_t RemoveQuoteMarks<U>(std::basic_string_view<U>, U*);               \
     extern template std::size_t JoinLines<U>(std::basic_string_view<U>, U*);                      \
     extern template std::size_t RemoveSoftBreaks<U>(std::basic_string_view<U>, U*);               \
-    extern template std::size_t DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*);          \
+    extern template Decoded DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*, bool);         \
+    extern template bool IsUtf8Coded<U>(std::basic_string_view<U>);                                \
+    extern template std::size_t DecodeQuotedPrintableBytes<U>(std::basic_string_view<U>, U*);       \
     extern template std::size_t StripEightBit<U>(std::basic_string_view<U>, U*);                  \
     extern template std::size_t FillLines<U>(std::basic_string_view<U>, int, U*);
 TES_TRANSFORMS_FOR(char)
