@@ -31,8 +31,10 @@ TEST_P(Operations, TransformTextsOfAnyLengthWhole) {
 
 TEST_P(Operations, KeepForeignCharactersInPlace) {
     // Each operation on a text with foreign characters gives what it gives on the same text
-    // with a plain letter in their place, the letters put back.
+    // with a plain letter in their place, the letters put back; but stripping eight-bit
+    // characters makes the l with stroke a plain l.
     const std::string foreign[] = {"\u0142", "\u03b1", "\u2192", "\U0001F600", "\u4e2d"};
+    const std::string stripped[] = {"l", "\u03b1", "\u2192", "\U0001F600", "\u4e2d"};
     const std::string message =
         "> Bonjour X,\r\n> le caf=E9 co=FBte 3 X=\r\n> &eacute; X\r\n>\r\n> X" + Repeat(" mot", 30) + "\r\n";
     for (int op = 1; op <= kOperationCount; ++op) {
@@ -46,13 +48,75 @@ TEST_P(Operations, KeepForeignCharactersInPlace) {
         const Text narrow = RunOperation(static_cast<Operation>(op), U8(withLetter), {});
         std::string expected;
         k = 0;
-        for (char c : narrow.ToUtf8()) expected += c == 'Q' ? foreign[k++ % 5] : std::string(1, c);
+        const auto& putBack = op == static_cast<int>(Operation::StripEightBit) ? stripped : foreign;
+        for (char c : narrow.ToUtf8()) expected += c == 'Q' ? putBack[k++ % 5] : std::string(1, c);
         EXPECT_EQ(wide.ToUtf8(), expected) << "operation " << op;
     }
 }
 
-TEST_P(Operations, StripEightBitLeavesForeignCharacters) {
-    EXPECT_EQ(RunOperation(Operation::StripEightBit, U8("\u00e9\u0119\u00e8"), {}).ToUtf8(), "e\u0119e");
+TEST_P(Operations, StripEightBitMakesForeignLatinLettersTheirBaseLetters) {
+    // Latin letters with diacritics that Windows-1252 lacks become their base letter, beside
+    // the Windows-1252 characters, which keep their own rule; anything else stays. The text
+    // comes back as Windows-1252 bytes when nothing foreign is left.
+    struct {
+        const char* input;
+        const char* output;
+    } const cases[] = {
+        {"\u00e9\u0119\u00e8", "eee"},
+        {"Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144", "Zazolc gesla jazn"},
+        {"P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148, \u010f\u011b",
+         "Prili\u0161 \u017elutoucky kun, de"},  // š and ž keep Windows-1252's rule
+        {"\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p \u0170\u0150",
+         "Arvizturo tukorfurogep UO"},
+        {"\u0218tiin\u021be, \u0163ar\u0103, \u015etefan, \u00eenc\u00e2t", "Stiinte, tara, Stefan, incat"},
+        {"Ti\u1ebfng Vi\u1ec7t: \u0110\u01b0\u1eddng ph\u1ed1 H\u00e0 N\u1ed9i, \u1eb6\u1eef",
+         "Tieng Viet: Duong pho Ha Noi, Au"},
+        {"I\u015f\u0131k, \u0130stanbul, a\u011fa\u00e7", "Isik, Istanbul, agac"},
+        {"\u0141\u00f3d\u017a \u0110\u0111 \u0126\u0127 \u0166\u0167 \u0131", "Lodz Dd Hh Tt i"},
+        {"\u01d8 \u01fa \u1e09 \u01d5 \u1e9e", "u A c U \u1e9e"},  // marks upon marks; no base letter
+        {"\u03ac \u0439 \U0001F600 \u4e2d \u01e3 \u0140 \u0133 \u0149 \u0180 \u0142",
+         "\u03ac \u0439 \U0001F600 \u4e2d \u01e3 \u0140 \u0133 \u0149 \u0180 l"},
+        {"\u00c6 \u00df \u20ac \u0152 \u0107 \u00ab\u2122\u00bb", "_ _ \u20ac \u0152 c <\u2122>"},
+    };
+    for (const auto& c : cases) {
+        const Text input = U8(c.input);
+        const Text once = RunOperation(Operation::StripEightBit, input, {});
+        EXPECT_EQ(once.ToUtf8(), c.output);
+        EXPECT_EQ(once.IsWide(), U8(c.output).IsWide()) << c.output;
+        EXPECT_EQ(once.Length(), input.Length()) << c.input;
+        EXPECT_EQ(RunOperation(Operation::StripEightBit, once, {}).ToUtf8(), c.output);
+    }
+}
+
+TEST_P(Operations, StripEightBitGivesWindows1252BytesForAMessageWithAFewForeignLetters) {
+    const std::string utf8 =
+        Repeat("Cher Pawe\u0142, \u00e0 \u0141\u00f3d\u017a le caf\u00e9 co\u00fbte 3\u00a0\u20ac.\r\n", 500);
+    const Text result = RunOperation(Operation::StripEightBit, U8(utf8), {});
+    ASSERT_FALSE(result.IsWide());
+    EXPECT_TRUE(result.Bytes() == Repeat(Bytes("Cher␣Pawel,␣a␣Lodz␣le␣cafe␣coute␣3\u00a0€.⏎"), 500));
+}
+
+TEST(StripEightBit, MakesEveryForeignCharacterAnAsciiLetterOrLeavesIt) {
+    // Every code point from U+0100 on but the surrogates, each once: a foreign character that
+    // changes becomes an ASCII letter (the Windows-1252 characters among them keep their own
+    // table), and a second run changes nothing. Wide units take no block-wise path: one level.
+    std::string utf8;
+    for (char32_t cp = 0x100; cp <= 0x10FFFF; ++cp)
+        if (cp < 0xD800 || cp > 0xDFFF) AppendCodePoint(cp, utf8);
+    const Text input = U8(utf8);
+    const Text once = RunOperation(Operation::StripEightBit, input, {});
+    ASSERT_TRUE(once.IsWide());
+    ASSERT_EQ(once.Length(), input.Length());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < input.Length(); ++i) {
+        const char32_t before = input.Wide()[i], after = once.Wide()[i];
+        if (before < kForeignBase || before == after) continue;
+        ++changed;
+        const bool asciiLetter = (after >= 'A' && after <= 'Z') || (after >= 'a' && after <= 'z');
+        EXPECT_TRUE(asciiLetter) << std::hex << "U+" << Code(before) - kForeignBase << " became " << Code(after);
+    }
+    EXPECT_GT(changed, 0u);
+    EXPECT_TRUE(RunOperation(Operation::StripEightBit, once, {}) == once);
 }
 
 TEST_P(Operations, QuoteSymbolMayHoldForeignCharacters) {

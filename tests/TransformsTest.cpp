@@ -201,7 +201,8 @@ class StripEightBitAtLevel : public AtEachLevel {};
 INSTANTIATE_TEST_SUITE_P(Levels, StripEightBitAtLevel, testing::ValuesIn(kLevels), LevelTestName);
 
 TEST_P(StripEightBitAtLevel, MapsEveryByteAlikeAtAnyPlaceInALongText) {
-    // Long enough for the block-wise paths, with every byte at every offset within a block.
+    // Long enough for the block-wise paths, with every byte at every offset within a block;
+    // and the same on wide units, which a foreign letter at the end makes.
     std::string text;
     for (int round = 0; round < 40; ++round)
         for (int b = 1; b < 256; ++b) text += static_cast<char>((b + round * 7) % 255 + 1);
@@ -212,6 +213,9 @@ TEST_P(StripEightBitAtLevel, MapsEveryByteAlikeAtAnyPlaceInALongText) {
     for (std::size_t from : {1u, 3u, 17u, 31u}) {  // unaligned starts
         EXPECT_TRUE(StripEightBit(Text::FromCp1252(text.substr(from))).Bytes() == expected.substr(from));
     }
+    const Text fromWide = StripEightBit(U8(Text::FromCp1252(text).ToUtf8() + "\u0142"));
+    ASSERT_FALSE(fromWide.IsWide());
+    EXPECT_TRUE(fromWide.Bytes() == expected + "l");
 }
 
 // The operation on wide units, which take no block-wise path: a foreign character appended, then

@@ -1,7 +1,9 @@
-// Transliteration of the upper half of Windows-1252 to 7-bit characters.
+// Transliteration of the upper half of Windows-1252 to 7-bit characters, and of the Latin
+// letters with diacritics that Windows-1252 lacks to their base letters.
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -49,6 +51,26 @@ constexpr std::array<unsigned char, 256> MakeSevenBitTable() {
 }
 
 constexpr std::array<unsigned char, 256> kSevenBit = MakeSevenBitTable();
+
+// The base letters of the foreign characters, over the few ranges of code points that hold
+// Latin letters with diacritics.
+struct BaseLetterRange {
+    char32_t first;
+    std::string_view letters;  // one per code point from first on; '.' where the character stays
+};
+#include "BaseLetters.inc"
+
+// The unit that the foreign unit u becomes: its base letter, or u itself.
+constexpr char32_t ForeignSevenBit(char32_t u) {
+    const std::uint32_t cp = u - kForeignBase;
+    for (const BaseLetterRange& range : kBaseLetterRanges) {
+        if (cp - range.first < range.letters.size()) {
+            const char base = range.letters[cp - range.first];
+            return base == '.' ? u : static_cast<char32_t>(base);
+        }
+    }
+    return u;
+}
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TES_HAVE_SHUFFLES 1
@@ -163,7 +185,10 @@ std::size_t StripEightBit(std::basic_string_view<U> in, U* out) {
     }
     for (; i < n; ++i) {
         const std::uint32_t c = Code(in[i]);
-        out[i] = c < 256 ? static_cast<U>(kSevenBit[c]) : in[i];
+        if constexpr (sizeof(U) == 1)
+            out[i] = static_cast<U>(kSevenBit[c]);
+        else
+            out[i] = c < 256 ? static_cast<U>(kSevenBit[c]) : ForeignSevenBit(in[i]);
     }
     return n;
 }
