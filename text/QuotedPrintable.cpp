@@ -273,16 +273,24 @@ std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
 }
 
 bool IsSevenBitWithoutEncodedWords(std::string_view in) {
-    // A word at a time: no byte with its high bit set, and no "=" before a "?".
+    const char* p = in.data();
+    const std::size_t n = in.size();
     std::size_t i = 0;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    for (std::uint64_t word; i + 8 <= in.size(); i += 8) {
-        std::memcpy(&word, in.data() + i, 8);
-        if (word & kHighBits) return false;
+#if defined(__SSE2__)
+    // Sixteen bytes a step: any byte with its high bit set, or any "=" before a "?".
+    if (ActiveLevel() >= Level::Sse2) {
+        for (; i + 17 <= n; i += 16) {
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+            const __m128i word =
+                _mm_and_si128(_mm_cmpeq_epi8(b0, _mm_set1_epi8('=')), _mm_cmpeq_epi8(b1, _mm_set1_epi8('?')));
+            if (_mm_movemask_epi8(_mm_or_si128(b0, word)) != 0) return false;
+        }
     }
-    for (; i < in.size(); ++i)
-        if (static_cast<unsigned char>(in[i]) >= 0x80) return false;
-    return in.find("=?") == std::string_view::npos;
+#endif
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80 || (p[i] == '=' && i + 1 < n && p[i + 1] == '?')) return false;
+    return true;
 }
 
 template <class U>
