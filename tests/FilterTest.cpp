@@ -48,6 +48,8 @@ TEST(Filter, RunsEachOperationByName) {
         {{"add-quote-marks", "--quote-symbol=| "}, "a", "|␣a"},
         {{"chain", "8,1"}, ">␣>␣a", ">␣a"},
         {{"chain", "5,6"}, "caf=E9", "cafe"},
+        {{"decode-quoted-printable", "--encoding", "windows-1252"}, "C=C3=A9line␣=E2=82=AC", "C\u00e9line␣\u20ac"},
+        {{"chain", "5,6"}, "=C5=81=C3=B3d=C5=BA", "Lodz"},
     };
     for (const auto& c : cases) {
         const Outcome o = Filter(c.args, Bytes(c.input));
@@ -117,6 +119,9 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
         {{"add-quote-marks", "--quote-symbol", "\xFF"}, "", kExitUsage, "symbole"},
         {{"strip-eight-bit"}, std::string("abc\0def", 7), kExitInput, "l'octet 3"},
         {{"strip-eight-bit", "--utf8"}, "ok \xC3(", kExitInput, "l'octet 3"},
+        {{"decode-quoted-printable", "--encoding", "windows-1252"}, "a =C5=82", kExitInput, "U+0142"},
+        {{"chain", "5,8", "--encoding", "windows-1252"}, "a =?UTF-8?Q?=C5=82?=", kExitInput, "octet 4 du r\u00e9sultat"},
+        {{"decode-html-entities", "--encoding=cp1252"}, "x&#x17A;", kExitInput, "U+017A"},
         {{"strip-eight-bit", "--encoding", "latin-9"}, "", kExitUsage, "latin-9"},
         {{"strip-eight-bit", "--encoding=utf-16"}, "", kExitUsage, "utf-16"},
         {{"strip-eight-bit", "--encoding"}, "", kExitUsage, "--encoding"},
@@ -128,6 +133,23 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
         EXPECT_EQ(o.status, c.status) << c.message;
         EXPECT_EQ(o.out, "");
         EXPECT_NE(o.error.find(c.message), std::string::npos) << o.error;
+    }
+}
+
+TEST(Filter, DecodesTodaysMailIntoUtf8) {
+    struct {
+        const char* operation;
+        const char* input;
+        const char* output;  // UTF-8
+    } const cases[] = {
+        {"decode-quoted-printable", "C=C3=A9line␣=E2=80=94␣=C5=\u23CE=82", "C\u00e9line \u2014 \u0142"},
+        {"decode-quoted-printable", "=?utf-8?B?w6k=?=␣=?UTF-8?Q?_=C5=82?=", "\u00e9 \u0142"},
+        {"decode-html-entities", "&lt;&amp;&#x17A;&rsquo;", "<&\u017a\u2019"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Filter({c.operation}, Bytes(c.input));
+        EXPECT_EQ(o.status, kExitOk) << o.error;
+        EXPECT_EQ(o.out, c.output) << c.input;
     }
 }
 
