@@ -141,7 +141,7 @@ const Case kQuotedPrintableCases[] = {
     {Kind::QuotedPrintable, "=01", "\x01"},
     {Kind::QuotedPrintable, "=20", "␣"},
     {Kind::QuotedPrintable, "=0D=0A", "⏎"},
-    {Kind::QuotedPrintable, "=C3=A9", "Ã©"},
+    {Kind::QuotedPrintable, "=C3=A9␣=E9", "Ã©␣é"},  // a lone code: the text is Windows-1252
     {Kind::QuotedPrintable, "=81=8d=FF", "\u0081\u008Dÿ"},
     {Kind::QuotedPrintable, "x=⏎=⏎y", "xy"},
     {Kind::QuotedPrintable, "=\r=⏎", "=\r"},
