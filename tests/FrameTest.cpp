@@ -132,7 +132,7 @@ TEST_F(Frame, HtmlDecodingWritesThroughTheSurfaceWithRedrawOff) {
     std::vector<bool> busyAtChange;
     clipboard.onChange = [&] { busyAtChange.push_back(frame.Busy()); };
     frame.BtnHTMLClick();
-    EXPECT_EQ(*clipboard.content, U8("caf\u00e9 \u2039b\u203a \u2192"));
+    EXPECT_EQ(*clipboard.content, U8("caf\u00e9 <b> \u2192"));
     EXPECT_EQ(surface.loads, 1);
     EXPECT_TRUE(surface.redrawOffAtCopy);
     EXPECT_TRUE(surface.redraw);
