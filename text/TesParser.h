@@ -1,4 +1,5 @@
-// The entity scanner and HTML entity decoding.
+// The entity scanner, the table-only replacement over it, and the one-pass decoder of HTML
+// character references.
 //
 // TMyParser cuts a byte stream into tokens: a character reference, named ("&", ASCII letters and
 // digits, ";") or numeric ("&#", digits, ";"), is one token; every other byte above 32 is a token
@@ -110,8 +111,8 @@ public:
     };
 
     // Replaces each reference of EntityTable found in the stream by its character, in the
-    // target, which holds the same text. A failure of the scan ends it, keeping what was
-    // replaced; it is dropped.
+    // target, which holds the same text: the table's references only (DecodeHtmlEntities below
+    // decodes HTML's). A failure of the scan ends it, keeping what was replaced; it is dropped.
     static void ReplaceEntities(ByteStream& stream, Target& target);
 };
 
@@ -119,16 +120,24 @@ public:
 struct TMyType {
     unsigned char Character;  // what the references stand for (32 in the row of 160)
     const char* DecimalForm;  // "&#" three digits ";"
-    const char* NamedForm;    // the named reference, or "(null)"
+    const char* NamedForm;    // the named reference, or "(null)" (139 and 155: &lsaquo; and &rsaquo;)
 };
 extern const std::array<TMyType, 128> EntityTable;
 
 // The character of a whole reference token (numeric or named), or -1 when EntityTable has none.
 int LookUpReference(std::string_view token);
 
-// Replaces every reference of EntityTable by its character, in one pass. The same result as
-// ReplaceEntities on the whole text read as one piece: a NUL ends the decoding, as it ends the
-// scan. Never longer than in; in-place.
+// Decodes the HTML character references of a text, in one pass; what a reference gives is
+// never read again. A reference that EntityTable holds gives the table's character. Otherwise
+// "&#N;" (decimal) or "&#xH;" / "&#XH;" (hexadecimal, either case), at most eight digits, gives
+// the character of the scalar value N or H (0 and the surrogates excluded), where 128 to 159
+// stand for the Windows-1252 bytes of those values; and "&name;" gives the one or two
+// characters of an HTML named character reference (text/HtmlNames.inc; case counts, the ";" is
+// required). Anything else stays as it is. Characters are written as units (Units.h). On
+// Windows-1252 bytes it stops short, right before the first reference that gives a character
+// that Windows-1252 lacks, for the caller to go on with wide units; on wide units it reads
+// everything. Never longer than what it read; in-place. Each "&" is looked at no further than
+// the longest reference, so the time is linear in the text's length.
 template <class U>
 Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out);
 extern template Decoded DecodeHtmlEntities<char>(std::string_view, char*);
