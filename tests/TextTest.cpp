@@ -1,6 +1,7 @@
 // The text carrier: every character comes back out as it went in.
 #include <gtest/gtest.h>
 
+#include "AtEachLevel.h"
 #include "Notation.h"
 #include "text/Text.h"
 
@@ -61,6 +62,31 @@ TEST(Text, DecodesUtf8InPlaceOrWideAlike) {
         ASSERT_TRUE(fromView && inPlace);
         EXPECT_EQ(*fromView, *inPlace);
         EXPECT_EQ(inPlace->ToUtf8(), s);
+    }
+}
+
+class Utf8AtLevel : public AtEachLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, Utf8AtLevel, testing::ValuesIn(kLevels), LevelTestName);
+
+TEST_P(Utf8AtLevel, DecodesInPlaceAndWritesBackAlikeAtEveryOffset) {
+    // Two-byte letters, which the block-wise paths take, beside three-byte signs, a character
+    // beyond Windows-1252 and a bad byte, at every offset of a block: in place or not, the same
+    // text; the text written back is the input; a failure leaves the buffer as it was.
+    const std::string sample = "caf\u00e9 cr\u00e8me \u00e0 12\u00a0\u20ac \u2014 l\u2019\u00e9t\u00e9 \u00ff\u00c0";
+    for (std::size_t offset = 0; offset < 40; ++offset) {
+        for (const std::string& s : {std::string(offset, 'x') + sample + sample, std::string(offset, 'y') + sample + "\u0142" + sample,
+                                     std::string(offset, 'z') + sample + "\xE9 " + sample}) {
+            const auto fromView = Text::FromUtf8(std::string_view(s));
+            Units<char> buffer{std::string_view(s)};
+            const auto inPlace = Text::FromUtf8(std::move(buffer));
+            ASSERT_EQ(fromView.has_value(), inPlace.has_value()) << offset;
+            if (!inPlace) {
+                EXPECT_EQ(buffer.View(), s) << offset;
+                continue;
+            }
+            EXPECT_EQ(*fromView, *inPlace) << offset;
+            EXPECT_EQ(inPlace->ToUtf8(), s) << offset;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 #include "Blocks.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -40,6 +42,23 @@ __attribute__((target("ssse3,popcnt"))) inline void PackStore(__m128i r, unsigne
     o += static_cast<std::size_t>(__builtin_popcount(keep >> 8));
 }
 
+// The write position of a block loop, kept in a register while the loop runs and handed back
+// at its end: through a reference it would be stored and loaded again at every step, since the
+// bytes written through out may be anything.
+class WritePosition {
+public:
+    explicit WritePosition(std::size_t& caller) : caller_(caller), value(caller) {}
+    ~WritePosition() { caller_ = value; }
+    WritePosition(const WritePosition&) = delete;
+    WritePosition& operator=(const WritePosition&) = delete;
+
+private:
+    std::size_t& caller_;
+
+public:
+    std::size_t value;
+};
+
 // The value of each byte read as a hexadecimal digit, and whether it is one.
 __attribute__((target("ssse3"))) inline __m128i HexDigits(__m128i b, __m128i& isDigit) {
     const __m128i digit = _mm_sub_epi8(b, _mm_set1_epi8('0'));
@@ -56,8 +75,10 @@ __attribute__((target("ssse3"))) inline __m128i HexDigits(__m128i b, __m128i& is
 // that a step's codes and breaks drop are masked out and the rest packed to the front; drops
 // that reach into the next block are carried over.
 __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(const char* in, std::size_t n,
-                                                                             char* out, std::size_t& o,
+                                                                             char* out, std::size_t& written,
                                                                              bool decode) {
+    WritePosition position(written);
+    std::size_t& o = position.value;
     std::size_t i = 0;
     unsigned carry = 0;
     for (; i + 18 <= n; i += 16) {
@@ -93,12 +114,67 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
     // The bytes that the last block's drops reach are skipped here.
     return i + static_cast<std::size_t>(__builtin_popcount(carry));
 }
+// The same as HexDigits, thirty-two bytes at a time.
+__attribute__((target("avx2"))) inline __m256i HexDigits32(__m256i b, __m256i& isDigit) {
+    const __m256i digit = _mm256_sub_epi8(b, _mm256_set1_epi8('0'));
+    const __m256i isDecimal = _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit);
+    const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(b, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+    const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
+    isDigit = _mm256_or_si256(isDecimal, isLetter);
+    return _mm256_or_si256(_mm256_and_si256(isDecimal, digit),
+                           _mm256_and_si256(isLetter, _mm256_add_epi8(letter, _mm256_set1_epi8(10))));
+}
+
+// The same as QuotedPrintableBlocksSsse3, thirty-two bytes a step, packed a half at a time.
+__attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(const char* in, std::size_t n, char* out,
+                                                                           std::size_t& written, bool decode) {
+    WritePosition position(written);
+    std::size_t& o = position.value;
+    std::size_t i = 0;
+    std::uint64_t carry = 0;
+    for (; i + 34 <= n; i += 32) {
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 1));
+        const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 2));
+        const __m256i equals = _mm256_cmpeq_epi8(b0, _mm256_set1_epi8('='));
+        const auto equalsMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(equals));
+        if (equalsMask == 0 && carry == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), b0);
+            o += 32;
+            continue;
+        }
+        const __m256i soft = _mm256_and_si256(equals, _mm256_and_si256(_mm256_cmpeq_epi8(b1, _mm256_set1_epi8('\r')),
+                                                                        _mm256_cmpeq_epi8(b2, _mm256_set1_epi8('\n'))));
+        const std::uint64_t softMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(soft));
+        __m256i r = b0;
+        std::uint64_t codeMask = 0;
+        if (decode) {
+            __m256i isHex1, isHex2;
+            const __m256i high = HexDigits32(b1, isHex1), low = HexDigits32(b2, isHex2);
+            const __m256i value = _mm256_or_si256(_mm256_slli_epi16(high, 4), low);  // no carry across bytes
+            const __m256i zero = _mm256_cmpeq_epi8(value, _mm256_setzero_si256());
+            const __m256i code = _mm256_andnot_si256(zero, _mm256_and_si256(equals, _mm256_and_si256(isHex1, isHex2)));
+            codeMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(code));
+            r = _mm256_blendv_epi8(r, value, code);
+        }
+        const std::uint64_t drop =
+            carry | softMask | (softMask << 1) | (softMask << 2) | (codeMask << 1) | (codeMask << 2);
+        carry = drop >> 32;
+        const auto keep = static_cast<unsigned>(~drop & 0xFFFFFFFFu);
+        PackStore(_mm256_castsi256_si128(r), keep & 0xFFFFu, out, o);
+        PackStore(_mm256_extracti128_si256(r, 1), keep >> 16, out, o);
+    }
+    return i + static_cast<std::size_t>(__builtin_popcountll(carry));
+}
+
 // A ">" is a quote mark at the text's first two bytes, after CR LF, after "> " or after ">";
 // each test reads the input only. A mark goes, and so does the one space after it. The two
 // input bytes before each block come from the block before, which was read before anything
 // was written over it.
 __attribute__((target("ssse3,popcnt"))) std::size_t QuoteMarkBlocksSsse3(const char* in, std::size_t n, char* out,
-                                                                       std::size_t& o, char& back2, char& back1) {
+                                                                       std::size_t& written, char& back2, char& back1) {
+    WritePosition position(written);
+    std::size_t& o = position.value;
     std::size_t i = 0;
     unsigned markAtEnd = 0;                 // the previous block ended with a mark
     __m128i before = _mm_setzero_si128();  // the previous block; its last two bytes precede this one
@@ -153,7 +229,9 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuoteMarkBlocksSsse3(const c
 // character may have no Windows-1252 byte, included) ends the run. A pair may straddle two
 // blocks: the lead's block writes it, the next one drops the continuation.
 __attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* in, std::size_t n, std::size_t i,
-                                                                  char* out, std::size_t& o) {
+                                                                  char* out, std::size_t& written) {
+    WritePosition position(written);
+    std::size_t& o = position.value;
     unsigned leadBefore = 0;  // the byte before the block is a lead whose pair was written
     const __m128i lowest = _mm_set1_epi8(static_cast<char>(0xC0));  // bytes below it, signed, are continuations
     for (; i + 17 <= n; i += 16) {
@@ -175,15 +253,70 @@ __attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* 
         const __m128i upperHalf = _mm_cmpgt_epi8(b1, _mm_set1_epi8(static_cast<char>(0x9F)));
         const unsigned lowC2 =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(upperHalf, isC2)));
-        const bool pairsOnly = high == (leads | continuations) && (leads & ~nextContinuations) == 0 &&
-                               (continuations & ~((leads << 1) | leadBefore) & 0xFFFFu) == 0 && lowC2 == 0;
-        if (!pairsOnly) break;
+        const unsigned pairLeads = leads & nextContinuations & ~lowC2;
+        const unsigned pairContinuations = continuations & ((pairLeads << 1) | leadBefore);
+        const unsigned others = high & ~(pairLeads | pairContinuations) & 0xFFFFu;
         const __m128i value = _mm_add_epi8(b1, _mm_and_si128(isC3, _mm_set1_epi8(0x40)));
         const __m128i r = _mm_or_si128(_mm_andnot_si128(lead, b0), _mm_and_si128(lead, value));
+        if (others != 0) {
+            // The block up to the first other byte, which starts no pair and ends none. The
+            // bytes from that one on are still to be read: only what the part gives is written.
+            const unsigned before = static_cast<unsigned>(std::countr_zero(others));
+            alignas(16) char part[16];
+            std::size_t length = 0;
+            PackStore(r, ~continuations & ((1u << before) - 1), part, length);
+            std::memcpy(out + o, part, length);
+            o += length;
+            return i + before;
+        }
         PackStore(r, ~continuations & 0xFFFFu, out, o);
         leadBefore = leads >> 15;
     }
     return i + leadBefore;
+}
+
+// For each 8-bit mask of the bytes of eight that take two bytes in UTF-8, the indices that
+// gather, from their interleaved first and second bytes, the bytes that stay.
+constexpr auto kExpandIndices = [] {
+    std::array<std::array<std::uint8_t, 16>, 256> table{};
+    for (std::size_t mask = 0; mask < 256; ++mask) {
+        std::size_t k = 0;
+        for (std::uint8_t bit = 0; bit < 8; ++bit) {
+            table[mask][k++] = static_cast<std::uint8_t>(2 * bit);
+            if (mask & (1u << bit)) table[mask][k++] = static_cast<std::uint8_t>(2 * bit + 1);
+        }
+        for (; k < 16; ++k) table[mask][k] = 0x80;
+    }
+    return table;
+}();
+
+// Eight bytes a step: ASCII stays, a byte of 0xA0 or more becomes C2 or C3 and a continuation.
+// Stops at the first eight that hold a byte from 0x80 to 0x9F, whose forms are longer.
+__attribute__((target("ssse3,popcnt"))) std::size_t Utf8FromBytesSsse3(const char* in, std::size_t n, std::size_t i,
+                                                                     char* out, std::size_t& written) {
+    WritePosition position(written);
+    std::size_t& o = position.value;
+    const __m128i controlsEnd = _mm_set1_epi8(static_cast<char>(0xA0));  // below it, signed: 0x80 to 0x9F
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x)) & 0xFFu;
+        if (high == 0) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), x);
+            o += 8;
+            continue;
+        }
+        if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, controlsEnd))) & 0xFFu) != 0) break;
+        const __m128i isHigh = _mm_cmplt_epi8(x, _mm_setzero_si128());
+        const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 6), _mm_set1_epi8(0x03)),
+                                          _mm_set1_epi8(static_cast<char>(0xC0)));
+        const __m128i first = _mm_or_si128(_mm_andnot_si128(isHigh, x), _mm_and_si128(isHigh, lead));
+        const __m128i second = _mm_or_si128(_mm_and_si128(x, _mm_set1_epi8(0x3F)), _mm_set1_epi8(static_cast<char>(0x80)));
+        const __m128i pairs = _mm_unpacklo_epi8(first, second);
+        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kExpandIndices[high].data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(pairs, indices));
+        o += 8 + static_cast<std::size_t>(__builtin_popcount(high));
+    }
+    return i;
 }
 
 }  // namespace
@@ -193,6 +326,14 @@ std::size_t Utf8Blocks([[maybe_unused]] const char* in, [[maybe_unused]] std::si
                        [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o, [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
     if (level >= Level::Ssse3Popcnt) return Utf8BlocksSsse3(in, n, i, out, o);
+#endif
+    return i;
+}
+
+std::size_t Utf8FromBytes([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n, std::size_t i,
+                          [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o, [[maybe_unused]] Level level) {
+#ifdef TES_HAVE_SHUFFLES
+    if (level >= Level::Ssse3Popcnt) return Utf8FromBytesSsse3(in, n, i, out, o);
 #endif
     return i;
 }
@@ -211,6 +352,7 @@ std::size_t QuotedPrintableBlocks([[maybe_unused]] const char* in, [[maybe_unuse
                                   [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,
                                   [[maybe_unused]] bool decode, [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
+    if (level >= Level::Avx2) return QuotedPrintableBlocksAvx2(in, n, out, o, decode);
     if (level >= Level::Ssse3Popcnt) return QuotedPrintableBlocksSsse3(in, n, out, o, decode);
 #endif
     return 0;

@@ -227,8 +227,8 @@ std::optional<Text> Text::FromUtf8(Units<char>&& utf8, Utf8Error* error) {
     };
     while (i < n) {
         i = Utf8Blocks(s.data(), n, i, out, o, level);
-        // What the blocks left, up to the end of a block, a character at a time.
-        for (const std::size_t stop = std::min(n, i + 16); i < stop;) {
+        // The character that the blocks stopped at, or what they left at the end.
+        for (const std::size_t stop = i + 1; i < n && i < stop;) {
             if (static_cast<unsigned char>(s[i]) < 0x80) {
                 out[o++] = s[i++];
                 continue;
@@ -279,21 +279,45 @@ std::u16string Text::ToUtf16() const {
     return out;
 }
 
-void AppendUtf8(std::string_view bytes, std::string& out) {
-    // Runs of 7-bit bytes, found a word at a time, are copied whole.
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t run = i;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-        for (std::uint64_t word; run + 8 <= bytes.size(); run += 8) {
-            std::memcpy(&word, bytes.data() + run, 8);
-            if (word & kHighBits) break;
+namespace {
+
+// The UTF-8 form of each Windows-1252 byte: its length, then its bytes.
+constexpr auto kUtf8Forms = [] {
+    std::array<std::array<char, 4>, 256> forms{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const char32_t cp = b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b);
+        auto& f = forms[b];
+        if (cp < 0x80) {
+            f = {1, static_cast<char>(cp), 0, 0};
+        } else if (cp < 0x800) {
+            f = {2, static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0};
+        } else {
+            f = {3, static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (cp & 0x3F))};
         }
-        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
-        out.append(bytes.data() + i, run - i);
-        if (run < bytes.size()) AppendCodePoint(Cp1252ToUnicode(static_cast<unsigned char>(bytes[run])), out);
-        i = run + 1;
     }
+    return forms;
+}();
+
+}  // namespace
+
+void AppendUtf8(std::string_view bytes, std::string& out) {
+    // Written in place into room for the longest form: eight bytes a step where they allow it,
+    // one at a time from a table elsewhere.
+    const std::size_t start = out.size(), n = bytes.size();
+    out.resize(start + 3 * n + 8);
+    char* w = out.data() + start;
+    std::size_t i = 0, o = 0;
+    const Level level = ActiveLevel();
+    while (i < n) {
+        i = Utf8FromBytes(bytes.data(), n, i, w, o, level);
+        for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i) {
+            const auto& form = kUtf8Forms[static_cast<unsigned char>(bytes[i])];
+            std::memcpy(w + o, form.data() + 1, 3);
+            o += static_cast<std::size_t>(form[0]);
+        }
+    }
+    out.resize(start + o);
 }
 
 void AppendUtf8(std::u32string_view units, std::string& out) {
