@@ -229,19 +229,32 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuoteMarkBlocksSsse3(const c
 // character may have no Windows-1252 byte, included) ends the run. A pair may straddle two
 // blocks: the lead's block writes it, the next one drops the continuation.
 __attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* in, std::size_t n, std::size_t i,
-                                                                  char* out, std::size_t& written) {
+                                                                  char* out, std::size_t& written,
+                                                                  const SignBytes& signs) {
     WritePosition position(written);
     std::size_t& o = position.value;
     unsigned leadBefore = 0;  // the byte before the block is a lead whose pair was written
     const __m128i lowest = _mm_set1_epi8(static_cast<char>(0xC0));  // bytes below it, signed, are continuations
-    for (; i + 17 <= n; i += 16) {
+    while (i + 17 <= n) {
+        // A long run of ASCII is copied four blocks at a time. The test is on so long a run that
+        // in accented text it fails every time: the branch is foreseen either way.
+        if (leadBefore == 0 && i + 64 <= n) {
+            const __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16));
+            const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 32));
+            const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 48));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3))) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), q0);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16), q1);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 32), q2);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 48), q3);
+                o += 64;
+                i += 64;
+                continue;
+            }
+        }
         const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b0));
-        if (high == 0 && leadBefore == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), b0);
-            o += 16;
-            continue;
-        }
         const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 1));
         const __m128i isC2 = _mm_cmpeq_epi8(b0, _mm_set1_epi8(static_cast<char>(0xC2)));
         const __m128i isC3 = _mm_cmpeq_epi8(b0, _mm_set1_epi8(static_cast<char>(0xC3)));
@@ -258,19 +271,35 @@ __attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* 
         const unsigned others = high & ~(pairLeads | pairContinuations) & 0xFFFFu;
         const __m128i value = _mm_add_epi8(b1, _mm_and_si128(isC3, _mm_set1_epi8(0x40)));
         const __m128i r = _mm_or_si128(_mm_andnot_si128(lead, b0), _mm_and_si128(lead, value));
-        if (others != 0) {
-            // The block up to the first other byte, which starts no pair and ends none. The
-            // bytes from that one on are still to be read: only what the part gives is written.
-            const unsigned before = static_cast<unsigned>(std::countr_zero(others));
+        if (others == 0) {
+            PackStore(r, ~continuations & 0xFFFFu, out, o);
+            leadBefore = leads >> 15;
+            i += 16;
+            continue;
+        }
+        // The block up to the first other byte, which starts no pair and ends none. The bytes
+        // from that one on are still to be read: where the writing is close behind, only what
+        // the part gives is written.
+        const unsigned before = static_cast<unsigned>(std::countr_zero(others));
+        const unsigned keep = ~continuations & ((1u << before) - 1);
+        if (o + 16 <= i + before) {
+            PackStore(r, keep, out, o);
+        } else {
             alignas(16) char part[16];
             std::size_t length = 0;
-            PackStore(r, ~continuations & ((1u << before) - 1), part, length);
-            std::memcpy(out + o, part, length);
+            PackStore(r, keep, part, length);
+            for (std::size_t k = 0; k < length; ++k) out[o + k] = part[k];
             o += length;
-            return i + before;
         }
-        PackStore(r, ~continuations & 0xFFFFu, out, o);
-        leadBefore = leads >> 15;
+        i += before;
+        leadBefore = 0;
+        // A sign in three bytes is taken here; anything else is left to the caller.
+        if (i + 3 > n || static_cast<unsigned char>(in[i]) != 0xE2) return i;
+        const auto second = static_cast<unsigned>(static_cast<unsigned char>(in[i + 1])) - 0x80;
+        const auto third = static_cast<unsigned>(static_cast<unsigned char>(in[i + 2])) - 0x80;
+        if (second >= signs.size() || third >= 64 || signs[second][third] == 0) return i;
+        out[o++] = static_cast<char>(signs[second][third]);
+        i += 3;
     }
     return i + leadBefore;
 }
@@ -290,32 +319,58 @@ constexpr auto kExpandIndices = [] {
     return table;
 }();
 
+// The UTF-8 form of eight bytes, with no branch on what they hold but the rare bytes 0x80 to
+// 0x9F, whose forms the table gives.
+__attribute__((target("ssse3,popcnt"))) inline void ExpandEight(const char* in, char* out, std::size_t& o,
+                                                               const Utf8Forms& forms) {
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x)) & 0xFFu;
+    const __m128i controlsEnd = _mm_set1_epi8(static_cast<char>(0xA0));  // below it, signed: 0x80 to 0x9F
+    if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, controlsEnd))) & 0xFFu) != 0) {
+        for (std::size_t k = 0; k < 8; ++k) {
+            const auto& form = forms[static_cast<unsigned char>(in[k])];
+            std::memcpy(out + o, form.data() + 1, 3);
+            o += static_cast<std::size_t>(form[0]);
+        }
+        return;
+    }
+    const __m128i isHigh = _mm_cmplt_epi8(x, _mm_setzero_si128());
+    const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 6), _mm_set1_epi8(0x03)),
+                                      _mm_set1_epi8(static_cast<char>(0xC0)));
+    const __m128i first = _mm_or_si128(_mm_andnot_si128(isHigh, x), _mm_and_si128(isHigh, lead));
+    const __m128i second =
+        _mm_or_si128(_mm_and_si128(x, _mm_set1_epi8(0x3F)), _mm_set1_epi8(static_cast<char>(0x80)));
+    const __m128i pairs = _mm_unpacklo_epi8(first, second);
+    const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kExpandIndices[high].data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(pairs, indices));
+    o += 8 + static_cast<std::size_t>(__builtin_popcount(high));
+}
+
 // Eight bytes a step: ASCII stays, a byte of 0xA0 or more becomes C2 or C3 and a continuation.
-// Stops at the first eight that hold a byte from 0x80 to 0x9F, whose forms are longer.
+// Eight that hold a byte from 0x80 to 0x9F, whose forms may be longer, take the table's forms.
 __attribute__((target("ssse3,popcnt"))) std::size_t Utf8FromBytesSsse3(const char* in, std::size_t n, std::size_t i,
-                                                                     char* out, std::size_t& written) {
+                                                                     char* out, std::size_t& written,
+                                                                     const Utf8Forms& forms) {
     WritePosition position(written);
     std::size_t& o = position.value;
-    const __m128i controlsEnd = _mm_set1_epi8(static_cast<char>(0xA0));  // below it, signed: 0x80 to 0x9F
-    for (; i + 8 <= n; i += 8) {
-        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
-        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x)) & 0xFFu;
-        if (high == 0) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), x);
-            o += 8;
+    // Sixty-four bytes a step: copied whole when they are all ASCII, a test that accented text
+    // fails nearly every time, so that the branch is foreseen either way.
+    for (; i + 64 <= n; i += 64) {
+        const __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16));
+        const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 32));
+        const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3))) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), q0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16), q1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 32), q2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 48), q3);
+            o += 64;
             continue;
         }
-        if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, controlsEnd))) & 0xFFu) != 0) break;
-        const __m128i isHigh = _mm_cmplt_epi8(x, _mm_setzero_si128());
-        const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(x, 6), _mm_set1_epi8(0x03)),
-                                          _mm_set1_epi8(static_cast<char>(0xC0)));
-        const __m128i first = _mm_or_si128(_mm_andnot_si128(isHigh, x), _mm_and_si128(isHigh, lead));
-        const __m128i second = _mm_or_si128(_mm_and_si128(x, _mm_set1_epi8(0x3F)), _mm_set1_epi8(static_cast<char>(0x80)));
-        const __m128i pairs = _mm_unpacklo_epi8(first, second);
-        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kExpandIndices[high].data()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(pairs, indices));
-        o += 8 + static_cast<std::size_t>(__builtin_popcount(high));
+        for (std::size_t k = 0; k < 64; k += 8) ExpandEight(in + i + k, out, o, forms);
     }
+    for (; i + 8 <= n; i += 8) ExpandEight(in + i, out, o, forms);
     return i;
 }
 
@@ -323,17 +378,19 @@ __attribute__((target("ssse3,popcnt"))) std::size_t Utf8FromBytesSsse3(const cha
 #endif
 
 std::size_t Utf8Blocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n, std::size_t i,
-                       [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o, [[maybe_unused]] Level level) {
+                       [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,
+                       [[maybe_unused]] const SignBytes& signs, [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
-    if (level >= Level::Ssse3Popcnt) return Utf8BlocksSsse3(in, n, i, out, o);
+    if (level >= Level::Ssse3Popcnt) return Utf8BlocksSsse3(in, n, i, out, o, signs);
 #endif
     return i;
 }
 
 std::size_t Utf8FromBytes([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n, std::size_t i,
-                          [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o, [[maybe_unused]] Level level) {
+                          [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,
+                          [[maybe_unused]] const Utf8Forms& forms, [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
-    if (level >= Level::Ssse3Popcnt) return Utf8FromBytesSsse3(in, n, i, out, o);
+    if (level >= Level::Ssse3Popcnt) return Utf8FromBytesSsse3(in, n, i, out, o, forms);
 #endif
     return i;
 }

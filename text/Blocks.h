@@ -1,6 +1,7 @@
 // Block-wise fast paths shared by the transformations' sources; not part of their interface.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "CpuLevel.h"
@@ -19,16 +20,26 @@ std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, char* out, std:
 std::size_t QuoteMarkBlocks(const char* in, std::size_t n, char* out, std::size_t& o, char& back2, char& back1,
                             Level level);
 
-// Turns UTF-8 into Windows-1252 bytes over blocks of in from i on, a character boundary, up to
-// the first byte that is neither ASCII nor part of a two-byte form of U+00A0 to U+00FF; writes
-// to out, which may be in. Returns where the rest is to be read from, a character boundary; o
-// is where it is to be written. Does nothing (returns i) below Level::Ssse3Popcnt.
-std::size_t Utf8Blocks(const char* in, std::size_t n, std::size_t i, char* out, std::size_t& o, Level level);
+// The Windows-1252 bytes of the signs U+2000 to U+213F, by the second and third bytes of their
+// UTF-8 forms E2 80 80 to E2 84 BF (less 0x80); 0 where Windows-1252 has none.
+using SignBytes = std::array<std::array<unsigned char, 64>, 5>;
 
-// Writes the UTF-8 form of Windows-1252 bytes eight at a time from i on, up to the first eight
-// that hold a byte from 0x80 to 0x9F; out has room for two bytes for each byte read and eight
-// more. Returns where the rest is to be read from; o is where it is to be written. Does nothing
-// (returns i) below Level::Ssse3Popcnt.
-std::size_t Utf8FromBytes(const char* in, std::size_t n, std::size_t i, char* out, std::size_t& o, Level level);
+// The UTF-8 form of each Windows-1252 byte: its length, then its one to three bytes.
+using Utf8Forms = std::array<std::array<char, 4>, 256>;
+
+// Turns UTF-8 into Windows-1252 bytes over blocks of in from i on, a character boundary, up to
+// the first character that is neither ASCII, nor U+00A0 to U+00FF in two bytes, nor a sign of
+// signs in three; writes to out, which may be in. Returns where the rest is to be read from, a
+// character boundary; o is where it is to be written. Does nothing (returns i) below
+// Level::Ssse3Popcnt.
+std::size_t Utf8Blocks(const char* in, std::size_t n, std::size_t i, char* out, std::size_t& o, const SignBytes& signs,
+                       Level level);
+
+// Writes the UTF-8 form of Windows-1252 bytes, as forms gives them, eight bytes a step from i
+// on, to out, which has room for three bytes for each byte read and eight more. Returns where
+// the rest, less than eight bytes, is to be read from; o is where it is to be written. Does
+// nothing (returns i) below Level::Ssse3Popcnt.
+std::size_t Utf8FromBytes(const char* in, std::size_t n, std::size_t i, char* out, std::size_t& o,
+                          const Utf8Forms& forms, Level level);
 
 }  // namespace tes

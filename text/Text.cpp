@@ -20,6 +20,17 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
+// The signs of Windows-1252 that UTF-8 writes in three bytes E2 xx yy, by xx and yy.
+constexpr SignBytes kSignBytes = [] {
+    SignBytes signs{};
+    for (std::size_t k = 0; k < kHighControls.size(); ++k) {
+        const char32_t cp = kHighControls[k];
+        if (cp >= 0x2000 && cp < 0x2140)
+            signs[(cp >> 6) & 0x3F][cp & 0x3F] = static_cast<unsigned char>(0x80 + k);
+    }
+    return signs;
+}();
+
 bool IsByteUnit(char32_t u) { return u < kForeignBase; }
 
 // The wide unit of a code point.
@@ -226,7 +237,7 @@ std::optional<Text> Text::FromUtf8(Units<char>&& utf8, Utf8Error* error) {
         return std::nullopt;
     };
     while (i < n) {
-        i = Utf8Blocks(s.data(), n, i, out, o, level);
+        i = Utf8Blocks(s.data(), n, i, out, o, kSignBytes, level);
         // The character that the blocks stopped at, or what they left at the end.
         for (const std::size_t stop = i + 1; i < n && i < stop;) {
             if (static_cast<unsigned char>(s[i]) < 0x80) {
@@ -282,8 +293,8 @@ std::u16string Text::ToUtf16() const {
 namespace {
 
 // The UTF-8 form of each Windows-1252 byte: its length, then its bytes.
-constexpr auto kUtf8Forms = [] {
-    std::array<std::array<char, 4>, 256> forms{};
+constexpr Utf8Forms kUtf8Forms = [] {
+    Utf8Forms forms{};
     for (std::size_t b = 0; b < 256; ++b) {
         const char32_t cp = b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char32_t>(b);
         auto& f = forms[b];
@@ -310,7 +321,7 @@ void AppendUtf8(std::string_view bytes, std::string& out) {
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
     while (i < n) {
-        i = Utf8FromBytes(bytes.data(), n, i, w, o, level);
+        i = Utf8FromBytes(bytes.data(), n, i, w, o, kUtf8Forms, level);
         for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i) {
             const auto& form = kUtf8Forms[static_cast<unsigned char>(bytes[i])];
             std::memcpy(w + o, form.data() + 1, 3);
