@@ -7,10 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
-
 #include "Units.h"
 
 namespace tes {
@@ -546,48 +542,23 @@ Match MatchReference(const U* p, std::size_t available) {
 }
 
 #if defined(__SSE2__)
-// The block operations of the windowed decoding, sixteen bytes at a time.
-struct Sse2Blocks {
-    // The positions of the bytes "&" and ";" among the 64 bytes at p, as bits.
-    static void MarkWindow(const char* p, std::uint64_t& ampersands, std::uint64_t& semicolons) {
-        const __m128i ampersand = _mm_set1_epi8('&'), semicolon = _mm_set1_epi8(';');
-        ampersands = semicolons = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            ampersands |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, ampersand)))} << (16 * k);
-            semicolons |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolon)))} << (16 * k);
-        }
+// The positions of the bytes equal to byte among the 64 bytes at p, as bits.
+inline std::uint64_t Mark64(const char* p, char byte) {
+    const __m128i pattern = _mm_set1_epi8(byte);
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)))} << (16 * k);
     }
-    // Copies the 64 bytes at from to to.
-    static void Copy64(const char* from, char* to) {
-        __m128i blocks[4];
-        for (int k = 0; k < 4; ++k) blocks[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
-        for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), blocks[k]);
-    }
-};
+    return bits;
+}
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The same, 32 bytes at a time.
-struct Avx2Blocks {
-    __attribute__((target("avx2"))) static void MarkWindow(const char* p, std::uint64_t& ampersands,
-                                                           std::uint64_t& semicolons) {
-        const __m256i ampersand = _mm256_set1_epi8('&'), semicolon = _mm256_set1_epi8(';');
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-        auto bits = [](__m256i block, __m256i byte) __attribute__((target("avx2"))) {
-            return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, byte)))};
-        };
-        ampersands = bits(low, ampersand) | bits(high, ampersand) << 32;
-        semicolons = bits(low, semicolon) | bits(high, semicolon) << 32;
-    }
-    __attribute__((target("avx2"))) static void Copy64(const char* from, char* to) {
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), low);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), high);
-    }
-};
-#endif
+// Copies the 64 bytes at from to to, all read before any is written.
+inline void Copy64(const char* from, char* to) {
+    __m128i blocks[4];
+    for (int k = 0; k < 4; ++k) blocks[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), blocks[k]);
+}
 
 // The Windows-1252 bytes from i on, in windows of 64 bytes from the reading position while
 // two windows' length stays inside in (the text after a reference is read as 64 bytes).
@@ -600,14 +571,13 @@ struct Avx2Blocks {
 // as the 64 bytes that follow, whatever its length: what lies past its end is stored over
 // later. Returns true when it stopped at a reference whose character has no Windows-1252 byte,
 // i at its "&".
-template <class Blocks>
-inline bool DecodeWindows(const char* p, std::size_t n, std::size_t& i, char* out, std::size_t& o) {
+bool DecodeWindowsSse2(const char* p, std::size_t n, std::size_t& i, char* out, std::size_t& o) {
     constexpr std::uint64_t kSeenWhole = (std::uint64_t{1} << 57) - 1;
     while (i + 128 <= n) {
         const std::size_t base = i;
-        std::uint64_t ampersands, semicolons;
-        Blocks::MarkWindow(p + base, ampersands, semicolons);
-        Blocks::Copy64(p + i, out + o);
+        std::uint64_t ampersands = Mark64(p + base, '&');
+        const std::uint64_t semicolons = ampersands & kSeenWhole ? Mark64(p + base, ';') : 0;
+        Copy64(p + i, out + o);
         while (ampersands & kSeenWhole) {
             const auto at = static_cast<std::size_t>(std::countr_zero(ampersands));
             o += base + at - i;
@@ -625,7 +595,7 @@ inline bool DecodeWindows(const char* p, std::size_t n, std::size_t& i, char* ou
                     o += 1 + (slot.bytes > 0xFF);
                     i += length;
                     ampersands &= ampersands - 1;
-                    Blocks::Copy64(p + i, out + o);
+                    Copy64(p + i, out + o);
                     continue;
                 }
             }
@@ -646,27 +616,21 @@ inline bool DecodeWindows(const char* p, std::size_t n, std::size_t& i, char* ou
                 }
                 ampersands &= ~std::uint64_t{0} << (i - base);
             }
-            Blocks::Copy64(p + i, out + o);
+            Copy64(p + i, out + o);
         }
-        // On to the window's end, or to an "&" in its last bytes.
-        const std::size_t to = std::max(i, base + static_cast<std::size_t>(std::countr_zero(ampersands)));
+        // On to the window's end, or to an "&" in its last bytes. A branch rather than a
+        // computed position, so that the next window's reading need not wait for this one's
+        // bits: a text without references is read at the speed of a copy.
+        std::size_t to;
+        if (ampersands == 0)
+            to = std::max(i, base + 64);
+        else
+            to = base + static_cast<std::size_t>(std::countr_zero(ampersands));
         o += to - i;
         i = to;
     }
     return false;
 }
-
-bool DecodeWindowsSse2(const char* p, std::size_t n, std::size_t& i, char* out, std::size_t& o) {
-    return DecodeWindows<Sse2Blocks>(p, n, i, out, o);
-}
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// Everything that it calls compiled into it, for the wider blocks.
-__attribute__((target("avx2"), flatten)) bool DecodeWindowsAvx2(const char* p, std::size_t n, std::size_t& i,
-                                                                  char* out, std::size_t& o) {
-    return DecodeWindows<Avx2Blocks>(p, n, i, out, o);
-}
-#endif
 #endif
 
 // The units from i on, one reference at a time, while o + gap > i (in-place, less than gap
@@ -707,11 +671,7 @@ Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
         if (level >= Level::Sse2) {
             // In place, the windows wait until the writing is 64 units behind the reading.
             if (out == p && DecodeUnitWise(p, n, i, out, o, level, 64)) return {i, o};
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-            if (level >= Level::Avx2 ? DecodeWindowsAvx2(p, n, i, out, o) : DecodeWindowsSse2(p, n, i, out, o)) return {i, o};
-#else
             if (DecodeWindowsSse2(p, n, i, out, o)) return {i, o};
-#endif
         }
     }
 #endif
