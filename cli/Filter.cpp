@@ -301,7 +301,25 @@ int RunFilter(const Command& command, Units<char> input, const OutputSink& sink,
     const bool streamFill = last == static_cast<int>(Operation::ReformatParagraphs);
     OperationSet before = command.operations;
     if (streamQuotes || streamFill) before[static_cast<std::size_t>(last - 1)] = false;
-    text = RunChain(before, std::move(text), command.options);
+    // A quoted-printable decoding that ends the chain, for UTF-8 output, may give its bytes as
+    // they are.
+    Operation lastRun = Operation::AddQuoteMarks;
+    for (Operation operation : kChainOrder)
+        if (Chosen(before, operation)) lastRun = operation;
+    if (utf8 && lastRun == Operation::DecodeQuotedPrintable) {
+        before[static_cast<std::size_t>(Operation::DecodeQuotedPrintable) - 1] = false;
+        auto decoded = DecodeQuotedPrintableForUtf8(RunChain(before, std::move(text), command.options));
+        if (auto* bytes = std::get_if<Units<char>>(&decoded)) {
+            if (!sink(bytes->View())) {
+                error = "\xC3\xA9" "criture de la sortie impossible";
+                return kExitInput;
+            }
+            return kExitOk;
+        }
+        text = std::move(std::get<Text>(decoded));
+    } else {
+        text = RunChain(before, std::move(text), command.options);
+    }
 
     // A decoding may give a character that Windows-1252 lacks: then nothing is written. Its
     // place is counted in the whole result, the last stage run whole for it.

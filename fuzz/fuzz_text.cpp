@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         tes::Text::Utf8Error e2{};
         tes::Units<char> buffer(bytes);
         const auto inPlace = tes::Text::FromUtf8(std::move(buffer), &e2);
+        Check(tes::IsValidUtf8(bytes) == viaView.has_value());
         Check(viaView.has_value() == inPlace.has_value());
         if (viaView) {
             Check(*viaView == *inPlace);

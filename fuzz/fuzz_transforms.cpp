@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Check.h"
+#include "HtmlReference.h"
 #include "QuotedPrintableReference.h"
 #include "Reference.h"
 #include "text/CpuLevel.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     for (char& c : input)
         if (c == 0) c = 1;  // a text holds no NUL
     const std::string_view in(input);
-    const std::u32string inUnits = UnitsOf(tes::Text::FromCp1252(in));
+    const std::u32string inUnits(tes::Text::FromCp1252(in).WidenedUnits().View());
 
     tes::Options options;
     options.LineWidth = width;
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         operation == tes::Operation::DecodeHtmlEntities || operation == tes::Operation::DecodeQuotedPrintable;
     Check(decoding || !result.IsWide());
     const std::u32string outUnits = UnitsOf(result);
+    const std::u32string decodedUnits(result.WidenedUnits().View());
 
     switch (operation) {
     case tes::Operation::RemoveQuoteMarks:
@@ -96,8 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         Check(out == reference::JoinLines(reference::RemoveQuoteMarks(input)));
         break;
     case tes::Operation::RemoveSoftBreaks: Check(out == reference::RemoveSoftBreaks(input)); break;
-    case tes::Operation::DecodeHtmlEntities: break;
-    case tes::Operation::DecodeQuotedPrintable: Check(outUnits == reference::DecodeQuotedPrintable(inUnits)); break;
+    case tes::Operation::DecodeHtmlEntities: Check(decodedUnits == reference::DecodeHtmlReferences(inUnits)); break;
+    case tes::Operation::DecodeQuotedPrintable: {
+        Check(decodedUnits == reference::DecodeQuotedPrintable(inUnits));
+        // For UTF-8 output: the bytes as they are, or the same text.
+        auto forUtf8 = tes::DecodeQuotedPrintableForUtf8(tes::Text::FromCp1252(in));
+        if (const auto* bytes = std::get_if<tes::Units<char>>(&forUtf8))
+            Check(bytes->View() == result.ToUtf8());
+        else
+            Check(std::get<tes::Text>(forUtf8) == result);
+        break;
+    }
     case tes::Operation::StripEightBit: Check(out == reference::StripEightBit(input)); break;
     case tes::Operation::ReformatParagraphs:
         Check(out == reference::FillLines(reference::JoinLines(reference::RemoveQuoteMarks(input)), width));

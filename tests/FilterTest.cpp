@@ -138,16 +138,20 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
 
 TEST(Filter, DecodesTodaysMailIntoUtf8) {
     struct {
-        const char* operation;
+        std::vector<std::string> args;
         const char* input;
         const char* output;  // UTF-8
     } const cases[] = {
-        {"decode-quoted-printable", "C=C3=A9line␣=E2=80=94␣=C5=\u23CE=82", "C\u00e9line \u2014 \u0142"},
-        {"decode-quoted-printable", "=?utf-8?B?w6k=?=␣=?UTF-8?Q?_=C5=82?=", "\u00e9 \u0142"},
-        {"decode-html-entities", "&lt;&amp;&#x17A;&rsquo;", "<&\u017a\u2019"},
+        {{"decode-quoted-printable"}, "C=C3=A9line␣=E2=80=94␣=C5=\u23CE=82", "C\u00e9line \u2014 \u0142"},
+        {{"decode-quoted-printable"}, "=?utf-8?B?w6k=?=␣=?UTF-8?Q?_=C5=82?=", "\u00e9 \u0142"},
+        {{"decode-html-entities"}, "&lt;&amp;&#x17A;&rsquo;", "<&\u017a\u2019"},
+        {{"decode-quoted-printable"}, "caf=E9␣=C3=A9", "caf\u00e9 \u00c3\u00a9"},
+        {{"decode-quoted-printable"}, "a=3Db", "a=b"},
+        {{"chain", "1,5"}, ">␣caf=C3=A9", "caf\u00e9"},
+        {{"chain", "2,5"}, "caf=C3=A9\u23CEcr=C3=A8me", "caf\u00e9 cr\u00e8me"},
     };
     for (const auto& c : cases) {
-        const Outcome o = Filter({c.operation}, Bytes(c.input));
+        const Outcome o = Filter(c.args, Bytes(c.input));
         EXPECT_EQ(o.status, kExitOk) << o.error;
         EXPECT_EQ(o.out, c.output) << c.input;
     }

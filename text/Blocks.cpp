@@ -304,6 +304,41 @@ __attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* 
     return i + leadBefore;
 }
 
+// Checks UTF-8 sixteen bytes a step as Utf8BlocksSsse3 reads it, two-byte forms of any lead,
+// three-byte forms one by one; stops at anything else.
+__attribute__((target("ssse3"))) std::size_t Utf8ValidBlocksSsse3(const char* in, std::size_t n, std::size_t i) {
+    unsigned leadBefore = 0;
+    const __m128i lowest = _mm_set1_epi8(static_cast<char>(0xC0));
+    while (i + 17 <= n) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 1));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b0));
+        // Leads C2 to DF: signed, -62 to -33.
+        const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-63)), _mm_cmplt_epi8(b0, _mm_set1_epi8(-32)));
+        const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(lead));
+        const unsigned continuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b0, lowest)));
+        const unsigned nextContinuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b1, lowest)));
+        const unsigned pairLeads = leads & nextContinuations;
+        const unsigned pairContinuations = continuations & ((pairLeads << 1) | leadBefore);
+        const unsigned others = high & ~(pairLeads | pairContinuations) & 0xFFFFu;
+        if (others == 0) {
+            leadBefore = pairLeads >> 15;
+            i += 16;
+            continue;
+        }
+        i += static_cast<unsigned>(std::countr_zero(others));
+        leadBefore = 0;
+        // A three-byte form, shortest and no surrogate, is checked here.
+        const auto b = static_cast<unsigned char>(in[i]);
+        if (b < 0xE0 || b > 0xEF || i + 3 > n) return i;
+        const auto second = static_cast<unsigned char>(in[i + 1]), third = static_cast<unsigned char>(in[i + 2]);
+        if (second < (b == 0xE0 ? 0xA0 : 0x80) || second > (b == 0xED ? 0x9F : 0xBF) || (third & 0xC0) != 0x80)
+            return i;
+        i += 3;
+    }
+    return i + leadBefore;
+}
+
 // For each 8-bit mask of the bytes of eight that take two bytes in UTF-8, the indices that
 // gather, from their interleaved first and second bytes, the bytes that stay.
 constexpr auto kExpandIndices = [] {
@@ -382,6 +417,14 @@ std::size_t Utf8Blocks([[maybe_unused]] const char* in, [[maybe_unused]] std::si
                        [[maybe_unused]] const SignBytes& signs, [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
     if (level >= Level::Ssse3Popcnt) return Utf8BlocksSsse3(in, n, i, out, o, signs);
+#endif
+    return i;
+}
+
+std::size_t Utf8ValidBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n, std::size_t i,
+                            [[maybe_unused]] Level level) {
+#ifdef TES_HAVE_SHUFFLES
+    if (level >= Level::Ssse3Popcnt) return Utf8ValidBlocksSsse3(in, n, i);
 #endif
     return i;
 }

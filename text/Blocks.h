@@ -35,6 +35,11 @@ using Utf8Forms = std::array<std::array<char, 4>, 256>;
 std::size_t Utf8Blocks(const char* in, std::size_t n, std::size_t i, char* out, std::size_t& o, const SignBytes& signs,
                        Level level);
 
+// Checks UTF-8 over blocks of in from i on, a character boundary, up to the first character
+// that is neither ASCII nor in two or three well-formed bytes. Returns where the rest is to be
+// checked from, a character boundary. Does nothing (returns i) below Level::Ssse3Popcnt.
+std::size_t Utf8ValidBlocks(const char* in, std::size_t n, std::size_t i, Level level);
+
 // Writes the UTF-8 form of Windows-1252 bytes, as forms gives them, eight bytes a step from i
 // on, to out, which has room for three bytes for each byte read and eight more. Returns where
 // the rest, less than eight bytes, is to be read from; o is where it is to be written. Does

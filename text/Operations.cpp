@@ -103,6 +103,15 @@ Text DecodeQuotedPrintable(Text text) {
     const bool utf8 = text.Visit([](auto in) { return IsUtf8Coded(in); });
     return Decode(std::move(text), [utf8](auto in, auto* out) { return DecodeQuotedPrintable(in, out, utf8); });
 }
+std::variant<Text, Units<char>> DecodeQuotedPrintableForUtf8(Text text) {
+    if (text.IsWide() || !IsSevenBitWithoutEncodedWords(text.Bytes())) return DecodeQuotedPrintable(std::move(text));
+    // Valid UTF-8 bytes are the UTF-8 form of the text that they decode to, whatever it holds.
+    Units<char> bytes = std::move(text).TakeBytes();
+    bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
+    if (IsValidUtf8(bytes.View())) return bytes;
+    return Text::FromUnits(std::move(bytes));
+}
+
 Text StripEightBit(Text text) {
     if (!text.IsWide()) return InPlace(std::move(text), [](auto in, auto* out) { return StripEightBit(in, out); });
     // Foreign letters may all become 7-bit ones, and the text Windows-1252 bytes again.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <variant>
 
 #include "Text.h"
 
@@ -48,6 +49,9 @@ Text RemoveLineBreaks(Text text);  // JoinLines(RemoveQuoteMarks(text))
 Text RemoveSoftBreaks(Text text);
 Text DecodeHtmlEntities(Text text);
 Text DecodeQuotedPrintable(Text text);
+// The same for a result wanted in UTF-8: when the bytes that the codes give are already its
+// UTF-8 form, they are returned as they are instead of a text.
+std::variant<Text, Units<char>> DecodeQuotedPrintableForUtf8(Text text);
 Text StripEightBit(Text text);
 Text FillLines(const Text& text, int width);  // width is clamped to 1..253
 Text ReformatParagraphs(Text text, int width);  // FillLines(RemoveLineBreaks(text), width)

@@ -101,6 +101,19 @@ std::size_t DecodeUtf8Sequence(std::string_view s, std::size_t i, char32_t& cp) 
 
 char32_t UnitOfCodePoint(char32_t codePoint) { return UnitOf(codePoint); }
 
+bool IsValidUtf8(std::string_view s) {
+    const Level level = ActiveLevel();
+    for (std::size_t i = 0; i < s.size();) {
+        i = Utf8ValidBlocks(s.data(), s.size(), i, level);
+        if (i >= s.size()) break;
+        char32_t cp;
+        const std::size_t length = DecodeUtf8(s, i, cp);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 char32_t Cp1252ToUnicode(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }

@@ -88,6 +88,9 @@ private:
 // (overlong forms, surrogates and values past U+10FFFF included). Past the end reads as NUL.
 std::size_t DecodeUtf8Sequence(std::string_view s, std::size_t i, char32_t& cp);
 
+// Whether the bytes are valid UTF-8.
+bool IsValidUtf8(std::string_view s);
+
 // The unit of a code point: its Windows-1252 byte, or a foreign unit.
 char32_t UnitOfCodePoint(char32_t codePoint);
 
