@@ -14,6 +14,7 @@
 #include "shell/PressButton_win.h"
 #include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
+#include "text/RichText.h"
 
 namespace tes {
 
@@ -39,7 +40,7 @@ UINT DpiOf(HWND hwnd) {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-// Streams a text into the rich-text control, or its content out of it.
+// Streams a text into the rich-text control.
 struct StreamCursor {
     const char* data;
     std::size_t left;
@@ -51,12 +52,6 @@ DWORD CALLBACK StreamIn(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) 
     cursor->data += n;
     cursor->left -= n;
     *done = static_cast<LONG>(n);
-    return 0;
-}
-DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
-    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
-                                                    static_cast<std::size_t>(size));
-    *done = size;
     return 0;
 }
 
@@ -732,12 +727,14 @@ void MainWindow::SetRedraw(bool on) {
 
 void MainWindow::CopyAll() {
     const HWND edit = ControlWindow(Control::Edit);
-    // The control's rich text, and beside it the plain text exactly as it was loaded: the
-    // control keeps line ends in its own way, and the plain text must not change.
-    std::string rtf;
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, StreamOut};
-    SendMessageW(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-    clipboard_.SetTextAndRichText(loaded_, rtf);
+    // The plain text exactly as it was loaded, and its rich text in the control's font, made
+    // from the same text: the control keeps line ends in its own way, and some controls write
+    // the characters that their code page lacks as look-alikes ("z" for "ź").
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    SendMessageW(edit, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    const int halfPoints = format.yHeight > 0 ? static_cast<int>(format.yHeight / 10) : 20;
+    clipboard_.SetTextAndRichText(loaded_, RichTextOf(loaded_, Utf8(format.szFaceName), halfPoints));
     CHARRANGE start{0, 0};
     SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
 }

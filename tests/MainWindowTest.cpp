@@ -142,13 +142,23 @@ TEST_F(Window, EveryButtonTransformsTheRealClipboardAndUndoes) {
 
 TEST_F(Window, HtmlDecodingPutsPlainAndRichTextAndShowsTheResultAtOnce) {
     Click(Control::BtnApercu);
-    Write(U8("caf&eacute; &lt;b&gt; \u2192\r\nligne\n{\\rtf1 pas du rtf}"));
+    Write(U8("caf&eacute; &lt;b&gt; &#x17A; \u2192\r\nligne\n{\\rtf1 pas du rtf}"));
     Click(Control::BtnHTML);
     // No pumping: the program's own write reached the window before the click returned.
-    const Text expected = U8("caf\u00e9 \u2039b\u203a \u2192\r\nligne\n{\\rtf1 pas du rtf}");
-    EXPECT_EQ(Preview().ToUtf8(), U8("caf\u00e9 \u2039b\u203a \u2192\r\nligne\r\n{\\rtf1 pas du rtf}").ToUtf8());
+    const Text expected = U8("caf\u00e9 <b> \u017a \u2192\r\nligne\n{\\rtf1 pas du rtf}");
+    EXPECT_EQ(Preview().ToUtf8(), U8("caf\u00e9 <b> \u017a \u2192\r\nligne\r\n{\\rtf1 pas du rtf}").ToUtf8());
     EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
-    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"Rich Text Format")));
+    // The rich text beside it holds the same characters, the ones beyond Windows-1252 too.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE rich = GetClipboardData(RegisterClipboardFormatW(L"Rich Text Format"));
+    std::string rtf;
+    if (rich) {
+        rtf.assign(static_cast<const char*>(GlobalLock(rich)));
+        GlobalUnlock(rich);
+    }
+    CloseClipboard();
+    for (const char* part : {"caf\\u233? <b> \\u378? \\u8594?\\par", "ligne\\par", "\\{\\\\rtf1 pas du rtf\\}"})
+        EXPECT_NE(rtf.find(part), std::string::npos) << part << " in " << rtf;
 }
 
 TEST_F(Window, OwnWritesReachThePreviewBeforeTheClickReturns) {

@@ -3,6 +3,7 @@
 
 #include "AtEachLevel.h"
 #include "Notation.h"
+#include "text/RichText.h"
 #include "text/Text.h"
 
 namespace tes::test {
@@ -97,6 +98,24 @@ TEST(Text, MapsEveryByteToUnicodeAndBack) {
     }
     EXPECT_EQ(UnicodeToCp1252(0x80), -1);
     EXPECT_EQ(UnicodeToCp1252(0x2192), -1);
+}
+
+TEST(RichText, CarriesEveryCharacterOfTheText) {
+    struct {
+        const char* text;  // UTF-8
+        const char* body;  // what follows the header
+    } const cases[] = {
+        {"caf\u00e9 & th\u00e9", "caf\\u233? & th\\u233?}"},
+        {"\u017a\u0142 \U0001F600", "\\u378?\\u322? \\u-10179?\\u-8704?}"},
+        {"a\r\nb\nc\rd\te", "a\\par\nb\\par\nc\\par\nd\\tab e}"},
+        {"{\\}<b>\u2019", "\\{\\\\\\}<b>\\u8217?}"},
+    };
+    for (const auto& c : cases) {
+        const std::string rtf = RichTextOf(U8(c.text), "Courier New", 20);
+        EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+        EXPECT_NE(rtf.find("{\\f0\\fnil Courier New;}"), std::string::npos);
+        EXPECT_EQ(rtf.substr(rtf.find("\\fs20 ") + 6), c.body) << c.text;
+    }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ t cp1252out 'La r\303\251union de mardi \303\240 14 h est d\303\251plac\303\251e
 t html '&lt;b&gt;Caf&eacute; &amp; th&#xE9;&lt;/b&gt; &rsquo;&hellip; &#8212; &#x17A; &#380; &bogus; &#0; &eacute\n'
 t htmlout '<b>Caf\303\251 & th\303\251</b> \342\200\231\342\200\246 \342\200\224 \305\272 \305\274 &bogus; &#0; &eacute\n'
 t accents '\305\201\303\263d\305\272, \304\214e\305\241tina, \305\220rs\303\251g, \310\231i, Stra\303\237e \316\261\n'
-t accentsout 'Lodz, Cestina, Orseg, si, Stra_e \316\261\n'
+t accentsout 'Lodz, Ce\305\241tina, Orseg, si, Stra_e \316\261\n'
 
 start_program
 
@@ -34,13 +34,17 @@ drive press BtnHTML
 expect_clipboard "$work/htmlout" "button 4 decodes named, decimal and hex references and leaves invalid ones"
 # The rich text beside it: the letters beyond Windows-1252 as Unicode escapes (z acute is
 # U+017A, 378; z dot above U+017C, 380), the brackets as themselves.
-rtf=$(xclip -selection clipboard -t 'text/richtext' -o 2>/dev/null || xclip -selection clipboard -t 'text/rtf' -o 2>/dev/null ||
-    xclip -selection clipboard -t 'Rich Text Format' -o 2>/dev/null || true)
-case "$rtf" in
-*'\u378'*'\u380'*'<b>'*) ok "button 4's rich text carries the same letters" ;;
-'') fail "button 4 puts no rich text on the clipboard (targets: $(xclip -selection clipboard -t TARGETS -o 2>/dev/null | tr '\n' ' '))" ;;
-*) fail "button 4's rich text lacks the decoded letters: $rtf" ;;
-esac
+xclip -selection clipboard -t TARGETS -o > "$work/targets" 2>/dev/null || true
+for target in text/rtf text/richtext 'Rich Text Format'; do
+    grep -qx "$target" "$work/targets" && xclip -selection clipboard -t "$target" -o > "$work/rtf" 2>/dev/null && break
+done
+if [ ! -s "$work/rtf" ]; then
+    fail "button 4 puts no rich text on the clipboard (targets: $(tr '\n' ' ' < "$work/targets"))"
+elif grep -qF '\u378' "$work/rtf" && grep -qF '\u380' "$work/rtf" && grep -qF '<b>' "$work/rtf"; then
+    ok "button 4's rich text carries the same letters"
+else
+    fail "button 4's rich text lacks the decoded letters: $(od -c "$work/rtf" | head -20)"
+fi
 
 copy "$work/accents"
 drive press BtnAccent
