@@ -210,6 +210,12 @@ public:
             }
         }
         constexpr std::size_t kSlice = 1 << 16;
+        if constexpr (sizeof(U) == 1) {
+            bytes_.Reserve(Utf8Room(kSlice));  // written over, never cleared
+            for (std::size_t i = 0; ok_ && i < units.size(); i += kSlice)
+                ok_ = sink_(std::string_view(bytes_.data(), WriteUtf8(units.substr(i, kSlice), bytes_.data())));
+            return;
+        }
         for (std::size_t i = 0; ok_ && i < units.size(); i += kSlice) {
             chunk_.clear();
             AppendUtf8(units.substr(i, kSlice), chunk_);
@@ -222,6 +228,7 @@ private:
     bool utf8_;
     const OutputSink& sink_;
     std::string chunk_;
+    Units<char> bytes_;
     bool ok_ = true;
 };
 

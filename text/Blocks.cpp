@@ -304,39 +304,48 @@ __attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* 
     return i + leadBefore;
 }
 
-// Checks UTF-8 sixteen bytes a step as Utf8BlocksSsse3 reads it, two-byte forms of any lead,
-// three-byte forms one by one; stops at anything else.
-__attribute__((target("ssse3"))) std::size_t Utf8ValidBlocksSsse3(const char* in, std::size_t n, std::size_t i) {
-    unsigned leadBefore = 0;
+// Checks UTF-8 sixteen bytes a step: two-byte forms of any lead, and three-byte forms of the
+// leads E1 to EC and EE to EF, whose every continuation is allowed; stops at anything else.
+__attribute__((target("ssse3,popcnt"))) std::size_t Utf8ValidBlocksSsse3(const char* in, std::size_t n,
+                                                                       std::size_t i) {
+    unsigned carried = 0;  // continuations at the block's first two places, of forms begun before
     const __m128i lowest = _mm_set1_epi8(static_cast<char>(0xC0));
-    while (i + 17 <= n) {
+    while (i + 18 <= n) {
         const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 1));
+        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 2));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b0));
-        // Leads C2 to DF: signed, -62 to -33.
-        const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-63)), _mm_cmplt_epi8(b0, _mm_set1_epi8(-32)));
-        const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(lead));
+        // Signed: C2 to DF are -62 to -33, E1 to EF -31 to -17 but for ED, -19.
+        const unsigned leads2 = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-63)), _mm_cmplt_epi8(b0, _mm_set1_epi8(-32)))));
+        const unsigned leads3 = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(
+            _mm_cmpeq_epi8(b0, _mm_set1_epi8(static_cast<char>(0xED))),
+            _mm_and_si128(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-32)), _mm_cmplt_epi8(b0, _mm_set1_epi8(-16))))));
         const unsigned continuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b0, lowest)));
-        const unsigned nextContinuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b1, lowest)));
-        const unsigned pairLeads = leads & nextContinuations;
-        const unsigned pairContinuations = continuations & ((pairLeads << 1) | leadBefore);
-        const unsigned others = high & ~(pairLeads | pairContinuations) & 0xFFFFu;
-        if (others == 0) {
-            leadBefore = pairLeads >> 15;
-            i += 16;
+        const unsigned next1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b1, lowest)));
+        const unsigned next2 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(b2, lowest)));
+        const unsigned pairs = leads2 & next1;
+        const unsigned triples = leads3 & next1 & next2;
+        const unsigned formContinuations =
+            continuations & (((pairs | triples) << 1) | (triples << 2) | carried) & 0xFFFFu;
+        const unsigned others = high & ~(pairs | triples | formContinuations) & 0xFFFFu;
+        if (others != 0) {
+            i += static_cast<unsigned>(std::countr_zero(others));
+            // E0 and ED, whose second byte has a narrower range, are checked here.
+            const auto b = static_cast<unsigned char>(in[i]);
+            if ((b != 0xE0 && b != 0xED) || i + 3 > n) return i;
+            const auto second = static_cast<unsigned char>(in[i + 1]), third = static_cast<unsigned char>(in[i + 2]);
+            if (second < (b == 0xE0 ? 0xA0 : 0x80) || second > (b == 0xED ? 0x9F : 0xBF) || (third & 0xC0) != 0x80)
+                return i;
+            i += 3;
+            carried = 0;
             continue;
         }
-        i += static_cast<unsigned>(std::countr_zero(others));
-        leadBefore = 0;
-        // A three-byte form, shortest and no surrogate, is checked here.
-        const auto b = static_cast<unsigned char>(in[i]);
-        if (b < 0xE0 || b > 0xEF || i + 3 > n) return i;
-        const auto second = static_cast<unsigned char>(in[i + 1]), third = static_cast<unsigned char>(in[i + 2]);
-        if (second < (b == 0xE0 ? 0xA0 : 0x80) || second > (b == 0xED ? 0x9F : 0xBF) || (third & 0xC0) != 0x80)
-            return i;
-        i += 3;
+        carried = (((pairs | triples) >> 15) | (triples >> 14)) & 1u;
+        carried |= ((triples >> 15) & 1u) << 1;
+        i += 16;
     }
-    return i + leadBefore;
+    return i + static_cast<std::size_t>(__builtin_popcount(carried));
 }
 
 // For each 8-bit mask of the bytes of eight that take two bytes in UTF-8, the indices that

@@ -325,23 +325,26 @@ constexpr Utf8Forms kUtf8Forms = [] {
 
 }  // namespace
 
-void AppendUtf8(std::string_view bytes, std::string& out) {
-    // Written in place into room for the longest form: eight bytes a step where they allow it,
-    // one at a time from a table elsewhere.
-    const std::size_t start = out.size(), n = bytes.size();
-    out.resize(start + 3 * n + 8);
-    char* w = out.data() + start;
+std::size_t WriteUtf8(std::string_view bytes, char* out) {
+    // Eight bytes a step where they allow it, one at a time from a table elsewhere.
+    const std::size_t n = bytes.size();
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
     while (i < n) {
-        i = Utf8FromBytes(bytes.data(), n, i, w, o, kUtf8Forms, level);
+        i = Utf8FromBytes(bytes.data(), n, i, out, o, kUtf8Forms, level);
         for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i) {
             const auto& form = kUtf8Forms[static_cast<unsigned char>(bytes[i])];
-            std::memcpy(w + o, form.data() + 1, 3);
+            std::memcpy(out + o, form.data() + 1, 3);
             o += static_cast<std::size_t>(form[0]);
         }
     }
-    out.resize(start + o);
+    return o;
+}
+
+void AppendUtf8(std::string_view bytes, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + Utf8Room(bytes.size()));
+    out.resize(start + WriteUtf8(bytes, out.data() + start));
 }
 
 void AppendUtf8(std::u32string_view units, std::string& out) {

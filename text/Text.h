@@ -96,6 +96,10 @@ char32_t UnitOfCodePoint(char32_t codePoint);
 
 // Appends the UTF-8 form of the units to out.
 void AppendUtf8(std::string_view bytes, std::string& out);
+// Writes the UTF-8 form of Windows-1252 bytes to out, which has room for Utf8Room(bytes.size())
+// bytes; returns how many it wrote.
+std::size_t WriteUtf8(std::string_view bytes, char* out);
+constexpr std::size_t Utf8Room(std::size_t length) { return 3 * length + 8; }
 void AppendUtf8(std::u32string_view units, std::string& out);
 
 // Appends a code point's UTF-8 bytes.
