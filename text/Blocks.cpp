@@ -223,6 +223,21 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuoteMarkBlocksSsse3(const c
     return i;
 }
 
+// Copies sixty-four bytes when they are all ASCII, and says whether it did.
+__attribute__((target("ssse3"))) inline bool CopyAscii64(const char* in, char* out, std::size_t& o) {
+    const __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+    const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32));
+    const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 48));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3))) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), q0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16), q1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 32), q2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 48), q3);
+    o += 64;
+    return true;
+}
+
 // Sixteen bytes a step. Each lead C2 or C3 becomes the byte that it and its continuation stand
 // for, which is the continuation plus 0x40 after C3; the continuation is dropped. A block whose
 // bytes with the high bit set are anything but such pairs (a C2 pair below U+00A0, whose
@@ -238,20 +253,9 @@ __attribute__((target("ssse3,popcnt"))) std::size_t Utf8BlocksSsse3(const char* 
     while (i + 17 <= n) {
         // A long run of ASCII is copied four blocks at a time. The test is on so long a run that
         // in accented text it fails every time: the branch is foreseen either way.
-        if (leadBefore == 0 && i + 64 <= n) {
-            const __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16));
-            const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 32));
-            const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 48));
-            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3))) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), q0);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16), q1);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 32), q2);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 48), q3);
-                o += 64;
-                i += 64;
-                continue;
-            }
+        if (leadBefore == 0 && i + 64 <= n && CopyAscii64(in + i, out, o)) {
+            i += 64;
+            continue;
         }
         const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b0));
@@ -400,18 +404,7 @@ __attribute__((target("ssse3,popcnt"))) std::size_t Utf8FromBytesSsse3(const cha
     // Sixty-four bytes a step: copied whole when they are all ASCII, a test that accented text
     // fails nearly every time, so that the branch is foreseen either way.
     for (; i + 64 <= n; i += 64) {
-        const __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16));
-        const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 32));
-        const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 48));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3))) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), q0);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16), q1);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 32), q2);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 48), q3);
-            o += 64;
-            continue;
-        }
+        if (CopyAscii64(in + i, out, o)) continue;
         for (std::size_t k = 0; k < 64; k += 8) ExpandEight(in + i + k, out, o, forms);
     }
     for (; i + 8 <= n; i += 8) ExpandEight(in + i, out, o, forms);
