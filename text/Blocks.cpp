@@ -230,6 +230,10 @@ __attribute__((target("ssse3"))) inline bool CopyAscii64(const char* in, char* o
     const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32));
     const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 48));
     if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3))) != 0) return false;
+    if (out + o == in) {  // in place, with nothing dropped yet: the bytes are where they go
+        o += 64;
+        return true;
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), q0);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 16), q1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 32), q2);
