@@ -91,25 +91,38 @@ Text RemoveSoftBreaks(Text text) {
 Text DecodeHtmlEntities(Text text) {
     return Decode(std::move(text), [](auto in, auto* out) { return DecodeHtmlEntities(in, out); });
 }
-Text DecodeQuotedPrintable(Text text) {
-    if (!text.IsWide() && IsSevenBitWithoutEncodedWords(text.Bytes())) {
-        // Every encoded byte comes from a code: the bytes that the codes give are UTF-8 exactly
-        // when the codes spell UTF-8, and they are the result as they are when not.
-        Units<char> bytes = std::move(text).TakeBytes();
-        bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
-        if (std::optional<Text> decoded = Text::FromUtf8(std::move(bytes))) return std::move(*decoded);
-        return Text::FromUnits(std::move(bytes));
-    }
+namespace {
+
+// The bytes that a text's codes give, when each of its encoded bytes comes from a code: it is
+// 7-bit and holds no encoded word. Those bytes are then UTF-8 exactly when the codes spell
+// UTF-8, and the result as they are when not. Nothing, the text untouched, for any other text.
+std::optional<Units<char>> BytesOfCodes(Text& text) {
+    if (text.IsWide() || !IsSevenBitWithoutEncodedWords(text.Bytes())) return std::nullopt;
+    Units<char> bytes = std::move(text).TakeBytes();
+    bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
+    return bytes;
+}
+
+// Any other text: its coding decided first, then decoded in one pass.
+Text DecodeQuotedPrintableWhole(Text text) {
     const bool utf8 = text.Visit([](auto in) { return IsUtf8Coded(in); });
     return Decode(std::move(text), [utf8](auto in, auto* out) { return DecodeQuotedPrintable(in, out, utf8); });
 }
+
+}  // namespace
+
+Text DecodeQuotedPrintable(Text text) {
+    std::optional<Units<char>> bytes = BytesOfCodes(text);
+    if (!bytes) return DecodeQuotedPrintableWhole(std::move(text));
+    if (std::optional<Text> decoded = Text::FromUtf8(std::move(*bytes))) return std::move(*decoded);
+    return Text::FromUnits(std::move(*bytes));
+}
 std::variant<Text, Units<char>> DecodeQuotedPrintableForUtf8(Text text) {
-    if (text.IsWide() || !IsSevenBitWithoutEncodedWords(text.Bytes())) return DecodeQuotedPrintable(std::move(text));
+    std::optional<Units<char>> bytes = BytesOfCodes(text);
+    if (!bytes) return DecodeQuotedPrintableWhole(std::move(text));
     // Valid UTF-8 bytes are the UTF-8 form of the text that they decode to, whatever it holds.
-    Units<char> bytes = std::move(text).TakeBytes();
-    bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
-    if (IsValidUtf8(bytes.View())) return bytes;
-    return Text::FromUnits(std::move(bytes));
+    if (IsValidUtf8(bytes->View())) return std::move(*bytes);
+    return Text::FromUnits(std::move(*bytes));
 }
 
 Text StripEightBit(Text text) {
