@@ -80,7 +80,7 @@ void StripEightBitBench(benchmark::State& state) {
     Measure(state, MailKind::Plain, 1, [](std::string_view in, char* out) { return StripEightBit(in, out); });
 }
 void FillLinesBench(benchmark::State& state) {
-    Measure(state, MailKind::Paragraphs, 2, [](std::string_view in, char* out) { return FillLines(in, 72, out); });
+    Measure(state, MailKind::Paragraphs, 2, [](std::string_view in, char* out) { return FillLines(in, 72, LineEnd::CrLf, out); });
 }
 
 void DecodeHtmlEntitiesBench(benchmark::State& state) {

@@ -255,23 +255,17 @@ void StreamAddQuoteMarks(std::basic_string_view<U> in, std::basic_string_view<U>
 }
 
 template <class U>
-void StreamFillLines(std::basic_string_view<U> in, int width, Writer& writer) {
+void StreamFillLines(std::basic_string_view<U> in, int width, LineEnd breaks, Writer& writer) {
     // Every line end of the input ends a line of the output and starts afresh, so pieces are
-    // cut just after one.
+    // cut just after one: after an LF.
     Units<U> out;
     std::size_t from = 0;
     do {
-        std::size_t to = in.size();
-        for (std::size_t cr = FindUnit(in, U('\r'), std::min(in.size(), from + kPiece)); cr + 1 < in.size();
-             cr = FindUnit(in, U('\r'), cr + 1)) {
-            if (in[cr + 1] == U('\n')) {
-                to = cr + 2;
-                break;
-            }
-        }
+        const std::size_t lf = FindUnit(in, U('\n'), std::min(in.size(), from + kPiece));
+        const std::size_t to = lf < in.size() ? lf + 1 : in.size();
         const std::basic_string_view<U> piece = in.substr(from, to - from);
         out.Reserve(FillLinesSize(piece.size(), width));
-        writer.Put(std::basic_string_view<U>(out.data(), FillLines(piece, width, out.data())));
+        writer.Put(std::basic_string_view<U>(out.data(), FillLines(piece, width, breaks, out.data())));
         from = to;
     } while (from < in.size() && writer.Ok());
 }
@@ -298,6 +292,8 @@ int RunFilter(const Command& command, Units<char> input, const OutputSink& sink,
         text = Text::FromUnits(std::move(input));
     }
 
+    // The line ends written anew take the form of the input's.
+    const LineEnd breaks = FirstLineEnd(text);
     // The last stage, when it lengthens the text, is written a piece at a time as it is made,
     // so that its result never sits whole in memory.
     int last = 0;
@@ -332,7 +328,7 @@ int RunFilter(const Command& command, Units<char> input, const OutputSink& sink,
     // place is counted in the whole result, the last stage run whole for it.
     if (!utf8 && text.IsWide()) {
         const Text result = last != 0 && !before[static_cast<std::size_t>(last - 1)]
-                                ? RunOperation(static_cast<Operation>(last), text, command.options)
+                                ? RunOperation(static_cast<Operation>(last), text, command.options, breaks)
                                 : text;
         const std::u32string_view units = result.Wide();
         std::size_t at = 0;
@@ -356,7 +352,7 @@ int RunFilter(const Command& command, Units<char> input, const OutputSink& sink,
     } else if (streamFill) {
         text = RemoveLineBreaks(std::move(text));
         const int width = ClampLineWidth(command.options.LineWidth);
-        text.Visit([&](auto units) { StreamFillLines(units, width, writer); });
+        text.Visit([&](auto units) { StreamFillLines(units, width, breaks, writer); });
     } else {
         text.Visit([&](auto units) { writer.Put(units); });
     }

@@ -312,18 +312,26 @@ void MainForm::RunChain(bool automatic) {
     // The whole content from before the chain (nothing of a secret): the automatic mode's
     // snapshot is the copy as it was made, every format of it.
     std::optional<ClipboardContent> before;
-    if (automatic) {
-        frame_->WhileBusy([&] { before = frame_->ReadForUndo(); });
-    } else {
+    // The line ends that the chain writes anew take the form of the text it starts from.
+    LineEnd breaks = LineEnd::CrLf;
+    auto read = [&] {
         before = frame_->ReadForUndo();
+        breaks = before && before->text ? FirstLineEnd(*before->text) : frame_->ClipboardLineEnds();
+    };
+    if (automatic) {
+        frame_->WhileBusy(read);
+    } else {
+        read();
     }
     {
         // The intermediate texts stay out of the preview; each operation drops its own failure,
         // and the next one works on whatever the clipboard then holds.
         FlagGuard preview(settings_.Frame.PreviewOn, false);
-        for (Operation operation : kChainOrder) {
-            if (Chosen(chosen, operation)) frame_->Click(operation);
-        }
+        frame_->WithLineEnds(breaks, [&] {
+            for (Operation operation : kChainOrder) {
+                if (Chosen(chosen, operation)) frame_->Click(operation);
+            }
+        });
     }
     // One undo step for the whole chain.
     if (before) {

@@ -1,7 +1,9 @@
 // The transformations on the examples of their contracts, in the tables' notation
 // (Notation.h). Every case also runs on wide units, with a foreign character put at the end
-// of the input, where it must come out at the end of the result and change nothing else. The
-// tables and the comparisons of the block-wise paths run at every processor level.
+// of the input, where it must come out at the end of the result and change nothing else; and
+// every case whose line ends are all CR LF runs again with LF line ends, where it must give the
+// same result with LF line ends. The tables and the comparisons of the block-wise paths run at
+// every processor level.
 #include <gtest/gtest.h>
 
 #include "AtEachLevel.h"
@@ -20,7 +22,25 @@ struct Case {
     const char* output;  // nullptr: unchanged
     int width = 10;
     const char* symbol = "> ";
+    bool twin = true;  // false where a decoding writes CR LF of its own
 };
+
+// Whether every CR is followed by an LF and every LF preceded by a CR.
+bool AllCrLf(const std::string& s) {
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == '\r' && (k + 1 == s.size() || s[k + 1] != '\n')) return false;
+        if (s[k] == '\n' && (k == 0 || s[k - 1] != '\r')) return false;
+    }
+    return true;
+}
+
+// The text with every CR LF written LF.
+std::string LfOf(std::string_view s) {
+    std::string out;
+    for (std::size_t k = 0; k < s.size(); ++k)
+        if (!(s[k] == '\r' && k + 1 < s.size() && s[k + 1] == '\n')) out += s[k];
+    return out;
+}
 
 Text Apply(const Case& c, Text input) {
     Options options;
@@ -33,7 +53,7 @@ Text Apply(const Case& c, Text input) {
     case Kind::Soft: return RunOperation(Operation::RemoveSoftBreaks, std::move(input), options);
     case Kind::QuotedPrintable: return RunOperation(Operation::DecodeQuotedPrintable, std::move(input), options);
     case Kind::Strip: return RunOperation(Operation::StripEightBit, std::move(input), options);
-    case Kind::Fill: return FillLines(input, c.width);
+    case Kind::Fill: return FillLines(input, c.width, FirstLineEnd(input));
     case Kind::Reformat: return RunOperation(Operation::ReformatParagraphs, std::move(input), options);
     }
     return input;
@@ -49,9 +69,16 @@ TEST_P(TransformTable, GivesTheExpectedBytes) {
     ASSERT_FALSE(result.IsWide());
     EXPECT_EQ(Show(result.Bytes()), Show(expected)) << "input: " << Show(input);
 
+    // The LF twin: every CR LF written LF, in the input and in the result, when the input has
+    // line ends and all of them are CR LF, and the result's CR LF all come from them.
+    if (c.twin && input.find("\r\n") != std::string::npos && AllCrLf(input)) {
+        const Text twin = Apply(c, Text::FromCp1252(LfOf(input)));
+        EXPECT_EQ(Show(twin.Bytes()), Show(LfOf(expected))) << "LF twin of input: " << Show(input);
+    }
+
     // The same with a foreign character (U+263A) after the input, on wide units. A trailing
     // line end would change meaning once something follows it, so only texts without one.
-    if (input.size() >= 2 && input.substr(input.size() - 2) == "\r\n") return;
+    if (!input.empty() && input.back() == '\n') return;
     if (c.kind == Kind::Fill || c.kind == Kind::Reformat) return;  // one more column
     const Text wide = Apply(c, U8(Text::FromCp1252(input).ToUtf8() + "\u263A"));
     EXPECT_EQ(wide.ToUtf8(), Text::FromCp1252(expected).ToUtf8() + "\u263A") << "input: " << Show(input);
@@ -78,20 +105,26 @@ const Case kQuoteCases[] = {
     {Kind::Remove, "a⏎>␣>␣>␣b", "a⏎b"},
     {Kind::Remove, ">␣␣a", "␣a"},
     {Kind::Remove, "␣>␣a", "␣a"},
+    {Kind::Remove, "␣>>␣>␣a", "␣a"},
     {Kind::Remove, "a⏎␣>␣b", nullptr},
-    {Kind::Remove, "a\n>␣b", nullptr},
+    {Kind::Remove, "a\n>␣b\n>>␣c", "a\nb\nc"},
+    {Kind::Remove, ">␣a⏎>␣b\n>␣c", "a⏎b\nc"},
     {Kind::Remove, "a\r>␣b", nullptr},
+    // A ">" inside a line is never a quote mark.
     {Kind::Remove, "a␣>␣b", nullptr},
     {Kind::Remove, "a->b", nullptr},
-    {Kind::Remove, "a␣>>␣b", "a␣>b"},
-    {Kind::Remove, "a␣>␣>␣b", "a␣>␣b"},
-    {Kind::Remove, "a->>b", "a->b"},
-    {Kind::Remove, "x>y", "xy"},
+    {Kind::Remove, "a␣>>␣b", nullptr},
+    {Kind::Remove, "a␣>␣>␣b", nullptr},
+    {Kind::Remove, "a->>b", nullptr},
+    {Kind::Remove, "x>y␣est␣vrai", nullptr},
+    {Kind::Remove, ">␣echo␣\"export␣PATH\"␣>>␣~/.bashrc⏎>␣x␣>␣y", "echo␣\"export␣PATH\"␣>>␣~/.bashrc⏎x␣>␣y"},
+    {Kind::Remove, "std::vector<std::vector<int>>␣v;␣x␣=␣a␣>>␣2;", nullptr},
+    {Kind::Remove, ">␣>>␣a␣>>␣b", "a␣>>␣b"},
     {Kind::Remove, ">", ""},
     {Kind::Remove, "a⏎>⏎>␣b", "a⏎⏎b"},
     {Kind::Remove, "#␣a⏎#␣b", nullptr},
     {Kind::Remove, "", ""},
-    {Kind::Remove, "é⏎>␣à>>␣€", "é⏎à>€"},
+    {Kind::Remove, "é⏎>␣à>>␣€", "é⏎à>>␣€"},
 };
 INSTANTIATE_TEST_SUITE_P(QuoteMarks, TransformTable, testing::Combine(testing::ValuesIn(kQuoteCases), testing::ValuesIn(kLevels)),
                          CaseAtLevelName<Case>);
@@ -109,8 +142,12 @@ const Case kLineBreakCases[] = {
     {Kind::Join, "⏎⏎b", "⏎⏎b"},
     {Kind::Join, "a⏎", "a␣"},
     {Kind::Join, "a⏎⏎⏎", "a⏎⏎"},
-    {Kind::Join, "a\rb\nc", nullptr},
+    {Kind::Join, "a\rb\nc", "a\rb␣c"},
     {Kind::Join, "a\r\r\nb", "a\r␣b"},
+    {Kind::Join, "a\r\rb", nullptr},
+    // Mixed line ends: the first two of a run stay as they came.
+    {Kind::Join, "a\n\r\n\nb", "a\n⏎b"},
+    {Kind::Join, "a⏎\nb⏎c", "a⏎\nb␣c"},
     {Kind::Join, "", ""},
     {Kind::Soft, "ab=⏎cd", "abcd"},
     {Kind::Soft, "ab=␣⏎cd", nullptr},
@@ -118,8 +155,24 @@ const Case kLineBreakCases[] = {
     {Kind::Soft, "==⏎x", "=x"},
     {Kind::Soft, "=⏎=⏎x", "x"},
     {Kind::Soft, "a=⏎⏎b", "a⏎b"},
-    {Kind::Soft, "a=\nb", nullptr},
+    {Kind::Soft, "a=\nb", "ab"},
     {Kind::Soft, "a=\rb", nullptr},
+    {Kind::Soft, "a=\r=\n=⏎b", "a=\rb"},
+    // A soft break in a quoted line takes the next line's run when it is the same.
+    {Kind::Soft, ">␣de␣l'=⏎>␣ann=E9e", ">␣de␣l'ann=E9e"},
+    {Kind::Soft, ">␣>␣a=⏎>␣>␣b", ">␣>␣ab"},
+    {Kind::Soft, ">␣a=⏎>␣b=⏎>␣c", ">␣abc"},
+    {Kind::Soft, ">␣a=\n>␣b=⏎>␣c", ">␣abc"},
+    {Kind::Soft, ">a=⏎>b", ">ab"},
+    {Kind::Soft, ">␣a=⏎>>␣b", ">␣a>>␣b"},
+    {Kind::Soft, ">␣a=⏎>␣>␣b", ">␣a>␣>␣b"},
+    {Kind::Soft, ">␣a=⏎>b", ">␣a>b"},
+    {Kind::Soft, ">␣a=⏎␣b", ">␣a␣b"},
+    {Kind::Soft, "a=⏎>␣b", "a>␣b"},
+    {Kind::Soft, ">␣a=⏎>>␣b=⏎>>␣c", ">␣a>>␣bc"},
+    {Kind::Soft, "x⏎>␣a=⏎>␣b", "x⏎>␣ab"},
+    {Kind::Soft, "␣>␣a=⏎>␣b", "␣>␣ab"},
+    {Kind::Soft, "x␣>␣a=⏎>␣b", "x␣>␣a>␣b"},
     {Kind::Soft, "a=", nullptr},
     {Kind::Soft, "", ""},
 };
@@ -131,7 +184,11 @@ const Case kQuotedPrintableCases[] = {
     {Kind::QuotedPrintable, "caf=e9", "café"},
     {Kind::QuotedPrintable, "a=⏎b", "ab"},
     {Kind::QuotedPrintable, "a=␣⏎b", nullptr},
-    {Kind::QuotedPrintable, "a=\nb", nullptr},
+    {Kind::QuotedPrintable, "a=\nb", "ab"},
+    {Kind::QuotedPrintable, ">␣de␣l'=⏎>␣ann=E9e", ">␣de␣l'année"},
+    {Kind::QuotedPrintable, ">␣>␣r=C3=⏎>␣>␣=A9union", ">␣>␣réunion"},
+    {Kind::QuotedPrintable, ">␣a=⏎>>␣=E9", ">␣a>>␣é"},
+    {Kind::QuotedPrintable, ">␣a=⏎>␣=3E␣b", ">␣a>␣b"},
     {Kind::QuotedPrintable, "=3D41", "=41"},
     {Kind::QuotedPrintable, "==41", "=A"},
     {Kind::QuotedPrintable, "=4=41", "=4A"},
@@ -141,6 +198,7 @@ const Case kQuotedPrintableCases[] = {
     {Kind::QuotedPrintable, "=01", "\x01"},
     {Kind::QuotedPrintable, "=20", "␣"},
     {Kind::QuotedPrintable, "=0D=0A", "⏎"},
+    {Kind::QuotedPrintable, "a⏎=0D=0A", "a⏎⏎", 10, "> ", false},
     {Kind::QuotedPrintable, "=C3=A9␣=E9", "Ã©␣é"},  // a lone code: the text is Windows-1252
     {Kind::QuotedPrintable, "=81=8d=FF", "\u0081\u008Dÿ"},
     {Kind::QuotedPrintable, "x=⏎=⏎y", "xy"},
@@ -189,6 +247,13 @@ const Case kFillCases[] = {
     {Kind::Fill, "abc␣def", "abc⏎def", 3},
     {Kind::Fill, "abcd", "a⏎b⏎c⏎d", 1},
     {Kind::Fill, "", ""},
+    // Breaks take the form of the text's first line end; the line ends of the text stay as they
+    // came.
+    {Kind::Fill, "aaaa␣bbbb␣cccc\nx⏎y", "aaaa␣bbbb\ncccc\nx⏎y"},
+    {Kind::Fill, "aaaa␣bbbb␣cccc⏎x\ny", "aaaa␣bbbb⏎cccc⏎x\ny"},
+    {Kind::Fill, "abcdefghij\nx", nullptr},
+    {Kind::Fill, "abcdefghij\r\rx", "abcdefghij⏎\r\rx"},
+    {Kind::Reformat, "a\nb⏎⏎cccc␣dddd␣eeee", "a␣b⏎⏎cccc␣dddd\neeee"},
     {Kind::Reformat, "aaaa⏎bbbb␣cccc⏎dddd⏎⏎eeee", "aaaa␣bbbb⏎cccc␣dddd⏎⏎eeee"},
     {Kind::Reformat, ">␣aaaa⏎>␣bbbb", "aaaa␣bbbb"},
     {Kind::Reformat, "abc⏎", "abc␣"},
@@ -230,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, DecodeQuotedPrintableAtLevel, testing::ValuesIn
 
 TEST_P(DecodeQuotedPrintableAtLevel, BlockWisePathsAgreeWithTheUnitWiseOnes) {
     // Codes and breaks at every offset of a block, straddling blocks and ending the text.
-    const std::string sample = Bytes("caf=E9=⏎=3D41==41=00=e9=G1=␣⏎=\r=⏎x=C3=A9=⏎=⏎=");
+    const std::string sample =
+        Bytes("caf=E9=⏎=3D41==41=00=e9=G1=␣⏎=\r=⏎x=C3=A9=⏎=⏎=\n>␣a=\n>␣b=⏎>>␣c=⏎>>␣=E9=\n␣=");
     for (std::size_t offset = 0; offset < 40; ++offset) {
         for (const std::string& text : {std::string(offset, 'x') + sample, sample + std::string(offset, 'y')}) {
             EXPECT_EQ(Show(DecodeQuotedPrintable(Text::FromCp1252(text)).Bytes()),
@@ -269,8 +335,8 @@ TEST_P(FillLinesAtLevel, BlockWiseSearchAgreesWithTheUnitWiseOne) {
     text += "\r\n";  // the foreign character below stands on a line of its own
     const Text wide = U8(Text::FromCp1252(text).ToUtf8() + "\u263A");
     for (int width : {1, 10, 16, 17, 31, 72, 253}) {
-        const std::string narrow(FillLines(Text::FromCp1252(text), width).Bytes());
-        const std::string fromWide = FillLines(wide, width).ToUtf8();
+        const std::string narrow(FillLines(Text::FromCp1252(text), width, LineEnd::CrLf).Bytes());
+        const std::string fromWide = FillLines(wide, width, LineEnd::CrLf).ToUtf8();
         EXPECT_TRUE(Text::FromCp1252(narrow).ToUtf8() == fromWide.substr(0, fromWide.size() - 3)) << width;
     }
 }
@@ -281,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, OperationsAtLevel, testing::ValuesIn(kLevels), 
 TEST_P(OperationsAtLevel, EveryOperationGivesWhatThePlainLevelGivesAtEveryOffset) {
     // Each operation's special bytes, and bytes with the high bit set, at every offset of a
     // block and of a word, straddling both and ending the text.
-    const std::string sample = Bytes(">␣>>␣a=E9=⏎⏎⏎b␣␣⏎c&eacute;&amp&lt;=3D\r>␣é«Ça»␣d=␣⏎=\r=⏎&#233;⏎>");
+    const std::string sample =
+        Bytes(">␣>>␣a=E9=⏎⏎⏎b␣␣⏎c&eacute;&amp&lt;=3D\r>␣é«Ça»␣d=␣⏎=\r=⏎&#233;⏎>\n>␣x=\n>␣y\n\nz");
     Options options;
     options.LineWidth = 7;
     for (int op = 1; op <= kOperationCount; ++op) {

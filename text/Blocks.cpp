@@ -70,10 +70,13 @@ __attribute__((target("ssse3"))) inline __m128i HexDigits(__m128i b, __m128i& is
                         _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
 }
 
-// Sixteen bytes a step. Every "=" is decided by itself and the two bytes after it: a code's
-// digits and a soft break's CR LF are never "=", so no decision depends on another. The bytes
-// that a step's codes and breaks drop are masked out and the rest packed to the front; drops
-// that reach into the next block are carried over.
+// Sixteen bytes a step. Every "=" is decided by itself and the bytes after it: a code's digits and
+// a soft break's line end are never "=", so no decision depends on another. The bytes that a
+// step's codes and breaks drop are masked out and the rest packed to the front; drops that reach
+// into the next block are carried over. A soft break whose next line starts with a mark may take
+// that line's quote run, which depends on the line before: the blocks stop before the first block
+// where a line (after a soft break or not) starts with a mark, so that every line that they read
+// has no quote run.
 __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(const char* in, std::size_t n,
                                                                              char* out, std::size_t& written,
                                                                              bool decode) {
@@ -81,20 +84,30 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
     std::size_t& o = position.value;
     std::size_t i = 0;
     unsigned carry = 0;
-    for (; i + 18 <= n; i += 16) {
+    const __m128i lf = _mm_set1_epi8('\n'), mark = _mm_set1_epi8('>');
+    for (; i + 19 <= n; i += 16) {
         const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 1));
         const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 2));
         const __m128i equals = _mm_cmpeq_epi8(b0, _mm_set1_epi8('='));
         const unsigned equalsMask = static_cast<unsigned>(_mm_movemask_epi8(equals));
-        if (equalsMask == 0 && carry == 0) {
+        const __m128i quotedLine = _mm_and_si128(_mm_cmpeq_epi8(b0, lf), _mm_cmpeq_epi8(b1, mark));
+        if (equalsMask == 0 && carry == 0 && _mm_movemask_epi8(quotedLine) == 0) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), b0);
             o += 16;
             continue;
         }
-        const __m128i soft = _mm_and_si128(
-            equals, _mm_and_si128(_mm_cmpeq_epi8(b1, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b2, _mm_set1_epi8('\n'))));
-        const unsigned softMask = static_cast<unsigned>(_mm_movemask_epi8(soft));
+        const __m128i softCrLf = _mm_and_si128(
+            equals, _mm_and_si128(_mm_cmpeq_epi8(b1, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b2, lf)));
+        const __m128i softLf = _mm_and_si128(equals, _mm_cmpeq_epi8(b1, lf));
+        // A line starting with a mark: after an LF of this block, or after a soft break that
+        // starts here and whose line end reaches past it.
+        const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 3));
+        const __m128i quoted = _mm_or_si128(quotedLine, _mm_or_si128(_mm_and_si128(softCrLf, _mm_cmpeq_epi8(b3, mark)),
+                                                                    _mm_and_si128(softLf, _mm_cmpeq_epi8(b2, mark))));
+        if (_mm_movemask_epi8(quoted) != 0) break;
+        const unsigned crLfMask = static_cast<unsigned>(_mm_movemask_epi8(softCrLf));
+        const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(softLf));
         __m128i r = b0;
         unsigned codeMask = 0;
         if (decode) {
@@ -106,7 +119,8 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
             codeMask = static_cast<unsigned>(_mm_movemask_epi8(code));
             r = _mm_or_si128(_mm_andnot_si128(code, r), _mm_and_si128(code, value));
         }
-        const unsigned drop = carry | softMask | (softMask << 1) | (softMask << 2) | (codeMask << 1) | (codeMask << 2);
+        const unsigned drop = carry | crLfMask | (crLfMask << 1) | (crLfMask << 2) | lfMask | (lfMask << 1) |
+                              (codeMask << 1) | (codeMask << 2);
         carry = drop >> 16;
         const unsigned keep = ~drop & 0xFFFFu;
         PackStore(r, keep, out, o);
@@ -132,20 +146,29 @@ __attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(con
     std::size_t& o = position.value;
     std::size_t i = 0;
     std::uint64_t carry = 0;
-    for (; i + 34 <= n; i += 32) {
+    const __m256i lf = _mm256_set1_epi8('\n'), mark = _mm256_set1_epi8('>');
+    for (; i + 35 <= n; i += 32) {
         const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
         const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 1));
         const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 2));
         const __m256i equals = _mm256_cmpeq_epi8(b0, _mm256_set1_epi8('='));
         const auto equalsMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(equals));
-        if (equalsMask == 0 && carry == 0) {
+        const __m256i quotedLine = _mm256_and_si256(_mm256_cmpeq_epi8(b0, lf), _mm256_cmpeq_epi8(b1, mark));
+        if (equalsMask == 0 && carry == 0 && _mm256_movemask_epi8(quotedLine) == 0) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), b0);
             o += 32;
             continue;
         }
-        const __m256i soft = _mm256_and_si256(equals, _mm256_and_si256(_mm256_cmpeq_epi8(b1, _mm256_set1_epi8('\r')),
-                                                                        _mm256_cmpeq_epi8(b2, _mm256_set1_epi8('\n'))));
-        const std::uint64_t softMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(soft));
+        const __m256i softCrLf = _mm256_and_si256(
+            equals, _mm256_and_si256(_mm256_cmpeq_epi8(b1, _mm256_set1_epi8('\r')), _mm256_cmpeq_epi8(b2, lf)));
+        const __m256i softLf = _mm256_and_si256(equals, _mm256_cmpeq_epi8(b1, lf));
+        const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 3));
+        const __m256i quoted =
+            _mm256_or_si256(quotedLine, _mm256_or_si256(_mm256_and_si256(softCrLf, _mm256_cmpeq_epi8(b3, mark)),
+                                                        _mm256_and_si256(softLf, _mm256_cmpeq_epi8(b2, mark))));
+        if (_mm256_movemask_epi8(quoted) != 0) break;
+        const std::uint64_t crLfMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(softCrLf));
+        const std::uint64_t lfMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(softLf));
         __m256i r = b0;
         std::uint64_t codeMask = 0;
         if (decode) {
@@ -157,70 +180,14 @@ __attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(con
             codeMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(code));
             r = _mm256_blendv_epi8(r, value, code);
         }
-        const std::uint64_t drop =
-            carry | softMask | (softMask << 1) | (softMask << 2) | (codeMask << 1) | (codeMask << 2);
+        const std::uint64_t drop = carry | crLfMask | (crLfMask << 1) | (crLfMask << 2) | lfMask | (lfMask << 1) |
+                                   (codeMask << 1) | (codeMask << 2);
         carry = drop >> 32;
         const auto keep = static_cast<unsigned>(~drop & 0xFFFFFFFFu);
         PackStore(_mm256_castsi256_si128(r), keep & 0xFFFFu, out, o);
         PackStore(_mm256_extracti128_si256(r, 1), keep >> 16, out, o);
     }
     return i + static_cast<std::size_t>(__builtin_popcountll(carry));
-}
-
-// A ">" is a quote mark at the text's first two bytes, after CR LF, after "> " or after ">";
-// each test reads the input only. A mark goes, and so does the one space after it. The two
-// input bytes before each block come from the block before, which was read before anything
-// was written over it.
-__attribute__((target("ssse3,popcnt"))) std::size_t QuoteMarkBlocksSsse3(const char* in, std::size_t n, char* out,
-                                                                       std::size_t& written, char& back2, char& back1) {
-    WritePosition position(written);
-    std::size_t& o = position.value;
-    std::size_t i = 0;
-    unsigned markAtEnd = 0;                 // the previous block ended with a mark
-    __m128i before = _mm_setzero_si128();  // the previous block; its last two bytes precede this one
-    unsigned textStart = 0x3;              // the text's first two positions are marks if ">"
-    for (; i + 16 <= n; i += 16) {
-        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i b1 = _mm_alignr_epi8(b0, before, 15);  // the byte before each
-        const __m128i b2 = _mm_alignr_epi8(b0, before, 14);  // the byte two before
-        before = b0;
-        const __m128i gt = _mm_set1_epi8('>');
-        const unsigned marks0 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b0, gt)));
-        if (marks0 == 0 && markAtEnd == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), b0);
-            o += 16;
-            textStart = 0;
-            continue;
-        }
-        const __m128i afterLineEnd =
-            _mm_and_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b1, _mm_set1_epi8('\n')));
-        const __m128i afterMarkSpace = _mm_and_si128(_mm_cmpeq_epi8(b2, gt), _mm_cmpeq_epi8(b1, _mm_set1_epi8(' ')));
-        const __m128i afterMark = _mm_cmpeq_epi8(b1, gt);
-        const unsigned where = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(afterLineEnd, _mm_or_si128(afterMarkSpace, afterMark))));
-        const unsigned marks = marks0 & (where | textStart);
-        const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b0, _mm_set1_epi8(' '))));
-        const unsigned drop = (marks | (((marks << 1) | markAtEnd) & spaces)) & 0xFFFFu;
-        markAtEnd = marks >> 15;
-        textStart = 0;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), b0);  // a block without drops stays as read
-        if (drop != 0) {
-            PackStore(b0, ~drop & 0xFFFFu, out, o);
-        } else {
-            o += 16;
-        }
-    }
-    if (i == 0) return 0;
-    // The last block's last two bytes, as read (in place, they may be overwritten by now).
-    const auto lastTwo = static_cast<unsigned>(_mm_extract_epi16(before, 7));
-    back2 = static_cast<char>(lastTwo & 0xFF);
-    back1 = static_cast<char>(lastTwo >> 8);
-    if (markAtEnd && i < n && in[i] == ' ') {  // the space after that mark goes with it
-        back2 = '>';
-        back1 = ' ';
-        ++i;
-    }
-    return i;
 }
 
 // Copies sixty-four bytes when they are all ASCII, and says whether it did.
@@ -442,16 +409,6 @@ std::size_t Utf8FromBytes([[maybe_unused]] const char* in, [[maybe_unused]] std:
     if (level >= Level::Ssse3Popcnt) return Utf8FromBytesSsse3(in, n, i, out, o, forms);
 #endif
     return i;
-}
-
-std::size_t QuoteMarkBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n,
-                            [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,
-                            [[maybe_unused]] char& back2, [[maybe_unused]] char& back1,
-                            [[maybe_unused]] Level level) {
-#ifdef TES_HAVE_SHUFFLES
-    if (level >= Level::Ssse3Popcnt) return QuoteMarkBlocksSsse3(in, n, out, o, back2, back1);
-#endif
-    return 0;
 }
 
 std::size_t QuotedPrintableBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n,

@@ -38,6 +38,7 @@ bool OperationFrame::RunTransform(Snapshot snapshot, Transform transform) {
         Text text;  // stays the empty text if the clipboard's text has gone meanwhile
         if (snapshot == Snapshot::Take) {
             text = ReadAndKeep();
+            startBreaks_ = FirstLineEnd(text);
         } else {
             clipboard_.GetTextBuf(text);
         }
@@ -117,10 +118,20 @@ void OperationFrame::BtnAccentClick() {
 void OperationFrame::BtnFormeClick() {
     DropFailures([&] {
         if (!clipboard_.HasFormat()) return;
+        // The quote removal reads the text that the click starts from, and the form of its line
+        // ends.
+        startBreaks_ = LineEnd::CrLf;
         WithPreviewOff([&] { BtnReturnClick(); });
+        const LineEnd breaks = chainBreaks_.value_or(startBreaks_);
         RunTransform(Snapshot::Skip,
-                     [this](Text t) { return FillLines(t, settings_.Operation.LineWidth); });
+                     [this, breaks](Text t) { return FillLines(t, settings_.Operation.LineWidth, breaks); });
     });
+}
+
+LineEnd OperationFrame::ClipboardLineEnds() {
+    Text text;
+    clipboard_.GetTextBuf(text);
+    return FirstLineEnd(text);
 }
 
 void OperationFrame::BtnQuoteClick() {

@@ -88,16 +88,17 @@ void DropFailures(F&& f) noexcept {
 
 // Gives a flag a value for the life of the guard, and its previous value back when the guard
 // ends, on every path: guards nest.
+template <class T>
 class FlagGuard {
 public:
-    FlagGuard(bool& flag, bool during) : flag_(flag), before_(flag) { flag_ = during; }
-    ~FlagGuard() { flag_ = before_; }
+    FlagGuard(T& flag, T during) : flag_(flag), before_(flag) { flag_ = std::move(during); }
+    ~FlagGuard() { flag_ = std::move(before_); }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
-    bool& flag_;
-    bool before_;
+    T& flag_;
+    T before_;
 };
 
 // The settings that the frame reads at each click (loaded and saved by the window).
@@ -133,6 +134,15 @@ public:
     // Reads the whole content for the undo, unless its program marked it private: then
     // nothing (a secret is never kept).
     std::optional<ClipboardContent> ReadForUndo();
+    // Runs f, whose operations write their new line ends in the form breaks: that of the text
+    // that a chain of them started from.
+    template <class F>
+    void WithLineEnds(LineEnd breaks, F&& f) {
+        FlagGuard<std::optional<LineEnd>> form(chainBreaks_, breaks);
+        f();
+    }
+    // The form of the clipboard text's first line end (CR LF when it holds none).
+    LineEnd ClipboardLineEnds();
     // Runs f with Busy set, and gives Busy its previous value afterwards whatever happens.
     template <class F>
     void WhileBusy(F&& f) {
@@ -169,6 +179,9 @@ private:
     FrameSettings& settings_;
     bool busy_ = false;
     bool undoEnabled_ = false;
+    // The form of new line ends: a chain's, or that of the text that the click started from.
+    std::optional<LineEnd> chainBreaks_;
+    LineEnd startBreaks_ = LineEnd::CrLf;
     ClipboardContent undoBuffer_;  // the empty content until the first snapshot
     Text lastWrite_;
     bool hasWritten_ = false;

@@ -1,35 +1,42 @@
 // Joining the lines of paragraphs, and removing quoted-printable soft breaks.
 #include "Blocks.h"
+#include "Lines.h"
 #include "Transforms.h"
 #include "Units.h"
 
 namespace tes {
 
 template <class U>
+LineEnd FirstLineEnd(std::basic_string_view<U> in) {
+    const std::size_t lf = FindUnit(in, U('\n'), 0);
+    return lf < in.size() && (lf == 0 || in[lf - 1] != U('\r')) ? LineEnd::Lf : LineEnd::CrLf;
+}
+
+template <class U>
 std::size_t JoinLines(std::basic_string_view<U> in, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
-    auto lineEndAt = [&](std::size_t k) { return k + 1 < n && p[k] == U('\r') && p[k + 1] == U('\n'); };
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('\r'), level);
+        const std::size_t from = i;
+        CopyUntil(p, n, i, out, o, U('\n'), level);
         if (i == n) break;
-
-        if (!lineEndAt(i)) {
-            out[o++] = U('\r');
-            ++i;
-        } else if (lineEndAt(i + 2)) {
-            // Two or more line ends in a row: exactly one blank line.
-            const U blank[4] = {U('\r'), U('\n'), U('\r'), U('\n')};
-            for (U u : blank) out[o++] = u;
-            i += 4;
-            while (lineEndAt(i)) i += 2;
-        } else {
+        // A line end: this LF, and the CR right before it when one was copied (which is then the
+        // last unit written; the input there may be written over).
+        const bool crlf = i > from && out[o - 1] == U('\r');
+        if (crlf) --o;
+        ++i;
+        if (const std::size_t second = LineEndLength(p, n, i); second != 0) {
+            // Two or more line ends in a row: the first two stay as they came, the others go.
+            if (crlf) out[o++] = U('\r');
+            out[o++] = U('\n');
+            for (std::size_t k = 0; k < second; ++k) out[o++] = p[i++];
+            while (const std::size_t more = LineEndLength(p, n, i)) i += more;
+        } else if (o > 0 && out[o - 1] != U(' ')) {
             // A line end inside a paragraph; the test looks at what was written, not at the
             // next line, so that line's leading spaces all stay.
-            if (o > 0 && out[o - 1] != U(' ')) out[o++] = U(' ');
-            i += 2;
+            out[o++] = U(' ');
         }
     }
     return o;
@@ -41,12 +48,24 @@ std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
-    if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, false, level);
+    LineRun run;
+    if constexpr (sizeof(U) == 1) {
+        if (QuoteRunLength(p, n, FirstRunStart(p, n)) == 0) i = QuotedPrintableBlocks(p, n, out, o, false, level);
+    }
+    // The blocks stop before the first line that starts with a mark: up to there every line's run
+    // is empty.
+    if (i == 0) {
+        const std::size_t start = FirstRunStart(p, n);
+        run.Take(p + start, QuoteRunLength(p, n, start));
+    }
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('='), level);
+        CopyUntilEither(p, n, i, out, o, U('='), U('\n'), level);
         if (i == n) break;
-        if (i + 2 < n && p[i + 1] == U('\r') && p[i + 2] == U('\n')) {
-            i += 3;
+        if (p[i] == U('\n')) {
+            out[o++] = p[i++];
+            run.Take(p + i, QuoteRunLength(p, n, i));
+        } else if (const SoftBreak soft = SoftBreakAt(p, n, i, run); soft.end != i) {
+            i = soft.end;
         } else {
             out[o++] = U('=');
             ++i;
@@ -55,6 +74,8 @@ std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
     return o;
 }
 
+template LineEnd FirstLineEnd<char>(std::string_view);
+template LineEnd FirstLineEnd<char32_t>(std::u32string_view);
 template std::size_t JoinLines<char>(std::string_view, char*);
 template std::size_t JoinLines<char32_t>(std::u32string_view, char32_t*);
 template std::size_t RemoveSoftBreaks<char>(std::string_view, char*);

@@ -106,7 +106,10 @@ std::optional<Units<char>> BytesOfCodes(Text& text) {
 // Any other text: its coding decided first, then decoded in one pass.
 Text DecodeQuotedPrintableWhole(Text text) {
     const bool utf8 = text.Visit([](auto in) { return IsUtf8Coded(in); });
-    return Decode(std::move(text), [utf8](auto in, auto* out) { return DecodeQuotedPrintable(in, out, utf8); });
+    // A decoding that goes on with wide units goes on in the line where it stopped.
+    return Decode(std::move(text), [utf8, line = QuotedLine()](auto in, auto* out) mutable {
+        return DecodeQuotedPrintable(in, out, utf8, line);
+    });
 }
 
 }  // namespace
@@ -133,19 +136,26 @@ Text StripEightBit(Text text) {
     return Text::FromUnits(std::move(units));
 }
 
-Text FillLines(const Text& text, int width) {
+LineEnd FirstLineEnd(const Text& text) {
+    return text.Visit([](auto in) { return FirstLineEnd(in); });
+}
+
+Text FillLines(const Text& text, int width, LineEnd breaks) {
     const int w = ClampLineWidth(width);
-    return text.Visit([w](auto in) {
+    return text.Visit([w, breaks](auto in) {
         using U = typename decltype(in)::value_type;
         Units<U> out(FillLinesSize(in.size(), w));
-        out.SetSize(FillLines(in, w, out.data()));
+        out.SetSize(FillLines(in, w, breaks, out.data()));
         return Text::FromUnits(std::move(out));
     });
 }
 
-Text ReformatParagraphs(Text text, int width) { return FillLines(RemoveLineBreaks(std::move(text)), width); }
+Text ReformatParagraphs(Text text, int width, std::optional<LineEnd> breaks) {
+    const LineEnd form = breaks.value_or(FirstLineEnd(text));
+    return FillLines(RemoveLineBreaks(std::move(text)), width, form);
+}
 
-Text RunOperation(Operation operation, Text text, const Options& options) {
+Text RunOperation(Operation operation, Text text, const Options& options, std::optional<LineEnd> breaks) {
     switch (operation) {
     case Operation::RemoveQuoteMarks: return RemoveQuoteMarks(std::move(text));
     case Operation::RemoveLineBreaks: return RemoveLineBreaks(std::move(text));
@@ -153,15 +163,16 @@ Text RunOperation(Operation operation, Text text, const Options& options) {
     case Operation::DecodeHtmlEntities: return DecodeHtmlEntities(std::move(text));
     case Operation::DecodeQuotedPrintable: return DecodeQuotedPrintable(std::move(text));
     case Operation::StripEightBit: return StripEightBit(std::move(text));
-    case Operation::ReformatParagraphs: return ReformatParagraphs(std::move(text), options.LineWidth);
+    case Operation::ReformatParagraphs: return ReformatParagraphs(std::move(text), options.LineWidth, breaks);
     case Operation::AddQuoteMarks: return AddQuoteMarks(text, options.QuoteSymbol);
     }
     return text;
 }
 
 Text RunChain(const OperationSet& chosen, Text text, const Options& options) {
+    const LineEnd breaks = FirstLineEnd(text);
     for (Operation operation : kChainOrder)
-        if (Chosen(chosen, operation)) text = RunOperation(operation, std::move(text), options);
+        if (Chosen(chosen, operation)) text = RunOperation(operation, std::move(text), options, breaks);
     return text;
 }
 

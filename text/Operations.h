@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 
 #include "Text.h"
+#include "Transforms.h"
 
 namespace tes {
 
@@ -53,11 +55,19 @@ Text DecodeQuotedPrintable(Text text);
 // UTF-8 form, they are returned as they are instead of a text.
 std::variant<Text, Units<char>> DecodeQuotedPrintableForUtf8(Text text);
 Text StripEightBit(Text text);
-Text FillLines(const Text& text, int width);  // width is clamped to 1..253
-Text ReformatParagraphs(Text text, int width);  // FillLines(RemoveLineBreaks(text), width)
+// The form of the text's first line end; CR LF when it has none. The line ends that an
+// operation writes anew take the form of the text that the click, the chain or the filter
+// started from.
+LineEnd FirstLineEnd(const Text& text);
+Text FillLines(const Text& text, int width, LineEnd breaks);  // width is clamped to 1..253
+// FillLines(RemoveLineBreaks(text), width), its breaks in the form of text's first line end or
+// of breaks when given.
+Text ReformatParagraphs(Text text, int width, std::optional<LineEnd> breaks = std::nullopt);
 
-// Runs one operation, consuming the text so that stages that shrink it work in place.
-Text RunOperation(Operation operation, Text text, const Options& options);
+// Runs one operation, consuming the text so that stages that shrink it work in place. The line
+// ends that it writes anew take the form breaks, or that of the text when none is given.
+Text RunOperation(Operation operation, Text text, const Options& options,
+                  std::optional<LineEnd> breaks = std::nullopt);
 
 // A set of operations, indexed by number less one.
 using OperationSet = std::array<bool, kOperationCount>;
@@ -71,6 +81,7 @@ inline constexpr std::array<Operation, kOperationCount> kChainOrder{
 inline bool Chosen(const OperationSet& set, Operation operation) {
     return set[static_cast<std::size_t>(operation) - 1];
 }
+// Runs the chosen operations in the chain's order; new line ends take the form of the text's.
 Text RunChain(const OperationSet& chosen, Text text, const Options& options);
 
 }  // namespace tes

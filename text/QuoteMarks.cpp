@@ -1,7 +1,7 @@
 // Adding and removing the quote marks at the starts of lines.
 #include <cstring>
 
-#include "Blocks.h"
+#include "Lines.h"
 #include "Transforms.h"
 #include "Units.h"
 
@@ -41,36 +41,14 @@ std::size_t RemoveQuoteMarks(std::basic_string_view<U> in, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
-    // The two input units before i; 0 stands for "none". A run that is copied lands unchanged
-    // at the end of out, so they are read back from there: in place, the input behind i may
-    // already be overwritten.
-    U back2 = 0, back1 = 0;
     const Level level = ActiveLevel();
-    if constexpr (sizeof(U) == 1) i = QuoteMarkBlocks(p, n, out, o, back2, back1, level);
-    while (i < n) {
-        const std::size_t runStart = i;
-        CopyUntil(p, n, i, out, o, U('>'), level);
-        if (i - runStart >= 2) {
-            back2 = out[o - 2];
-            back1 = out[o - 1];
-        } else if (i - runStart == 1) {
-            back2 = back1;
-            back1 = out[o - 1];
-        }
+    if (FirstRunStart(p, n) == 1) out[o++] = p[i++];  // the space before the text's first mark stays
+    // One line at a time: its run goes, the rest up to and with its LF stays.
+    while (true) {
+        i += QuoteRunLength(p, n, i);
+        CopyUntil(p, n, i, out, o, U('\n'), level);
         if (i == n) break;
-
-        const bool isQuoteMark = i <= 1 || (back2 == U('\r') && back1 == U('\n')) ||
-                                 (back2 == U('>') && back1 == U(' ')) || back1 == U('>');
-        if (isQuoteMark && i + 1 < n && p[i + 1] == U(' ')) {
-            back2 = U('>');
-            back1 = U(' ');
-            i += 2;
-            continue;
-        }
-        if (!isQuoteMark) out[o++] = U('>');
-        back2 = back1;
-        back1 = U('>');
-        ++i;
+        out[o++] = p[i++];
     }
     return o;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Blocks.h"
+#include "Lines.h"
 #include "Text.h"
 #include "Transforms.h"
 #include "Units.h"
@@ -32,19 +33,12 @@ std::uint32_t At(const U* p, std::size_t n, std::size_t k) {
     return k < n ? Code(p[k]) : 0;
 }
 
+// The code at k or after the soft breaks there: its value, with k moved past it; 0 when there is
+// none. run becomes the run of the line that reading stands in.
 template <class U>
-bool IsSoftBreak(const U* p, std::size_t n, std::size_t k) {
-    return At(p, n, k) == '=' && At(p, n, k + 1) == '\r' && At(p, n, k + 2) == '\n';
-}
-
-// ---- codes that spell UTF-8
-
-// The code at k or after the soft breaks there: its value, with k moved past it; 0 when there
-// is none (k then stays).
-template <class U>
-int NextCode(const U* p, std::size_t n, std::size_t& k) {
+int NextCode(const U* p, std::size_t n, std::size_t& k, LineRun& run) {
     std::size_t j = k;
-    while (IsSoftBreak(p, n, j)) j += 3;
+    for (SoftBreak soft = SoftBreakAt(p, n, j, run); soft.end != j; soft = SoftBreakAt(p, n, j, run)) j = soft.end;
     if (At(p, n, j) != '=') return 0;
     const int v = HexPairValue(At(p, n, j + 1), At(p, n, j + 2));
     if (v != 0) k = j + 3;
@@ -52,11 +46,13 @@ int NextCode(const U* p, std::size_t n, std::size_t& k) {
 }
 
 // Reads the UTF-8 sequence whose lead is the code at i (of value lead, 128 or more) and whose
-// other bytes are the codes that follow it, past soft breaks: the character in cp and the end
-// of its last code in end. False when they form no well-formed sequence (shortest form, no
-// surrogate, at most U+10FFFF).
+// other bytes are the codes that follow it, past soft breaks: the character in cp, the end of
+// its last code in end, and in run the run of the line that end stands in. False when they form
+// no well-formed sequence (shortest form, no surrogate, at most U+10FFFF); end and run then
+// stay.
 template <class U>
-bool SequenceFromCodes(const U* p, std::size_t n, std::size_t i, int lead, char32_t& cp, std::size_t& end) {
+bool SequenceFromCodes(const U* p, std::size_t n, std::size_t i, int lead, char32_t& cp, std::size_t& end,
+                       LineRun& run) {
     int more, low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         more = 1, cp = static_cast<char32_t>(lead & 0x1F);
@@ -72,12 +68,14 @@ bool SequenceFromCodes(const U* p, std::size_t n, std::size_t i, int lead, char3
         return false;
     }
     std::size_t k = i + 3;
+    LineRun line = run;
     for (; more > 0; --more, low = 0x80, high = 0xBF) {
-        const int v = NextCode(p, n, k);
+        const int v = NextCode(p, n, k, line);
         if (v < low || v > high) return false;
         cp = (cp << 6) | static_cast<char32_t>(v & 0x3F);
     }
     end = k;
+    run = std::move(line);
     return true;
 }
 
@@ -224,17 +222,20 @@ bool DecodeWord(const U* p, const EncodedWord& word, std::string& bytes, std::u3
 }
 
 // The end of the white space at k that may stand between two encoded words: spaces, tabs, and
-// line ends that a space or a tab follows (a folded header line).
+// line ends that a space or a tab follows (a folded header line). A line that it reaches into
+// starts with that space or tab, and has no quote run.
 template <class U>
-std::size_t FoldingSpaceEnd(const U* p, std::size_t n, std::size_t k) {
+std::size_t FoldingSpaceEnd(const U* p, std::size_t n, std::size_t k, bool& newLine) {
     while (true) {
         const std::uint32_t c = At(p, n, k);
         if (c == ' ' || c == '\t') {
             ++k;
         } else if (c == '\r' && At(p, n, k + 1) == '\n' && (At(p, n, k + 2) == ' ' || At(p, n, k + 2) == '\t')) {
             k += 3;
+            newLine = true;
         } else if (c == '\n' && (At(p, n, k + 1) == ' ' || At(p, n, k + 1) == '\t')) {
             k += 2;
+            newLine = true;
         } else {
             return k;
         }
@@ -254,12 +255,22 @@ std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
-    if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, out, o, true, level);
+    LineRun run;
+    const std::size_t start = FirstRunStart(p, n);
+    if (const std::size_t length = QuoteRunLength(p, n, start); length != 0) {
+        run.Take(p + start, length);
+    } else if constexpr (sizeof(U) == 1) {
+        // Up to where the blocks stop, no line has a quote run.
+        i = QuotedPrintableBlocks(p, n, out, o, true, level);
+    }
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('='), level);
+        CopyUntilEither(p, n, i, out, o, U('='), U('\n'), level);
         if (i == n) break;
-        if (IsSoftBreak(p, n, i)) {
-            i += 3;
+        if (p[i] == U('\n')) {
+            out[o++] = p[i++];
+            run.Take(p + i, QuoteRunLength(p, n, i));
+        } else if (const SoftBreak soft = SoftBreakAt(p, n, i, run); soft.end != i) {
+            i = soft.end;
         } else if (const int v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2)); v != 0) {
             out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
             i += 3;
@@ -298,10 +309,23 @@ bool IsUtf8Coded(std::basic_string_view<U> in) {
     const U* p = in.data();
     const std::size_t n = in.size();
     bool found = false;
+    // The run of the line being read, up to date for the lines that start before known; the text
+    // is read only, so a later line's run is taken from the line's start.
+    LineRun run;
+    const std::size_t start = FirstRunStart(p, n);
+    run.Take(p + start, QuoteRunLength(p, n, start));
+    std::size_t known = 0;
+    auto catchUp = [&](std::size_t k) {
+        std::size_t line = k;
+        while (line > known && p[line - 1] != U('\n')) --line;
+        if (line > known) run.Take(p + line, QuoteRunLength(p, n, line));
+    };
     for (std::size_t i = FindUnit(in, U('='), 0); i < n; i = FindUnit(in, U('='), i)) {
         EncodedWord word;
-        if (IsSoftBreak(p, n, i)) {
-            i += 3;
+        if (LineEndLength(p, n, i + 1) != 0) {
+            catchUp(i);
+            i = SoftBreakAt(p, n, i, run).end;
+            known = i;
         } else if (At(p, n, i + 1) == '?' && MatchEncodedWord(p, n, i, word)) {
             i = word.end;  // its codes are its own
         } else if (const int v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2)); v == 0) {
@@ -309,8 +333,10 @@ bool IsUtf8Coded(std::basic_string_view<U> in) {
         } else if (v < 0x80) {
             i += 3;
         } else {
+            catchUp(i);
             char32_t cp;
-            if (!SequenceFromCodes(p, n, i, v, cp, i)) return false;
+            if (!SequenceFromCodes(p, n, i, v, cp, i, run)) return false;
+            known = i;
             found = true;
         }
     }
@@ -318,13 +344,19 @@ bool IsUtf8Coded(std::basic_string_view<U> in) {
 }
 
 template <class U>
-Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8) {
+Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, QuotedLine& line) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
     std::string bytes;
     std::u32string units, next;
+    LineRun& run = line.run;
+    if (!line.started) {
+        const std::size_t start = FirstRunStart(p, n);
+        run.Take(p + start, QuoteRunLength(p, n, start));
+        line.started = true;
+    }
     // Writes a decoded word; false when a narrow text cannot hold it.
     auto put = [&](const std::u32string& word) {
         if constexpr (sizeof(U) == 1)
@@ -334,11 +366,14 @@ Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8) {
         return true;
     };
     while (i < n) {
-        CopyUntil(p, n, i, out, o, U('='), level);
+        CopyUntilEither(p, n, i, out, o, U('='), U('\n'), level);
         if (i == n) break;
         EncodedWord word;
-        if (IsSoftBreak(p, n, i)) {
-            i += 3;
+        if (p[i] == U('\n')) {
+            out[o++] = p[i++];
+            run.Take(p + i, QuoteRunLength(p, n, i));
+        } else if (const SoftBreak soft = SoftBreakAt(p, n, i, run); soft.end != i) {
+            i = soft.end;
         } else if (At(p, n, i + 1) == '?' && MatchEncodedWord(p, n, i, word)) {
             if (!DecodeWord(p, word, bytes, units)) {
                 // A word of another charset, or a broken one, stays as it is.
@@ -350,21 +385,33 @@ Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8) {
             if (!put(units)) return {i, o};
             i = word.end;
             // The white space before another word that decodes goes.
-            const std::size_t after = FoldingSpaceEnd(p, n, i);
+            bool newLine = false;
+            const std::size_t after = FoldingSpaceEnd(p, n, i, newLine);
             EncodedWord following;
             if (after != i && At(p, n, after) == '=' && At(p, n, after + 1) == '?' &&
-                MatchEncodedWord(p, n, after, following) && DecodeWord(p, following, bytes, next))
+                MatchEncodedWord(p, n, after, following) && DecodeWord(p, following, bytes, next)) {
                 i = after;
+                if (newLine) run.Clear();
+            }
         } else if (const int v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2)); v == 0) {
             // Not a code: the "=" stays and the two units after it are read again as text.
             out[o++] = U('=');
             ++i;
-        } else if (char32_t cp; utf8 && v >= 0x80 && SequenceFromCodes(p, n, i, v, cp, word.end)) {
+        } else if (utf8 && v >= 0x80) {
+            // A UTF-8 sequence, whose codes may reach into the lines after this one.
+            LineRun after = run;
+            char32_t cp;
+            if (!SequenceFromCodes(p, n, i, v, cp, word.end, after)) {
+                out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
+                i += 3;
+                continue;
+            }
             const char32_t unit = UnitOfCodePoint(cp);
             if constexpr (sizeof(U) == 1)
                 if (unit >= kForeignBase) return {i, o};  // the wide units go on from its lead
             out[o++] = static_cast<U>(unit);
             i = word.end;
+            run = std::move(after);
         } else {
             out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
             i += 3;
@@ -377,7 +424,7 @@ template std::size_t DecodeQuotedPrintableBytes<char>(std::string_view, char*);
 template std::size_t DecodeQuotedPrintableBytes<char32_t>(std::u32string_view, char32_t*);
 template bool IsUtf8Coded<char>(std::string_view);
 template bool IsUtf8Coded<char32_t>(std::u32string_view);
-template Decoded DecodeQuotedPrintable<char>(std::string_view, char*, bool);
-template Decoded DecodeQuotedPrintable<char32_t>(std::u32string_view, char32_t*, bool);
+template Decoded DecodeQuotedPrintable<char>(std::string_view, char*, bool, QuotedLine&);
+template Decoded DecodeQuotedPrintable<char32_t>(std::u32string_view, char32_t*, bool, QuotedLine&);
 
 }  // namespace tes

@@ -42,40 +42,43 @@ std::size_t LastSpace(const U* p, std::size_t after, std::size_t at, [[maybe_unu
 }
 
 template <class U>
-std::size_t FillLines(std::basic_string_view<U> in, int width, U* out) {
+std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U* out) {
     const U* p = in.data();
     const std::size_t n = in.size();
     const std::size_t w = static_cast<std::size_t>(width);
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
-    auto putLine = [&](std::size_t from, std::size_t to, bool lineEnd) {
+    auto putLine = [&](std::size_t from, std::size_t to) {
         std::memcpy(out + o, p + from, (to - from) * sizeof(U));
         o += to - from;
-        if (lineEnd) {
-            out[o++] = U('\r');
-            out[o++] = U('\n');
-        }
+    };
+    auto putBreak = [&] {
+        if (breaks == LineEnd::CrLf) out[o++] = U('\r');
+        out[o++] = U('\n');
     };
     // One output line at a time. The line starting at i takes the characters of columns 1 to
     // width, at positions i to i + width - 1; a line end that starts at a column up to
-    // width + 1 ends it as it stands.
+    // width + 1 ends it as it stands, and stays as it came.
     while (i < n) {
-        const std::size_t reach = std::min(n, i + w + 1);  // positions that decide this line
-        std::size_t cr = FindUnit(in.substr(0, reach), U('\r'), i);
-        while (cr < reach && !(cr + 1 < n && p[cr + 1] == U('\n'))) cr = FindUnit(in.substr(0, reach), U('\r'), cr + 1);
-        if (cr < reach) {
-            putLine(i, cr, true);
-            i = cr + 2;
-            continue;
+        const std::size_t reach = std::min(n, i + w + 2);  // a CR LF at column width + 1 ends at i + w + 1
+        const std::size_t lf = FindUnit(in.substr(0, reach), U('\n'), i);
+        if (lf < reach) {
+            const std::size_t lineEnd = lf > i && p[lf - 1] == U('\r') ? lf - 1 : lf;
+            if (lineEnd <= i + w) {
+                putLine(i, lf + 1);
+                i = lf + 1;
+                continue;
+            }
         }
         if (n - i <= w) {  // the last line fits
-            putLine(i, n, false);
+            putLine(i, n);
             break;
         }
         // The line is full: the character in column width + 1 does not fit.
         const std::size_t next = i + w;
         if (p[next] == U(' ')) {
-            putLine(i, next, true);  // that space is the break, and goes
+            putLine(i, next);  // that space is the break, and goes
+            putBreak();
             i = next + 1;
             continue;
         }
@@ -83,17 +86,18 @@ std::size_t FillLines(std::basic_string_view<U> in, int width, U* out) {
         // word after width characters.
         std::size_t space = LastSpace(p, i, next - 1, level);
         if (space > i) {
-            putLine(i, space, true);
+            putLine(i, space);
             i = space + 1;
         } else {
-            putLine(i, next, true);
+            putLine(i, next);
             i = next;
         }
+        putBreak();
     }
     return o;
 }
 
-template std::size_t FillLines<char>(std::string_view, int, char*);
-template std::size_t FillLines<char32_t>(std::u32string_view, int, char32_t*);
+template std::size_t FillLines<char>(std::string_view, int, LineEnd, char*);
+template std::size_t FillLines<char32_t>(std::u32string_view, int, LineEnd, char32_t*);
 
 }  // namespace tes

@@ -127,6 +127,36 @@ inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, 
     while (i < n && in[i] != stop) out[o++] = in[i++];
 }
 
+// The same as CopyUntil, up to the first unit equal to either of two stop units.
+inline void CopyUntilEither(const char32_t* in, std::size_t n, std::size_t& i, char32_t* out, std::size_t& o,
+                            char32_t stop, char32_t other, Level) {
+    while (i < n && in[i] != stop && in[i] != other) out[o++] = in[i++];
+}
+
+inline void CopyUntilEither(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop,
+                            char other, [[maybe_unused]] Level level) {
+#if defined(__SSE2__)
+    if (level >= Level::Sse2) {
+        const __m128i first = _mm_set1_epi8(stop), second = _mm_set1_epi8(other);
+        while (i + 16 <= n) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const unsigned hits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second))));
+            const std::size_t run = hits == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(hits));
+            if (hits == 0 || out != in || o == i || i - o >= 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), block);
+                i += run;
+                o += run;
+            } else {
+                for (std::size_t k = 0; k < run; ++k) out[o++] = in[i++];
+            }
+            if (hits != 0) return;
+        }
+    }
+#endif
+    while (i < n && in[i] != stop && in[i] != other) out[o++] = in[i++];
+}
+
 // A block of units that is not cleared when taken: only what is written is touched, so a
 // generous capacity costs address space, not memory. Move-only; Clone copies the used part.
 template <class U>
