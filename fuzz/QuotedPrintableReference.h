@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Lines.h"
 #include "text/Text.h"
 
 namespace reference {
@@ -22,8 +23,6 @@ struct Piece {
 inline Piece MakePiece(Piece::Kind kind, std::size_t begin, std::size_t end, int value = 0) {
     return {kind, begin, end, value, false, {}};
 }
-
-inline std::uint32_t UnitAt(const std::u32string& s, std::size_t k) { return k < s.size() ? s[k] : 0; }
 
 inline int HexValue(std::uint32_t c) {
     if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
@@ -148,8 +147,8 @@ inline std::u32string DecodeQuotedPrintable(const std::u32string& in) {
     for (std::size_t i = 0; i < in.size();) {
         Piece word;
         int value = -1;
-        if (in[i] == '=' && UnitAt(in, i + 1) == '\r' && UnitAt(in, i + 2) == '\n') {
-            pieces.push_back(MakePiece(Piece::SoftBreak, i, i + 3));
+        if (const std::size_t length = SoftBreakAt(in, i)) {
+            pieces.push_back(MakePiece(Piece::SoftBreak, i, i + length));  // with the quote run it takes
         } else if (ReadWord(in, i, word)) {
             pieces.push_back(word);
         } else if (in[i] == '=' && HexValue(UnitAt(in, i + 1)) >= 0 && HexValue(UnitAt(in, i + 2)) >= 0 &&
@@ -161,7 +160,7 @@ inline std::u32string DecodeQuotedPrintable(const std::u32string& in) {
         i = pieces.back().end;
     }
 
-    // The runs: codes with nothing but soft breaks between them.
+    // The runs: codes with nothing but soft breaks (and the quote runs they take) between them.
     std::vector<std::vector<std::size_t>> runs;  // the pieces of each run
     bool inRun = false;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -182,18 +181,19 @@ inline std::u32string DecodeQuotedPrintable(const std::u32string& in) {
     }
     utf8 = utf8 && sequences > 0;
 
-    // The white space between two decoded words: spaces, tabs, and line ends before one of them.
+    // The white space between two decoded words: spaces, tabs, and line ends (CR LF or LF) before
+    // one of them.
     auto folding = [&](std::size_t from, std::size_t to) {
         if (from == to) return false;
-        for (std::size_t k = from; k < to; ++k) {
-            const std::uint32_t c = in[k];
-            if (c == ' ' || c == '\t') continue;
-            if (c == '\r' && UnitAt(in, k + 1) == '\n' && k + 2 < to && (in[k + 2] == ' ' || in[k + 2] == '\t')) {
+        for (std::size_t k = from; k < to;) {
+            const std::size_t lineEnd = LineEndAt(in, k);
+            if (in[k] == ' ' || in[k] == '\t') {
                 ++k;
-                continue;
+            } else if (lineEnd != 0 && k + lineEnd < to && (in[k + lineEnd] == ' ' || in[k + lineEnd] == '\t')) {
+                k += lineEnd;
+            } else {
+                return false;
             }
-            if (c == '\n' && k + 1 < to && (in[k + 1] == ' ' || in[k + 1] == '\t')) continue;
-            return false;
         }
         return true;
     };

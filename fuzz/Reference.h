@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Lines.h"
 #include "text/TesParser.h"
 
 namespace reference {
@@ -20,39 +21,39 @@ inline std::string AddQuoteMarks(const std::string& in, const std::string& symbo
     return out;
 }
 
+// Each line without its quote run; everything else stays, line ends included.
 inline std::string RemoveQuoteMarks(const std::string& in) {
     std::string out;
-    std::size_t i = 0;
-    while (At(in, i) != 0) {
-        if (At(in, i) != '>') {
-            out += in[i++];
-            continue;
-        }
-        const bool mark = i <= 1 || (At(in, i - 2) == '\r' && At(in, i - 1) == '\n') ||
-                          (At(in, i - 2) == '>' && At(in, i - 1) == ' ') || At(in, i - 1) == '>';
-        if (!mark) {
-            out += in[i++];
-        } else {
-            i += At(in, i + 1) == ' ' ? 2 : 1;
-        }
+    for (std::size_t start = 0; start < in.size();) {
+        const QuoteRun run = QuoteRunAt(in, start);
+        const std::size_t lf = in.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? in.size() : lf + 1;
+        out += in.substr(start, run.begin - start) + in.substr(run.end, end - run.end);
+        start = end;
     }
     return out;
 }
 
+// A run of two or more line ends becomes its first two, as they came; a single line end becomes
+// one space unless the output is empty or already ends with one.
 inline std::string JoinLines(const std::string& in) {
     std::string out;
     std::size_t i = 0;
-    auto crlf = [&](std::size_t k) { return At(in, k) == '\r' && At(in, k + 1) == '\n'; };
     while (At(in, i) != 0) {
-        if (crlf(i) && crlf(i + 2)) {
-            out += "\r\n\r\n";
-            i += 4;
-            while (crlf(i)) i += 2;
-        } else if (crlf(i)) {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-            i += 2;
-        } else {
+        if (LineEndAt(in, i) == 0) {
             out += in[i++];
+            continue;
+        }
+        std::string firstTwo;
+        int count = 0;
+        while (const std::size_t length = LineEndAt(in, i)) {
+            if (++count <= 2) firstTwo += in.substr(i, length);
+            i += length;
+        }
+        if (count >= 2) {
+            out += firstTwo;
+        } else if (!out.empty() && out.back() != ' ') {
+            out += ' ';
         }
     }
     return out;
@@ -62,8 +63,8 @@ inline std::string RemoveSoftBreaks(const std::string& in) {
     std::string out;
     std::size_t i = 0;
     while (At(in, i) != 0) {
-        if (At(in, i) == '=' && At(in, i + 1) == '\r' && At(in, i + 2) == '\n') {
-            i += 3;
+        if (const std::size_t length = SoftBreakAt(in, i)) {
+            i += length;
         } else {
             out += in[i++];
         }
@@ -91,8 +92,8 @@ inline std::string DecodeQuotedPrintable(const std::string& in) {
     while (At(in, i) != 0) {
         if (At(in, i) != '=') {
             out += in[i++];
-        } else if (At(in, i + 1) == '\r' && At(in, i + 2) == '\n') {
-            i += 3;
+        } else if (const std::size_t length = SoftBreakAt(in, i)) {
+            i += length;
         } else if (const int v = HexPairValue(At(in, i + 1), At(in, i + 2)); v != 0) {
             out += static_cast<char>(v);
             i += 3;
@@ -124,18 +125,19 @@ inline std::string StripEightBit(const std::string& in) {
     return out;
 }
 
-inline std::string FillLines(const std::string& in, int width) {
+// Every line end of in ends a line and stays as it came; the breaks written are lineBreak.
+inline std::string FillLines(const std::string& in, int width, const std::string& lineBreak) {
     std::string out, line;
     std::size_t i = 0, breakAt = 0;
     int j = 1, breakColumn = 0;
-    auto flush = [&] {
-        out += line + "\r\n";
+    auto flush = [&](const std::string& end) {
+        out += line + end;
         line.clear();
     };
     while (At(in, i) != 0) {
-        if (At(in, i) == '\r' && At(in, i + 1) == '\n') {
-            flush();
-            i += 2;
+        if (const std::size_t length = LineEndAt(in, i)) {
+            flush(in.substr(i, length));
+            i += length;
             j = 1;
             breakColumn = 0;
             continue;
@@ -152,14 +154,14 @@ inline std::string FillLines(const std::string& in, int width) {
         }
         j = 1;
         if (At(in, i) == ' ') {
-            flush();
+            flush(lineBreak);
             ++i;
         } else if (breakColumn >= 2) {
             line.resize(static_cast<std::size_t>(breakColumn - 1));
-            flush();
+            flush(lineBreak);
             i = breakAt + 1;
         } else {
-            flush();
+            flush(lineBreak);
         }
         breakColumn = 0;
     }

@@ -54,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         if (c == 0) c = 1;  // a text holds no NUL
     const std::string_view in(input);
     const std::u32string inUnits(tes::Text::FromCp1252(in).WidenedUnits().View());
+    // The breaks that FillLines writes take the form of the text's first line end.
+    const std::string lineBreak = reference::FirstLineEnd(input);
+    const tes::LineEnd breaks = lineBreak == "\n" ? tes::LineEnd::Lf : tes::LineEnd::CrLf;
+    Check(tes::FirstLineEnd(in) == breaks);
 
     tes::Options options;
     options.LineWidth = width;
@@ -111,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
     case tes::Operation::StripEightBit: Check(out == reference::StripEightBit(input)); break;
     case tes::Operation::ReformatParagraphs:
-        Check(out == reference::FillLines(reference::JoinLines(reference::RemoveQuoteMarks(input)), width));
+        Check(out == reference::FillLines(reference::JoinLines(reference::RemoveQuoteMarks(input)), width, lineBreak));
         break;
     case tes::Operation::AddQuoteMarks: Check(out == reference::AddQuoteMarks(input, symbol)); break;
     }
@@ -119,18 +123,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     // FillLines alone: no line longer than the width, and nothing but spaces dropped and line
     // ends added.
     std::string filled(tes::FillLinesSize(in.size(), width), '\0');
-    filled.resize(tes::FillLines(in, width, filled.data()));
+    filled.resize(tes::FillLines(in, width, breaks, filled.data()));
     std::size_t column = 0;
-    for (std::size_t i = 0; i < filled.size(); ++i) {
-        if (filled[i] == '\r' && i + 1 < filled.size() && filled[i + 1] == '\n') {
+    for (std::size_t i = 0; i < filled.size();) {
+        if (const std::size_t lineEnd = reference::LineEndAt(filled, i)) {
             column = 0;
-            ++i;
+            i += lineEnd;
         } else {
             Check(++column <= static_cast<std::size_t>(width));
+            ++i;
         }
     }
     Check(Without(filled, " \r\n") == Without(in, " \r\n"));
-    Check(filled == reference::FillLines(input, width));
+    Check(filled == reference::FillLines(input, width, lineBreak));
 
     // The same operation on wide units, with the stand-in turned into a foreign character: back
     // on the narrow side, each foreign character is where the stand-in went.
@@ -162,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         const tes::ForcedLevel forced(level);
         Check(tes::RunOperation(operation, tes::Text::FromCp1252(in), options) == result);
         std::string filledAtLevel(tes::FillLinesSize(in.size(), width), '\0');
-        filledAtLevel.resize(tes::FillLines(in, width, filledAtLevel.data()));
+        filledAtLevel.resize(tes::FillLines(in, width, breaks, filledAtLevel.data()));
         Check(filledAtLevel == filled);
     }
     return 0;
