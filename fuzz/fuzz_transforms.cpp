@@ -1,7 +1,8 @@
 // Every transformation on any input: the invariants of their contracts hold, the results are
 // those of the plain step-by-step versions, and a foreign character behaves like an ordinary
-// one that stays in place. Every processor level below the best gives the very same result as
-// the best.
+// one that stays in place. A text with CR LF line ends and its twin with LF give twin results,
+// for one operation and for a chain. Every processor level below the best gives the very same
+// result as the best.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -39,6 +40,15 @@ std::u32string UnitsOf(const tes::Text& text) {
 std::u32string Widen(std::string_view s) {
     std::u32string out;
     for (char c : s) out += c == kStandIn ? kForeign : tes::Code(c);
+    return out;
+}
+
+// A text's units with every CR LF written LF.
+std::u32string WithLfEnds(const tes::Text& text) {
+    const std::u32string units(text.WidenedUnits().View());
+    std::u32string out;
+    for (std::size_t k = 0; k < units.size(); ++k)
+        if (!(units[k] == U'\r' && k + 1 < units.size() && units[k + 1] == U'\n')) out += units[k];
     return out;
 }
 
@@ -160,6 +170,42 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         }
         Check(tes::StripEightBit(stripped) == stripped);
     }
+
+    // Twins: the input with its CRs dropped, once with LF line ends and once with each LF written
+    // CR LF, neither holding a lone CR. Every rule that reads line ends takes CR LF and LF alike
+    // (quote runs, joined lines, soft breaks with the runs they take, the folded white space
+    // between encoded words, the line ends that FillLines keeps), and the breaks that FillLines
+    // writes take the form of the first line end of the text that the operation or chain starts
+    // from. So the twins' results are the same once each CR LF is written LF; and when the LF
+    // twin has a line end, its result holds no CR at all. A decoded LF ("=0A", "&#10;") is a line
+    // end in both twins alike. A decoded CR is not twin: "=0D" before a line end gives CR LF, one
+    // line end, in the LF twin, but CR CR LF, a CR and a line end, in the other. Such inputs are
+    // left out: the LF twin holds no CR, so a CR in what the stages before the joining of lines
+    // (quote marks, soft breaks, the two decodings) give it is one that a decoding gave.
+    const std::string lfText = Without(input, "\r");
+    std::string crlfText;
+    for (char c : lfText) crlfText += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    auto twins = [&](const tes::OperationSet& chosen, auto&& run) {
+        tes::OperationSet beforeJoining{};
+        for (const tes::Operation stage : tes::kChainOrder) {
+            if (stage == tes::Operation::RemoveLineBreaks) break;
+            beforeJoining[static_cast<std::size_t>(stage) - 1] = tes::Chosen(chosen, stage);
+        }
+        const auto holdsCr = [](const tes::Text& text) {
+            return text.WidenedUnits().View().find(U'\r') != std::u32string_view::npos;
+        };
+        if (holdsCr(tes::RunChain(beforeJoining, tes::Text::FromCp1252(lfText), options))) return;
+        const tes::Text lf = run(tes::Text::FromCp1252(lfText));
+        Check(WithLfEnds(lf) == WithLfEnds(run(tes::Text::FromCp1252(crlfText))));
+        if (lfText.find('\n') != std::string::npos) Check(!holdsCr(lf));
+    };
+    tes::OperationSet alone{};
+    alone[static_cast<std::size_t>(op) - 1] = true;
+    twins(alone, [&](tes::Text text) { return tes::RunOperation(operation, std::move(text), options); });
+    // A chain: the operations whose bits are set in the first byte.
+    tes::OperationSet chain{};
+    for (std::size_t k = 0; k < chain.size(); ++k) chain[k] = (data[0] >> k & 1) != 0;
+    twins(chain, [&](tes::Text text) { return tes::RunChain(chain, std::move(text), options); });
 
     // The paths at each lower level.
     for (const tes::Level level : tes::kLevels) {
