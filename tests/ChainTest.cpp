@@ -115,6 +115,20 @@ TEST_F(Chain, JoinsLinesAfterDecodingSoftBreaks) {
     EXPECT_EQ(Hint(), "| Effectue l'opération du bouton  2 + 5");
 }
 
+TEST_F(Chain, BreaksLinesInTheFormOfTheTextItStartedFrom) {
+    // The first line end, CR LF, goes with its soft break at the first stage; the breaks of
+    // the reformatting still take its form.
+    settings.Frame.Operation.LineWidth = 10;
+    form.FormCreate();
+    Choose({4, 6, 7});
+    Copy("x=⏎y\nbbbb␣cccc␣dddd");
+    form.Click(Control::BtnPerso);
+    EXPECT_EQ(*clipboard.content, T(">␣xy␣bbbb⏎>␣cccc␣dddd"));
+    Copy(">␣de␣l'=\n>␣ann=E9e␣et␣des");
+    form.Click(Control::BtnPerso);
+    EXPECT_EQ(*clipboard.content, T(">␣de␣l'année\n>␣et␣des"));
+}
+
 TEST_F(Chain, AFailingOperationDoesNotStopTheOthers) {
     form.FormCreate();
     Choose({0, 7});

@@ -114,6 +114,20 @@ TEST_F(Frame, CompositeOperationsUndoToTheTextBeforeThem) {
     EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
 }
 
+TEST_F(Frame, ReformattingBreaksLinesInTheFormOfTheTextItStartedFrom) {
+    // The first line end, an LF, is joined away before the filling: the breaks still take its
+    // form, and the undo gives the text back as it was.
+    settings.Operation.LineWidth = 10;
+    clipboard.content = T("aaaa\nbbbb␣cccc␣dddd⏎⏎x");
+    frame.BtnFormeClick();
+    EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb\ncccc␣dddd⏎⏎x"));
+    frame.BtnUndoClick();
+    EXPECT_EQ(*clipboard.content, T("aaaa\nbbbb␣cccc␣dddd⏎⏎x"));
+    clipboard.content = T("aaaa␣bbbb␣cccc");
+    frame.BtnFormeClick();
+    EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb⏎cccc"));
+}
+
 TEST_F(Frame, CompositeOperationsKeepIntermediateTextsOutOfThePreview) {
     settings.PreviewOn = true;
     clipboard.content = T(">␣a⏎b");

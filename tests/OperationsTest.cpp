@@ -159,6 +159,15 @@ TEST_P(Operations, ChainRunsTheChosenInTheOrderOneToEightWithLineBreaksAfterTheD
         EXPECT_EQ(RunChain(joinAndDecode, T("caf=⏎=E9␣ok"), {}).Bytes(), Bytes(expected));
     }
     EXPECT_EQ(RunChain(OperationSet{}, T("as⏎is"), {}).Bytes(), Bytes("as⏎is"));
+
+    // The breaks take the form of the text that the chain started from, whose first line end
+    // goes with its soft break.
+    OperationSet decodeReformatQuote{};
+    decodeReformatQuote[4] = decodeReformatQuote[6] = decodeReformatQuote[7] = true;
+    EXPECT_EQ(RunChain(decodeReformatQuote, T("x=⏎y\nbbbb␣cccc␣dddd"), options).Bytes(),
+              Bytes(">␣xy␣bbbb⏎>␣cccc␣dddd"));
+    EXPECT_EQ(RunChain(decodeReformatQuote, T("x=\ny⏎bbbb␣cccc␣dddd"), options).Bytes(),
+              Bytes(">␣xy␣bbbb\n>␣cccc␣dddd"));
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ check "version writes no error" 0 "$(wc -c < "$tmp/err")"
 check "sample status" 0 $?
 check "sample lines fit 72 columns" 0 "$(tr -d '\r' < "$tmp/out" | awk 'length > 72' | wc -l)"
 
+# The sample message with LF line ends gives the results of its CR LF form with LF line ends:
+# the soft break inside its quoted paragraph takes the next line's "> " with it, and the breaks
+# that the reformatting writes take the input's form.
+tr -d '\r' < "$samples/message.txt" > "$tmp/lf.txt"
+for operation in decode-quoted-printable remove-soft-breaks "chain 5,7,8"; do
+    # shellcheck disable=SC2086
+    "$tessarel" $operation < "$tmp/lf.txt" > "$tmp/lf.out"
+    # shellcheck disable=SC2086
+    "$tessarel" $operation < "$samples/message.txt" | tr -d '\r' > "$tmp/crlf.out"
+    cmp -s "$tmp/lf.out" "$tmp/crlf.out"; check "LF sample, $operation: the CR LF result with LF" 0 $?
+    check "LF sample, $operation: no CR" 0 "$(tr -cd '\r' < "$tmp/lf.out" | wc -c)"
+done
+"$tessarel" decode-quoted-printable < "$tmp/lf.txt" | grep -qF "$(printf "du budget de l'ann\303\251e prochaine et des")"
+check "LF sample: the soft break takes the next line's quote marks" 0 $?
+"$tessarel" chain 5,7,8 < "$tmp/lf.txt" | sed -n 4p > "$tmp/line"
+check "LF sample: chain 5,7,8 rewraps the joined paragraph" \
+    "$(printf "> de l'ann\303\251e prochaine et des travaux de la salle des f\303\252tes, qui")" "$(cat "$tmp/line")"
+
 # Files are named relative to the folder, which the Windows build under Wine sees as well.
 cd "$tmp" || exit 1
 printf '> a\r\n> b' > in
