@@ -30,7 +30,7 @@ PYTHON_HTML_UTF8 = ["python3", "-c", "import html,sys; sys.stdout.buffer.write(h
 PYTHON_HTML = ["python3", "-c", "import html,sys; sys.stdout.buffer.write(html.unescape(sys.stdin.buffer.read().decode('latin-1')).encode('latin-1','replace'))"]
 
 # operation, input kind, peers (name, command); the inputs are Windows-1252 unless their kind
-# ends in -utf8
+# ends in -utf8, and their line ends CR LF unless it ends in -lf
 JOBS = [
     ("remove-quote-marks", "quoted", [("sed", ["sed", "-E", "s/^(> ?)+//"])]),
     ("add-quote-marks", "plain", [("sed", ["sed", "s/^/> /"])]),
@@ -40,6 +40,9 @@ JOBS = [
     ("decode-quoted-printable", "quoted-printable-utf8", [("perl MIME::QuotedPrint", PERL_QP), ("python quopri", PYTHON_QP)]),
     ("strip-eight-bit", "plain", [("iconv //TRANSLIT", ["iconv", "-f", "WINDOWS-1252", "-t", "ASCII//TRANSLIT"])]),
     ("reformat-paragraphs", "quoted", [("GNU fmt", ["fmt", "-w", "72"]), ("par", ["par", "72"])]),
+    ("remove-quote-marks", "quoted-lf", [("sed", ["sed", "-E", "s/^(> ?)+//"])]),
+    ("remove-line-breaks", "quoted-lf", [("perl", ["perl", "-0777", "-pe", r"s/^(> ?)+//mg; s/(?<!\n)\n(?!\n)/ /g"])]),
+    ("reformat-paragraphs", "quoted-lf", [("GNU fmt", ["fmt", "-w", "72"]), ("par", ["par", "72"])]),
     ("decode-html-entities", "html", [("perl HTML::Entities", PERL_HTML), ("python html.unescape", PYTHON_HTML)]),
     ("decode-html-entities", "html-utf8", [("perl HTML::Entities", PERL_HTML_UTF8), ("python html.unescape", PYTHON_HTML_UTF8)]),
 ]
