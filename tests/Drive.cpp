@@ -57,6 +57,9 @@
 //   put-image                     puts a small picture (CF_DIB)
 //   put-files                     puts a list of two files (CF_HDROP)
 //   put-empty                     empties the clipboard
+//   put-text <file>               puts the file's text (UTF-8) as Unicode text, in no other
+//                                 format of its own, its line ends as they are (LF alone, CR LF,
+//                                 CR alone): as a program from elsewhere copies text
 //   text                          prints the clipboard's Unicode text in UTF-8, byte for byte
 //   dump                          prints each format: its number, name, size and a hash of its
 //                                 bytes
@@ -802,6 +805,28 @@ bool PutFiles() {
     return Put({{CF_HDROP, bytes}});
 }
 
+// The file's UTF-8 text as Unicode text, unit for unit: no line end is changed, nothing added.
+// A file that is not UTF-8, or that holds a NUL (where the clipboard's text would end), is
+// refused.
+std::optional<std::string> PutText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "cannot read " + path;
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::string utf8 = bytes.str();
+    if (utf8.find('\0') != std::string::npos) return path + " holds a NUL";
+    std::wstring text;
+    if (!utf8.empty()) {
+        const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                                          nullptr, 0);
+        if (n <= 0) return path + " is not UTF-8";
+        text.resize(static_cast<std::size_t>(n));
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
+    }
+    if (!Put({{CF_UNICODETEXT, Bytes(text)}})) return "could not put the text";
+    return std::nullopt;
+}
+
 std::optional<std::string> ClipboardText() {
     if (!OpenTheClipboard()) return std::nullopt;
     std::string text;
@@ -824,7 +849,7 @@ int Usage() {
         "wait-dialog-text <caption> <id> <text> | wait-preview <text> | preview-visible | enabled <control> | focus | "
         "status | status-shows <text> | hint <control> <text> | wait-menu | gone-menu | menu-items | "
         "menu-shows <n> <text> | menu-has <text> | topmost | not-topmost | rect | put-rich | put-image | "
-        "put-files | put-empty | text | dump | save-dump <file> | same-as <file>   [ms]\n",
+        "put-files | put-empty | put-text <file> | text | dump | save-dump <file> | same-as <file>   [ms]\n",
         stderr);
     return 2;
 }
@@ -912,6 +937,10 @@ int wmain(int argc, wchar_t** wideArgv) {
     if (command == "put-image") return PutImage() ? 0 : fail("could not put the picture");
     if (command == "put-files") return PutFiles() ? 0 : fail("could not put the files");
     if (command == "put-empty") return Put({}) ? 0 : fail("could not empty the clipboard");
+    if (command == "put-text" && args.size() == 3) {
+        const auto error = PutText(args[2]);
+        return error ? fail(*error) : 0;
+    }
     if (command == "text") {
         const auto text = ClipboardText();
         if (!text) return fail("the clipboard cannot be opened");
