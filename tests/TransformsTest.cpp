@@ -322,6 +322,22 @@ TEST_P(RemoveQuoteMarksAtLevel, BlockWisePathAgreesWithTheUnitWiseOne) {
     }
 }
 
+TEST_P(RemoveQuoteMarksAtLevel, RemoveLineBreaksInOnePassIsJoinLinesAfterRemoveQuoteMarks) {
+    // Lines of marks alone between paragraphs, runs of line ends of both forms, spaces after
+    // marks, lone CRs, at every offset and at the text's start.
+    const std::string sample = Bytes(">␣a⏎>⏎>␣⏎>>␣b\n>\n\n>␣c␣⏎␣>␣d\r>␣e⏎⏎⏎>f\r\n>\r\r\n>␣");
+    for (std::size_t offset = 0; offset < 20; ++offset) {
+        for (const std::string& text : {std::string(offset, 'x') + sample, std::string(offset, ' ') + sample,
+                                        std::string(offset, '>') + sample}) {
+            EXPECT_EQ(Show(RemoveLineBreaks(Text::FromCp1252(text)).Bytes()),
+                      Show(JoinLines(RemoveQuoteMarks(Text::FromCp1252(text))).Bytes()))
+                << Show(text);
+            EXPECT_EQ(Show(OnWideUnits(RemoveLineBreaks, text)), Show(JoinLines(RemoveQuoteMarks(Text::FromCp1252(text))).Bytes()))
+                << Show(text);
+        }
+    }
+}
+
 class FillLinesAtLevel : public AtEachLevel {};
 INSTANTIATE_TEST_SUITE_P(Levels, FillLinesAtLevel, testing::ValuesIn(kLevels), LevelTestName);
 

@@ -84,7 +84,9 @@ Text RemoveQuoteMarks(Text text) {
 Text JoinLines(Text text) {
     return InPlace(std::move(text), [](auto in, auto* out) { return JoinLines(in, out); });
 }
-Text RemoveLineBreaks(Text text) { return JoinLines(RemoveQuoteMarks(std::move(text))); }
+Text RemoveLineBreaks(Text text) {
+    return InPlace(std::move(text), [](auto in, auto* out) { return RemoveLineBreaks(in, out); });
+}
 Text RemoveSoftBreaks(Text text) {
     return InPlace(std::move(text), [](auto in, auto* out) { return RemoveSoftBreaks(in, out); });
 }

@@ -41,6 +41,10 @@ std::size_t RemoveQuoteMarks(std::basic_string_view<U> in, U* out);
 template <class U>
 std::size_t JoinLines(std::basic_string_view<U> in, U* out);
 
+// JoinLines(RemoveQuoteMarks(in)), in one pass. Never longer than in; in-place.
+template <class U>
+std::size_t RemoveLineBreaks(std::basic_string_view<U> in, U* out);
+
 // The quote run of the line being read, kept as its own copy: in place, the line's start may be
 // written over before the line ends. A run holds only ">" and spaces; a line without one has the
 // empty run.
@@ -146,6 +150,7 @@ std::size_t FillLinesSize(std::size_t length, int width);
     extern template std::size_t AddQuoteMarksSize<U>(std::basic_string_view<U>, std::size_t);      \
     extern template std::size_t RemoveQuoteMarks<U>(std::basic_string_view<U>, U*);               \
     extern template std::size_t JoinLines<U>(std::basic_string_view<U>, U*);                      \
+    extern template std::size_t RemoveLineBreaks<U>(std::basic_string_view<U>, U*);               \
     extern template std::size_t RemoveSoftBreaks<U>(std::basic_string_view<U>, U*);               \
     extern template Decoded DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*, bool, QuotedLine&); \
     extern template bool IsUtf8Coded<U>(std::basic_string_view<U>);                                \
