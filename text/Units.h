@@ -71,12 +71,13 @@ inline void CopyUntil(const char32_t* in, std::size_t n, std::size_t& i, char32_
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes at a time, up to the block holding the stop byte.
-inline void CopyUntilSse2(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, char stop) {
-    const __m128i pattern = _mm_set1_epi8(stop);
+// Sixteen bytes at a time, up to the block holding a stop byte: one that hits marks in the
+// block's mask.
+template <class Hits>
+inline void CopyUntilSse2(const char* in, std::size_t n, std::size_t& i, char* out, std::size_t& o, Hits hitsOf) {
     while (i + 16 <= n) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)));
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hitsOf(block)));
         const std::size_t run = hits == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(hits));
         if (hits == 0 || out != in || o == i || i - o >= 16) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), block);
@@ -118,7 +119,7 @@ inline void CopyUntil(const char* in, std::size_t n, std::size_t& i, char* out, 
                       Level level) {
 #if defined(__SSE2__)
     if (level >= Level::Sse2)
-        CopyUntilSse2(in, n, i, out, o, stop);
+        CopyUntilSse2(in, n, i, out, o, [pattern = _mm_set1_epi8(stop)](__m128i b) { return _mm_cmpeq_epi8(b, pattern); });
     else if (level >= Level::Swar)
         CopyUntilSwar(in, n, i, out, o, stop);
 #else
@@ -137,21 +138,9 @@ inline void CopyUntilEither(const char* in, std::size_t n, std::size_t& i, char*
                             char other, [[maybe_unused]] Level level) {
 #if defined(__SSE2__)
     if (level >= Level::Sse2) {
-        const __m128i first = _mm_set1_epi8(stop), second = _mm_set1_epi8(other);
-        while (i + 16 <= n) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            const unsigned hits = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second))));
-            const std::size_t run = hits == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(hits));
-            if (hits == 0 || out != in || o == i || i - o >= 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), block);
-                i += run;
-                o += run;
-            } else {
-                for (std::size_t k = 0; k < run; ++k) out[o++] = in[i++];
-            }
-            if (hits != 0) return;
-        }
+        CopyUntilSse2(in, n, i, out, o, [first = _mm_set1_epi8(stop), second = _mm_set1_epi8(other)](__m128i b) {
+            return _mm_or_si128(_mm_cmpeq_epi8(b, first), _mm_cmpeq_epi8(b, second));
+        });
     }
 #endif
     while (i < n && in[i] != stop && in[i] != other) out[o++] = in[i++];
