@@ -61,7 +61,9 @@ std::string Usage(std::string_view program) {
            "  -h, --help             affiche cette aide\n"
            "  --version              affiche le nom et la version du programme\n"
            "\n"
-           "Les lignes se terminent par CR LF, comme dans le Presse-papiers.\n";
+           "Une ligne se termine par CR LF ou par LF seul ; la sortie garde les fins de ligne\n"
+           "de l'entr\xC3\xA9" "e, et celles qu'ajoute le reformatage prennent la forme de la\n"
+           "premi\xC3\xA8re fin de ligne de l'entr\xC3\xA9" "e (CR LF si elle n'en a aucune).\n";
 }
 
 namespace {

@@ -43,34 +43,31 @@ std::size_t FirstRunStart(const U* p, std::size_t n) {
     return n >= 2 && p[0] == U(' ') && p[1] == U('>') ? 1 : 0;
 }
 
-// The quote run of a line read only, whose text stays as it is: that of the line holding k.
-template <class U>
-LineRun RunOfLineAt(const U* p, std::size_t n, std::size_t k) {
-    std::size_t start = k;
-    while (start > 0 && p[start - 1] != U('\n')) --start;
-    if (start == 0) start = FirstRunStart(p, n);
-    LineRun run;
-    run.Take(p + start, QuoteRunLength(p, n, start));
-    return run;
-}
-
 // A soft break at k: an "=" right before a line end. It goes with its line end and, when the line
 // that it ends has a quote run and the next line's run is the same, with that run too.
 struct SoftBreak {
-    std::size_t end;  // where reading goes on; k itself when no soft break stands at k
-    bool runTaken;    // the next line's run went with the break
+    std::size_t end;   // where reading goes on; k itself when no soft break stands at k
+    bool runTaken;     // the next line's run went with the break
+    std::size_t next;  // where the next line starts, and the length of its run
+    std::size_t nextRun;
 };
-// Reads the soft break at k, and makes run the run of the line that reading goes on in.
+// Reads the soft break at k, for a line whose run is run.
 template <class U>
-SoftBreak SoftBreakAt(const U* p, std::size_t n, std::size_t k, LineRun& run) {
-    if (k >= n || p[k] != U('=')) return {k, false};
+SoftBreak FindSoftBreak(const U* p, std::size_t n, std::size_t k, const LineRun& run) {
+    if (k >= n || p[k] != U('=')) return {k, false, 0, 0};
     const std::size_t lineEnd = LineEndLength(p, n, k + 1);
-    if (lineEnd == 0) return {k, false};
+    if (lineEnd == 0) return {k, false, 0, 0};
     const std::size_t next = k + 1 + lineEnd;
     const std::size_t length = QuoteRunLength(p, n, next);
-    if (length != 0 && run.SameAs(p + next, length)) return {next + length, true};
-    run.Take(p + next, length);
-    return {next, false};
+    if (length != 0 && run.SameAs(p + next, length)) return {next + length, true, next, length};
+    return {next, false, next, length};
+}
+// The same, and makes run the run of the line that reading goes on in.
+template <class U>
+SoftBreak SoftBreakAt(const U* p, std::size_t n, std::size_t k, LineRun& run) {
+    const SoftBreak soft = FindSoftBreak(p, n, k, run);
+    if (soft.end != k && !soft.runTaken) run.Take(p + soft.next, soft.nextRun);
+    return soft;
 }
 
 }  // namespace tes

@@ -33,12 +33,37 @@ std::uint32_t At(const U* p, std::size_t n, std::size_t k) {
     return k < n ? Code(p[k]) : 0;
 }
 
+// The run of the line that a look ahead stands in: the run it started with until a soft break
+// whose next line keeps its own run; only then is a run copied.
+class RunAhead {
+public:
+    explicit RunAhead(const LineRun& start) : current_(&start) {}
+    const LineRun& Current() const { return *current_; }
+    template <class U>
+    void Replace(const U* p, std::size_t length) {
+        replaced_.Take(p, length);
+        current_ = &replaced_;
+    }
+    // Makes run the run reached, when it is another one.
+    void Into(LineRun& run) {
+        if (current_ == &replaced_) run = std::move(replaced_);
+    }
+
+private:
+    const LineRun* current_;
+    LineRun replaced_;
+};
+
 // The code at k or after the soft breaks there: its value, with k moved past it; 0 when there is
-// none. run becomes the run of the line that reading stands in.
+// none.
 template <class U>
-int NextCode(const U* p, std::size_t n, std::size_t& k, LineRun& run) {
+int NextCode(const U* p, std::size_t n, std::size_t& k, RunAhead& run) {
     std::size_t j = k;
-    for (SoftBreak soft = SoftBreakAt(p, n, j, run); soft.end != j; soft = SoftBreakAt(p, n, j, run)) j = soft.end;
+    for (SoftBreak soft = FindSoftBreak(p, n, j, run.Current()); soft.end != j;
+         soft = FindSoftBreak(p, n, j, run.Current())) {
+        if (!soft.runTaken) run.Replace(p + soft.next, soft.nextRun);
+        j = soft.end;
+    }
     if (At(p, n, j) != '=') return 0;
     const int v = HexPairValue(At(p, n, j + 1), At(p, n, j + 2));
     if (v != 0) k = j + 3;
@@ -48,11 +73,10 @@ int NextCode(const U* p, std::size_t n, std::size_t& k, LineRun& run) {
 // Reads the UTF-8 sequence whose lead is the code at i (of value lead, 128 or more) and whose
 // other bytes are the codes that follow it, past soft breaks: the character in cp, the end of
 // its last code in end, and in run the run of the line that end stands in. False when they form
-// no well-formed sequence (shortest form, no surrogate, at most U+10FFFF); end and run then
-// stay.
+// no well-formed sequence (shortest form, no surrogate, at most U+10FFFF).
 template <class U>
 bool SequenceFromCodes(const U* p, std::size_t n, std::size_t i, int lead, char32_t& cp, std::size_t& end,
-                       LineRun& run) {
+                       RunAhead& run) {
     int more, low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         more = 1, cp = static_cast<char32_t>(lead & 0x1F);
@@ -68,14 +92,12 @@ bool SequenceFromCodes(const U* p, std::size_t n, std::size_t i, int lead, char3
         return false;
     }
     std::size_t k = i + 3;
-    LineRun line = run;
     for (; more > 0; --more, low = 0x80, high = 0xBF) {
-        const int v = NextCode(p, n, k, line);
+        const int v = NextCode(p, n, k, run);
         if (v < low || v > high) return false;
         cp = (cp << 6) | static_cast<char32_t>(v & 0x3F);
     }
     end = k;
-    run = std::move(line);
     return true;
 }
 
@@ -335,7 +357,9 @@ bool IsUtf8Coded(std::basic_string_view<U> in) {
         } else {
             catchUp(i);
             char32_t cp;
-            if (!SequenceFromCodes(p, n, i, v, cp, i, run)) return false;
+            RunAhead ahead(run);
+            if (!SequenceFromCodes(p, n, i, v, cp, i, ahead)) return false;
+            ahead.Into(run);
             known = i;
             found = true;
         }
@@ -399,9 +423,9 @@ Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, Q
             ++i;
         } else if (utf8 && v >= 0x80) {
             // A UTF-8 sequence, whose codes may reach into the lines after this one.
-            LineRun after = run;
+            RunAhead ahead(run);
             char32_t cp;
-            if (!SequenceFromCodes(p, n, i, v, cp, word.end, after)) {
+            if (!SequenceFromCodes(p, n, i, v, cp, word.end, ahead)) {
                 out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
                 i += 3;
                 continue;
@@ -411,7 +435,7 @@ Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, Q
                 if (unit >= kForeignBase) return {i, o};  // the wide units go on from its lead
             out[o++] = static_cast<U>(unit);
             i = word.end;
-            run = std::move(after);
+            ahead.Into(run);
         } else {
             out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
             i += 3;
