@@ -306,6 +306,27 @@ TEST_P(DecodeQuotedPrintableAtLevel, BlockWisePathsAgreeWithTheUnitWiseOnes) {
     }
 }
 
+TEST_P(DecodeQuotedPrintableAtLevel, QuotedSoftBreaksAgreeWithTheUnitWisePathsInALongMessage) {
+    // Quoted lines of every length with soft breaks, some taking the next line's run and some
+    // not, runs that change from line to line, codes across them, both line ends: the blocks stop
+    // and go on again many times.
+    std::string text;
+    const char* const runs[] = {"> ", "> > ", ">> ", ">", "", "> >> "};
+    for (int k = 0; text.size() < 20000; ++k) {
+        const std::string run = runs[k % 6], next = runs[(k % 11 == 0 ? k + 1 : k) % 6];
+        text += run + std::string(static_cast<std::size_t>(k * 13 % 71), static_cast<char>('a' + k % 26));
+        text += k % 3 == 0 ? "=C3=" : "=E9 ";
+        text += k % 4 == 0 ? "=\n" : k % 7 == 0 ? "\r\n" : "=\r\n";
+        text += next + (k % 3 == 0 ? "=A9" : "x") + (k % 5 == 0 ? "\n" : "\r\n");
+    }
+    for (std::size_t from : {0u, 1u, 5u, 17u}) {
+        const std::string part = text.substr(from);
+        EXPECT_TRUE(DecodeQuotedPrintable(Text::FromCp1252(part)).Bytes() == OnWideUnits(DecodeQuotedPrintable, part))
+            << from;
+        EXPECT_TRUE(RemoveSoftBreaks(Text::FromCp1252(part)).Bytes() == OnWideUnits(RemoveSoftBreaks, part)) << from;
+    }
+}
+
 class RemoveQuoteMarksAtLevel : public AtEachLevel {};
 INSTANTIATE_TEST_SUITE_P(Levels, RemoveQuoteMarksAtLevel, testing::ValuesIn(kLevels), LevelTestName);
 

@@ -70,19 +70,63 @@ __attribute__((target("ssse3"))) inline __m128i HexDigits(__m128i b, __m128i& is
                         _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
 }
 
+// The quote run of the line that the blocks stand in, read at the line's start while the input
+// there is still as it came: its length and which of its units are marks. A run longer than 64
+// units is not kept: the blocks stop before its line.
+class RunAtLineStart {
+public:
+    // Reads the run of the line that starts at k; false when it is too long to keep.
+    bool Read(const char* in, std::size_t n, std::size_t k) {
+        std::size_t j = k;
+        std::uint64_t marks = 0;
+        while (j < n && in[j] == '>') {
+            if (j - k >= 64) return false;
+            marks |= std::uint64_t{1} << (j - k);
+            ++j;
+            if (j < n && in[j] == ' ') {
+                if (j - k >= 64) return false;
+                ++j;
+            }
+        }
+        seen_ = true, length_ = j - k, marks_ = marks;
+        return true;
+    }
+    // Takes note of the lines that start after the LFs of a step, lfs holding a bit for each
+    // byte from in + base on: the last one is the line that the step ends in.
+    bool Note(const char* in, std::size_t n, std::size_t base, std::uint64_t lfs) {
+        if (lfs == 0) return true;
+        const std::size_t start = base + static_cast<std::size_t>(64 - std::countl_zero(lfs));
+        if (start < n && in[start] == '>') return Read(in, n, start);
+        seen_ = true, length_ = 0, marks_ = 0;
+        return true;
+    }
+    // Makes run the run of the line that the blocks ended in, when one started in them.
+    void Into(LineRun& run) const {
+        if (!seen_) return;
+        char units[64];
+        for (std::size_t k = 0; k < length_; ++k) units[k] = (marks_ >> k) & 1 ? '>' : ' ';
+        run.Take(units, length_);
+    }
+
+private:
+    bool seen_ = false;
+    std::size_t length_ = 0;
+    std::uint64_t marks_ = 0;
+};
+
 // Sixteen bytes a step. Every "=" is decided by itself and the bytes after it: a code's digits and
 // a soft break's line end are never "=", so no decision depends on another. The bytes that a
 // step's codes and breaks drop are masked out and the rest packed to the front; drops that reach
 // into the next block are carried over. A soft break whose next line starts with a mark may take
-// that line's quote run, which depends on the line before: the blocks stop before the first block
-// where a line (after a soft break or not) starts with a mark, so that every line that they read
-// has no quote run.
+// that line's quote run, which depends on the line before: the blocks stop at its "=" (nothing
+// dropped before it reaches it, since it is neither a digit nor a line end), and keep note of
+// the run of the line that they stand in.
 __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(const char* in, std::size_t n,
-                                                                             char* out, std::size_t& written,
-                                                                             bool decode) {
+                                                                             std::size_t i, char* out,
+                                                                             std::size_t& written, bool decode,
+                                                                             RunAtLineStart& line) {
     WritePosition position(written);
     std::size_t& o = position.value;
-    std::size_t i = 0;
     unsigned carry = 0;
     const __m128i lf = _mm_set1_epi8('\n'), mark = _mm_set1_epi8('>');
     for (; i + 19 <= n; i += 16) {
@@ -91,8 +135,9 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
         const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 2));
         const __m128i equals = _mm_cmpeq_epi8(b0, _mm_set1_epi8('='));
         const unsigned equalsMask = static_cast<unsigned>(_mm_movemask_epi8(equals));
-        const __m128i quotedLine = _mm_and_si128(_mm_cmpeq_epi8(b0, lf), _mm_cmpeq_epi8(b1, mark));
-        if (equalsMask == 0 && carry == 0 && _mm_movemask_epi8(quotedLine) == 0) {
+        const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b0, lf)));
+        if (equalsMask == 0 && carry == 0) {
+            if (!line.Note(in, n, i, lfs)) break;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), b0);
             o += 16;
             continue;
@@ -100,12 +145,12 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
         const __m128i softCrLf = _mm_and_si128(
             equals, _mm_and_si128(_mm_cmpeq_epi8(b1, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b2, lf)));
         const __m128i softLf = _mm_and_si128(equals, _mm_cmpeq_epi8(b1, lf));
-        // A line starting with a mark: after an LF of this block, or after a soft break that
-        // starts here and whose line end reaches past it.
         const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 3));
-        const __m128i quoted = _mm_or_si128(quotedLine, _mm_or_si128(_mm_and_si128(softCrLf, _mm_cmpeq_epi8(b3, mark)),
-                                                                    _mm_and_si128(softLf, _mm_cmpeq_epi8(b2, mark))));
-        if (_mm_movemask_epi8(quoted) != 0) break;
+        const unsigned quotedBreaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_and_si128(softCrLf, _mm_cmpeq_epi8(b3, mark)), _mm_and_si128(softLf, _mm_cmpeq_epi8(b2, mark)))));
+        const unsigned stop = quotedBreaks != 0 ? static_cast<unsigned>(std::countr_zero(quotedBreaks)) : 16;
+        const unsigned lanes = (1u << stop) - 1;
+        if (!line.Note(in, n, i, lfs & lanes)) break;
         const unsigned crLfMask = static_cast<unsigned>(_mm_movemask_epi8(softCrLf));
         const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(softLf));
         __m128i r = b0;
@@ -121,9 +166,18 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
         }
         const unsigned drop = carry | crLfMask | (crLfMask << 1) | (crLfMask << 2) | lfMask | (lfMask << 1) |
                               (codeMask << 1) | (codeMask << 2);
+        if (stop < 16) {
+            // The bytes from the stop on are still to be read: the kept ones are packed aside,
+            // not stored with the sixteen bytes that PackStore writes.
+            alignas(16) char packed[32];
+            std::size_t count = 0;
+            PackStore(r, ~drop & lanes, packed, count);
+            std::memcpy(out + o, packed, count);
+            o += count;
+            return i + stop;
+        }
+        PackStore(r, ~drop & lanes, out, o);
         carry = drop >> 16;
-        const unsigned keep = ~drop & 0xFFFFu;
-        PackStore(r, keep, out, o);
     }
     // The bytes that the last block's drops reach are skipped here.
     return i + static_cast<std::size_t>(__builtin_popcount(carry));
@@ -140,11 +194,12 @@ __attribute__((target("avx2"))) inline __m256i HexDigits32(__m256i b, __m256i& i
 }
 
 // The same as QuotedPrintableBlocksSsse3, thirty-two bytes a step, packed a half at a time.
-__attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(const char* in, std::size_t n, char* out,
-                                                                           std::size_t& written, bool decode) {
+__attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(const char* in, std::size_t n,
+                                                                           std::size_t i, char* out,
+                                                                           std::size_t& written, bool decode,
+                                                                           RunAtLineStart& line) {
     WritePosition position(written);
     std::size_t& o = position.value;
-    std::size_t i = 0;
     std::uint64_t carry = 0;
     const __m256i lf = _mm256_set1_epi8('\n'), mark = _mm256_set1_epi8('>');
     for (; i + 35 <= n; i += 32) {
@@ -153,8 +208,9 @@ __attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(con
         const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 2));
         const __m256i equals = _mm256_cmpeq_epi8(b0, _mm256_set1_epi8('='));
         const auto equalsMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(equals));
-        const __m256i quotedLine = _mm256_and_si256(_mm256_cmpeq_epi8(b0, lf), _mm256_cmpeq_epi8(b1, mark));
-        if (equalsMask == 0 && carry == 0 && _mm256_movemask_epi8(quotedLine) == 0) {
+        const auto lfs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, lf)));
+        if (equalsMask == 0 && carry == 0) {
+            if (!line.Note(in, n, i, lfs)) break;
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), b0);
             o += 32;
             continue;
@@ -163,10 +219,12 @@ __attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(con
             equals, _mm256_and_si256(_mm256_cmpeq_epi8(b1, _mm256_set1_epi8('\r')), _mm256_cmpeq_epi8(b2, lf)));
         const __m256i softLf = _mm256_and_si256(equals, _mm256_cmpeq_epi8(b1, lf));
         const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 3));
-        const __m256i quoted =
-            _mm256_or_si256(quotedLine, _mm256_or_si256(_mm256_and_si256(softCrLf, _mm256_cmpeq_epi8(b3, mark)),
-                                                        _mm256_and_si256(softLf, _mm256_cmpeq_epi8(b2, mark))));
-        if (_mm256_movemask_epi8(quoted) != 0) break;
+        const auto quotedBreaks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_and_si256(softCrLf, _mm256_cmpeq_epi8(b3, mark)),
+                            _mm256_and_si256(softLf, _mm256_cmpeq_epi8(b2, mark)))));
+        const unsigned stop = quotedBreaks != 0 ? static_cast<unsigned>(std::countr_zero(quotedBreaks)) : 32;
+        const std::uint32_t lanes = static_cast<std::uint32_t>((std::uint64_t{1} << stop) - 1);
+        if (!line.Note(in, n, i, lfs & lanes)) break;
         const std::uint64_t crLfMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(softCrLf));
         const std::uint64_t lfMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(softLf));
         __m256i r = b0;
@@ -182,10 +240,19 @@ __attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(con
         }
         const std::uint64_t drop = carry | crLfMask | (crLfMask << 1) | (crLfMask << 2) | lfMask | (lfMask << 1) |
                                    (codeMask << 1) | (codeMask << 2);
-        carry = drop >> 32;
-        const auto keep = static_cast<unsigned>(~drop & 0xFFFFFFFFu);
+        const auto keep = static_cast<unsigned>(~drop & lanes);
+        if (stop < 32) {
+            alignas(32) char packed[48];
+            std::size_t count = 0;
+            PackStore(_mm256_castsi256_si128(r), keep & 0xFFFFu, packed, count);
+            PackStore(_mm256_extracti128_si256(r, 1), keep >> 16, packed, count);
+            std::memcpy(out + o, packed, count);
+            o += count;
+            return i + stop;
+        }
         PackStore(_mm256_castsi256_si128(r), keep & 0xFFFFu, out, o);
         PackStore(_mm256_extracti128_si256(r, 1), keep >> 16, out, o);
+        carry = drop >> 32;
     }
     return i + static_cast<std::size_t>(__builtin_popcountll(carry));
 }
@@ -411,14 +478,19 @@ std::size_t Utf8FromBytes([[maybe_unused]] const char* in, [[maybe_unused]] std:
     return i;
 }
 
-std::size_t QuotedPrintableBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n,
+std::size_t QuotedPrintableBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t n, std::size_t i,
                                   [[maybe_unused]] char* out, [[maybe_unused]] std::size_t& o,
-                                  [[maybe_unused]] bool decode, [[maybe_unused]] Level level) {
+                                  [[maybe_unused]] bool decode, [[maybe_unused]] LineRun& run,
+                                  [[maybe_unused]] Level level) {
 #ifdef TES_HAVE_SHUFFLES
-    if (level >= Level::Avx2) return QuotedPrintableBlocksAvx2(in, n, out, o, decode);
-    if (level >= Level::Ssse3Popcnt) return QuotedPrintableBlocksSsse3(in, n, out, o, decode);
+    if (level >= Level::Ssse3Popcnt) {
+        RunAtLineStart line;
+        i = level >= Level::Avx2 ? QuotedPrintableBlocksAvx2(in, n, i, out, o, decode, line)
+                                 : QuotedPrintableBlocksSsse3(in, n, i, out, o, decode, line);
+        line.Into(run);
+    }
 #endif
-    return 0;
+    return i;
 }
 
 }  // namespace tes

@@ -5,16 +5,18 @@
 #include <cstddef>
 
 #include "CpuLevel.h"
+#include "Transforms.h"
 
 namespace tes {
 
 // Runs the quoted-printable rules (with codes when decode is set, or soft breaks alone) over
-// whole blocks of in, from the start, writing to out, which may be in. Stops where the blocks
-// end, short of the text's end, or before the first block where a line starts with a quote mark
-// (the text's first line must have no quote run), and returns where the rest is to be read
-// from: every line up to there has no quote run. o is where the rest is to be written. Does
-// nothing (returns 0) below Level::Ssse3Popcnt.
-std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, char* out, std::size_t& o, bool decode, Level level);
+// whole blocks of in from i on, writing to out, which may be in; run is the quote run of the
+// line that i stands in. Stops where the blocks end, short of the text's end, or at the "=" of a
+// soft break whose next line starts with a quote mark, and returns where the rest is to be read
+// from; o is where it is to be written, and run becomes the run of the line that it stands in.
+// Does nothing (returns i) below Level::Ssse3Popcnt.
+std::size_t QuotedPrintableBlocks(const char* in, std::size_t n, std::size_t i, char* out, std::size_t& o,
+                                  bool decode, LineRun& run, Level level);
 
 // The Windows-1252 bytes of the signs U+2000 to U+213F, by the second and third bytes of their
 // UTF-8 forms E2 80 80 to E2 84 BF (less 0x80); 0 where Windows-1252 has none.

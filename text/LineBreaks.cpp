@@ -76,16 +76,12 @@ std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
     std::size_t i = 0, o = 0;
     const Level level = ActiveLevel();
     LineRun run;
-    if constexpr (sizeof(U) == 1) {
-        if (QuoteRunLength(p, n, FirstRunStart(p, n)) == 0) i = QuotedPrintableBlocks(p, n, out, o, false, level);
-    }
-    // The blocks stop before the first line that starts with a mark: up to there every line's run
-    // is empty.
-    if (i == 0) {
-        const std::size_t start = FirstRunStart(p, n);
-        run.Take(p + start, QuoteRunLength(p, n, start));
-    }
+    const std::size_t start = FirstRunStart(p, n);
+    run.Take(p + start, QuoteRunLength(p, n, start));
     while (i < n) {
+        // Block by block up to a soft break that may take the next line's run, which the
+        // unit-wise step below decides; then the blocks go on.
+        if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, i, out, o, false, run, level);
         CopyUntilEither(p, n, i, out, o, U('='), U('\n'), level);
         if (i == n) break;
         if (p[i] == U('\n')) {

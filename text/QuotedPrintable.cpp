@@ -279,13 +279,9 @@ std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
     const Level level = ActiveLevel();
     LineRun run;
     const std::size_t start = FirstRunStart(p, n);
-    if (const std::size_t length = QuoteRunLength(p, n, start); length != 0) {
-        run.Take(p + start, length);
-    } else if constexpr (sizeof(U) == 1) {
-        // Up to where the blocks stop, no line has a quote run.
-        i = QuotedPrintableBlocks(p, n, out, o, true, level);
-    }
+    run.Take(p + start, QuoteRunLength(p, n, start));
     while (i < n) {
+        if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, i, out, o, true, run, level);
         CopyUntilEither(p, n, i, out, o, U('='), U('\n'), level);
         if (i == n) break;
         if (p[i] == U('\n')) {
