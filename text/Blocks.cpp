@@ -145,14 +145,19 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
         const __m128i softCrLf = _mm_and_si128(
             equals, _mm_and_si128(_mm_cmpeq_epi8(b1, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b2, lf)));
         const __m128i softLf = _mm_and_si128(equals, _mm_cmpeq_epi8(b1, lf));
-        const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 3));
-        const unsigned quotedBreaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_and_si128(softCrLf, _mm_cmpeq_epi8(b3, mark)), _mm_and_si128(softLf, _mm_cmpeq_epi8(b2, mark)))));
-        const unsigned stop = quotedBreaks != 0 ? static_cast<unsigned>(std::countr_zero(quotedBreaks)) : 16;
-        const unsigned lanes = (1u << stop) - 1;
-        if (!line.Note(in, n, i, lfs & lanes)) break;
         const unsigned crLfMask = static_cast<unsigned>(_mm_movemask_epi8(softCrLf));
         const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(softLf));
+        unsigned stop = 16, lanes = 0xFFFFu;
+        if ((crLfMask | lfMask) != 0) {
+            const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 3));
+            const unsigned quotedBreaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_and_si128(softCrLf, _mm_cmpeq_epi8(b3, mark)), _mm_and_si128(softLf, _mm_cmpeq_epi8(b2, mark)))));
+            if (quotedBreaks != 0) {
+                stop = static_cast<unsigned>(std::countr_zero(quotedBreaks));
+                lanes = (1u << stop) - 1;
+            }
+        }
+        if (!line.Note(in, n, i, lfs & lanes)) break;
         __m128i r = b0;
         unsigned codeMask = 0;
         if (decode) {
@@ -218,15 +223,21 @@ __attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(con
         const __m256i softCrLf = _mm256_and_si256(
             equals, _mm256_and_si256(_mm256_cmpeq_epi8(b1, _mm256_set1_epi8('\r')), _mm256_cmpeq_epi8(b2, lf)));
         const __m256i softLf = _mm256_and_si256(equals, _mm256_cmpeq_epi8(b1, lf));
-        const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 3));
-        const auto quotedBreaks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_and_si256(softCrLf, _mm256_cmpeq_epi8(b3, mark)),
-                            _mm256_and_si256(softLf, _mm256_cmpeq_epi8(b2, mark)))));
-        const unsigned stop = quotedBreaks != 0 ? static_cast<unsigned>(std::countr_zero(quotedBreaks)) : 32;
-        const std::uint32_t lanes = static_cast<std::uint32_t>((std::uint64_t{1} << stop) - 1);
-        if (!line.Note(in, n, i, lfs & lanes)) break;
         const std::uint64_t crLfMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(softCrLf));
         const std::uint64_t lfMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(softLf));
+        unsigned stop = 32;
+        std::uint32_t lanes = 0xFFFFFFFFu;
+        if ((crLfMask | lfMask) != 0) {
+            const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 3));
+            const auto quotedBreaks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_and_si256(softCrLf, _mm256_cmpeq_epi8(b3, mark)),
+                                _mm256_and_si256(softLf, _mm256_cmpeq_epi8(b2, mark)))));
+            if (quotedBreaks != 0) {
+                stop = static_cast<unsigned>(std::countr_zero(quotedBreaks));
+                lanes = (std::uint32_t{1} << stop) - 1;
+            }
+        }
+        if (!line.Note(in, n, i, lfs & lanes)) break;
         __m256i r = b0;
         std::uint64_t codeMask = 0;
         if (decode) {
