@@ -319,6 +319,13 @@ TEST_P(DecodeQuotedPrintableAtLevel, QuotedSoftBreaksAgreeWithTheUnitWisePathsIn
         text += k % 4 == 0 ? "=\n" : k % 7 == 0 ? "\r\n" : "=\r\n";
         text += next + (k % 3 == 0 ? "=A9" : "x") + (k % 5 == 0 ? "\n" : "\r\n");
     }
+    // A soft break whose line end the last step's drops reach, at every place near the end of
+    // the blocks, then a quoted one: the line after the first has no run to take.
+    for (std::size_t pad = 0; pad < 80; ++pad) {
+        const std::string tail = "> a" + std::string(pad, 'b') + "=E9=\ny=\n> c=\r\n> d\n";
+        EXPECT_EQ(Show(DecodeQuotedPrintable(Text::FromCp1252(tail)).Bytes()), Show(OnWideUnits(DecodeQuotedPrintable, tail)));
+        EXPECT_EQ(Show(RemoveSoftBreaks(Text::FromCp1252(tail)).Bytes()), Show(OnWideUnits(RemoveSoftBreaks, tail)));
+    }
     for (std::size_t from : {0u, 1u, 5u, 17u}) {
         const std::string part = text.substr(from);
         EXPECT_TRUE(DecodeQuotedPrintable(Text::FromCp1252(part)).Bytes() == OnWideUnits(DecodeQuotedPrintable, part))

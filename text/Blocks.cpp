@@ -2,6 +2,7 @@
 // and packing the bytes that stay to the front. Each serves a transformation whose decisions
 // depend only on the input, never on what was written, so that a block needs no order.
 #include "Blocks.h"
+#include "Lines.h"
 
 #include <array>
 #include <bit>
@@ -100,15 +101,27 @@ public:
         seen_ = true, length_ = 0, marks_ = 0;
         return true;
     }
+    // Takes note of the line that starts where the blocks end, after an LF that the last step's
+    // drops reached; the input from there on is still as it came, so a run too long to keep is
+    // read from it at the end.
+    void NoteAtEnd(const char* in, std::size_t n, std::size_t end) {
+        if (!Read(in, n, end)) seen_ = true, atEnd_ = end;
+    }
     // Makes run the run of the line that the blocks ended in, when one started in them.
-    void Into(LineRun& run) const {
+    void Into(LineRun& run, const char* in, std::size_t n) const {
         if (!seen_) return;
+        if (atEnd_ != kNone) {
+            run.Take(in + atEnd_, QuoteRunLength(in, n, atEnd_));
+            return;
+        }
         char units[64];
         for (std::size_t k = 0; k < length_; ++k) units[k] = (marks_ >> k) & 1 ? '>' : ' ';
         run.Take(units, length_);
     }
 
 private:
+    static constexpr std::size_t kNone = ~std::size_t{0};
+    std::size_t atEnd_ = kNone;
     bool seen_ = false;
     std::size_t length_ = 0;
     std::uint64_t marks_ = 0;
@@ -184,8 +197,11 @@ __attribute__((target("ssse3,popcnt"))) std::size_t QuotedPrintableBlocksSsse3(c
         PackStore(r, ~drop & lanes, out, o);
         carry = drop >> 16;
     }
-    // The bytes that the last block's drops reach are skipped here.
-    return i + static_cast<std::size_t>(__builtin_popcount(carry));
+    // The bytes that the last block's drops reach are skipped here; when they end with the LF of
+    // a soft break, the next line starts there.
+    const std::size_t end = i + static_cast<std::size_t>(__builtin_popcount(carry));
+    if (end > i && in[end - 1] == '\n') line.NoteAtEnd(in, n, end);
+    return end;
 }
 // The same as HexDigits, thirty-two bytes at a time.
 __attribute__((target("avx2"))) inline __m256i HexDigits32(__m256i b, __m256i& isDigit) {
@@ -265,7 +281,9 @@ __attribute__((target("avx2,popcnt"))) std::size_t QuotedPrintableBlocksAvx2(con
         PackStore(_mm256_extracti128_si256(r, 1), keep >> 16, out, o);
         carry = drop >> 32;
     }
-    return i + static_cast<std::size_t>(__builtin_popcountll(carry));
+    const std::size_t end = i + static_cast<std::size_t>(__builtin_popcountll(carry));
+    if (end > i && in[end - 1] == '\n') line.NoteAtEnd(in, n, end);
+    return end;
 }
 
 // Copies sixty-four bytes when they are all ASCII, and says whether it did.
@@ -498,7 +516,7 @@ std::size_t QuotedPrintableBlocks([[maybe_unused]] const char* in, [[maybe_unuse
         RunAtLineStart line;
         i = level >= Level::Avx2 ? QuotedPrintableBlocksAvx2(in, n, i, out, o, decode, line)
                                  : QuotedPrintableBlocksSsse3(in, n, i, out, o, decode, line);
-        line.Into(run);
+        line.Into(run, in, n);
     }
 #endif
     return i;
