@@ -180,21 +180,24 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     // twin has a line end, its result holds no CR at all. A decoded LF ("=0A", "&#10;") is a line
     // end in both twins alike. A decoded CR is not twin: "=0D" before a line end gives CR LF, one
     // line end, in the LF twin, but CR CR LF, a CR and a line end, in the other. Such inputs are
-    // left out: the LF twin holds no CR, so a CR in what the stages before the joining of lines
-    // (quote marks, soft breaks, the two decodings) give it is one that a decoding gave.
+    // left out: the LF twin holds no CR, so a CR after any of the stages before the joining of
+    // lines (quote marks, soft breaks, the two decodings) is one that a decoding gave.
     const std::string lfText = Without(input, "\r");
     std::string crlfText;
     for (char c : lfText) crlfText += c == '\n' ? std::string("\r\n") : std::string(1, c);
     auto twins = [&](const tes::OperationSet& chosen, auto&& run) {
-        tes::OperationSet beforeJoining{};
-        for (const tes::Operation stage : tes::kChainOrder) {
-            if (stage == tes::Operation::RemoveLineBreaks) break;
-            beforeJoining[static_cast<std::size_t>(stage) - 1] = tes::Chosen(chosen, stage);
-        }
         const auto holdsCr = [](const tes::Text& text) {
             return text.WidenedUnits().View().find(U'\r') != std::u32string_view::npos;
         };
-        if (holdsCr(tes::RunChain(beforeJoining, tes::Text::FromCp1252(lfText), options))) return;
+        // Each stage looked at on its own: a later stage may take a decoded CR away again, as a
+        // soft break "=" CR LF whose CR a reference gave.
+        tes::Text staged = tes::Text::FromCp1252(lfText);
+        for (const tes::Operation stage : tes::kChainOrder) {
+            if (stage == tes::Operation::RemoveLineBreaks) break;
+            if (!tes::Chosen(chosen, stage)) continue;
+            staged = tes::RunOperation(stage, std::move(staged), options);
+            if (holdsCr(staged)) return;
+        }
         const tes::Text lf = run(tes::Text::FromCp1252(lfText));
         Check(WithLfEnds(lf) == WithLfEnds(run(tes::Text::FromCp1252(crlfText))));
         if (lfText.find('\n') != std::string::npos) Check(!holdsCr(lf));
