@@ -1,5 +1,4 @@
-// Joining the lines of paragraphs, and removing quoted-printable soft breaks.
-#include "Blocks.h"
+// Joining the lines of paragraphs.
 #include "Lines.h"
 #include "Transforms.h"
 #include "Units.h"
@@ -69,41 +68,11 @@ std::size_t RemoveLineBreaks(std::basic_string_view<U> in, U* out) {
     return Join(in, out, true);
 }
 
-template <class U>
-std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
-    const U* p = in.data();
-    const std::size_t n = in.size();
-    std::size_t i = 0, o = 0;
-    const Level level = ActiveLevel();
-    LineRun run;
-    const std::size_t start = FirstRunStart(p, n);
-    run.Take(p + start, QuoteRunLength(p, n, start));
-    while (i < n) {
-        // Block by block up to a soft break that may take the next line's run, which the
-        // unit-wise step below decides; then the blocks go on.
-        if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, i, out, o, false, run, level);
-        CopyUntilEither(p, n, i, out, o, U('='), U('\n'), level);
-        if (i == n) break;
-        if (p[i] == U('\n')) {
-            out[o++] = p[i++];
-            run.Take(p + i, QuoteRunLength(p, n, i));
-        } else if (const SoftBreak soft = SoftBreakAt(p, n, i, run); soft.end != i) {
-            i = soft.end;
-        } else {
-            out[o++] = U('=');
-            ++i;
-        }
-    }
-    return o;
-}
-
 template LineEnd FirstLineEnd<char>(std::string_view);
 template LineEnd FirstLineEnd<char32_t>(std::u32string_view);
 template std::size_t JoinLines<char>(std::string_view, char*);
 template std::size_t JoinLines<char32_t>(std::u32string_view, char32_t*);
 template std::size_t RemoveLineBreaks<char>(std::string_view, char*);
 template std::size_t RemoveLineBreaks<char32_t>(std::u32string_view, char32_t*);
-template std::size_t RemoveSoftBreaks<char>(std::string_view, char*);
-template std::size_t RemoveSoftBreaks<char32_t>(std::u32string_view, char32_t*);
 
 }  // namespace tes

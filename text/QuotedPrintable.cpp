@@ -271,8 +271,11 @@ int HexPairValue(std::uint32_t first, std::uint32_t second) {
     return (high | low) < 0 ? 0 : high * 16 + low;
 }
 
+namespace {
+
+// The soft breaks, and with decode the codes too, each becoming the byte of its value.
 template <class U>
-std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
+std::size_t SoftBreaksAndCodes(std::basic_string_view<U> in, U* out, bool decode) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
@@ -281,15 +284,18 @@ std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
     const std::size_t start = FirstRunStart(p, n);
     run.Take(p + start, QuoteRunLength(p, n, start));
     while (i < n) {
-        if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, i, out, o, true, run, level);
+        // Block by block up to a soft break that may take the next line's run, which the
+        // unit-wise step below decides; then the blocks go on.
+        if constexpr (sizeof(U) == 1) i = QuotedPrintableBlocks(p, n, i, out, o, decode, run, level);
         CopyUntilEither(p, n, i, out, o, U('='), U('\n'), level);
         if (i == n) break;
+        int v = 0;
         if (p[i] == U('\n')) {
             out[o++] = p[i++];
             run.Take(p + i, QuoteRunLength(p, n, i));
         } else if (const SoftBreak soft = SoftBreakAt(p, n, i, run); soft.end != i) {
             i = soft.end;
-        } else if (const int v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2)); v != 0) {
+        } else if (decode && (v = HexPairValue(At(p, n, i + 1), At(p, n, i + 2))) != 0) {
             out[o++] = ByteUnit<U>(static_cast<std::uint32_t>(v));
             i += 3;
         } else {
@@ -299,6 +305,18 @@ std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
         }
     }
     return o;
+}
+
+}  // namespace
+
+template <class U>
+std::size_t RemoveSoftBreaks(std::basic_string_view<U> in, U* out) {
+    return SoftBreaksAndCodes(in, out, false);
+}
+
+template <class U>
+std::size_t DecodeQuotedPrintableBytes(std::basic_string_view<U> in, U* out) {
+    return SoftBreaksAndCodes(in, out, true);
 }
 
 bool IsSevenBitWithoutEncodedWords(std::string_view in) {
@@ -440,6 +458,8 @@ Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, Q
     return {n, o};
 }
 
+template std::size_t RemoveSoftBreaks<char>(std::string_view, char*);
+template std::size_t RemoveSoftBreaks<char32_t>(std::u32string_view, char32_t*);
 template std::size_t DecodeQuotedPrintableBytes<char>(std::string_view, char*);
 template std::size_t DecodeQuotedPrintableBytes<char32_t>(std::u32string_view, char32_t*);
 template bool IsUtf8Coded<char>(std::string_view);

@@ -50,7 +50,6 @@ std::size_t RemoveLineBreaks(std::basic_string_view<U> in, U* out);
 // empty run.
 class LineRun {
 public:
-    bool Empty() const { return run_.empty(); }
     // Takes the run of length length at p.
     template <class U>
     void Take(const U* p, std::size_t length) {
