@@ -104,6 +104,26 @@ void Put(UINT format, GlobalBlock& block) {
 
 }  // namespace
 
+namespace {
+
+// The mark that every write of this program's carries beside what it writes.
+UINT OwnMark() {
+    static const UINT mark = RegisterClipboardFormatW(L"Tessarel.OwnContent");
+    return mark;
+}
+
+void PutOwnMark() {
+    static constexpr std::uint8_t kMark = 1;
+    GlobalBlock block = Copy(&kMark, sizeof kMark);
+    Put(OwnMark(), block);
+}
+
+}  // namespace
+
+bool Win32Clipboard::IsOwnContent() { return IsClipboardFormatAvailable(OwnMark()) != 0; }
+
+std::uint32_t Win32Clipboard::SequenceNumber() { return GetClipboardSequenceNumber(); }
+
 bool Win32Clipboard::IsPrivate() {
     // The marks that password managers and the like put beside what they copy.
     static const UINT exclude = RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
@@ -266,6 +286,7 @@ ClipboardContent Win32Clipboard::GetContent() {
     std::vector<UINT> ids;
     for (UINT id = EnumClipboardFormats(0); id != 0; id = EnumClipboardFormats(id)) ids.push_back(id);
     for (const UINT id : ids) {
+        if (id == OwnMark()) continue;  // given again by every write
         ClipboardFormat format;
         if (!Read(id, format)) continue;
         if (id == CF_UNICODETEXT) content.text = TextOf(format.bytes);
@@ -282,11 +303,11 @@ void Win32Clipboard::SetContent(const ClipboardContent& content) {
     ClipboardSession session(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
     for (ClipboardHandle& handle : handles) handle.Put();
+    // An emptied clipboard stays empty: with no text, nothing runs on it.
+    if (!content.formats.empty()) PutOwnMark();
 }
 
-void Win32Clipboard::SetTextBuf(const Text& text) { SetTextAndRichText(text, {}); }
-
-void Win32Clipboard::SetTextAndRichText(const Text& text, std::string_view rtf) {
+void Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf) {
     const std::u16string utf16 = text.ToUtf16();
     GlobalBlock plain = Copy(utf16.c_str(), (utf16.size() + 1) * sizeof(char16_t));
     std::optional<GlobalBlock> rich;
@@ -295,6 +316,7 @@ void Win32Clipboard::SetTextAndRichText(const Text& text, std::string_view rtf) 
     if (!EmptyClipboard()) throw ClipboardError();
     Put(CF_UNICODETEXT, plain);
     if (rich) Put(RegisterClipboardFormatW(L"Rich Text Format"), *rich);
+    PutOwnMark();
 }
 
 }  // namespace tes

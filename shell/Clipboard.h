@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string_view>
 
 #include "text/Frame.h"
@@ -18,17 +19,18 @@ public:
 
     bool HasFormat() override;
     std::size_t GetTextBuf(Text& buffer) override;
-    // Replaces every format by the text. Closing the clipboard tells the viewers, the owner's
-    // window among them when it is one, before this returns.
-    void SetTextBuf(const Text& text) override;
+    // Replaces every format by the text, and its rich text when given, with the program's mark.
+    void SetTextBuf(const Text& text, std::string_view rtf = {}) override;
     // Every format that can be copied: memory formats as their bytes (delayed ones rendered
     // as they are read), pictures and metafiles as copies of their objects. Left out: formats
-    // that only their owner can copy (private handles, GDI objects, owner display, palettes).
+    // that only their owner can copy (private handles, GDI objects, owner display, palettes),
+    // and the program's mark, which every write puts back.
     ClipboardContent GetContent() override;
+    // The content, with the program's mark unless it is the empty content.
     void SetContent(const ClipboardContent& content) override;
     bool IsPrivate() override;
-    // The same, with a rich-text form of the text beside it.
-    void SetTextAndRichText(const Text& text, std::string_view rtf);
+    bool IsOwnContent() override;
+    std::uint32_t SequenceNumber() override;
 
 private:
     HWND owner_;

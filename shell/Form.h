@@ -1,5 +1,5 @@
 // The main window as its logic sees it: its controls, named and described once, and the small
-// interfaces through which the logic reaches the window, the clipboard viewer chain and the
+// interfaces through which the logic reaches the window, the clipboard's watch and the
 // system's measures. The Win32 layer implements them; the tests fake them. No Windows header.
 #pragma once
 
@@ -121,6 +121,8 @@ public:
     virtual void LoadPreview(const Text& text) = 0;
     virtual void SetPreviewFont(std::string_view name) = 0;
     virtual void SetStatusText(std::string_view text) = 0;
+    // Shows that an operation runs (a busy cursor over the window), or that it has ended.
+    virtual void ShowBusy(bool busy) = 0;
     // The window's outer height; the system holds it within the track heights.
     virtual void SetHeight(int height) = 0;
     virtual int Height() = 0;
@@ -141,18 +143,13 @@ public:
 // The pictures of the two-state buttons.
 enum Images : int { kNotInFront = 0, kInFront = 1, kPreviewClosed = 2, kPreviewOpen = 3 };
 
-// The system's clipboard viewer chain as the window takes part in it.
-class ViewerChain {
+// The system's watch on the clipboard: once started, every change of the clipboard's content
+// reaches the window's change handler, from the window's message loop.
+class ClipboardWatch {
 public:
-    virtual ~ViewerChain() = default;
-    // Joins the chain; gives the window that follows. The system answers with a first change
-    // notification.
-    virtual WindowRef Join() = 0;
-    // Leaves the chain, linking the window before to next.
-    virtual void Leave(WindowRef next) = 0;
-    // Passes a change notification, or the news of a window leaving the chain, on to next.
-    virtual void PassChange(WindowRef next) = 0;
-    virtual void PassChainChange(WindowRef next, WindowRef leaving, WindowRef following) = 0;
+    virtual ~ClipboardWatch() = default;
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
 };
 
 // What the layout needs to know of the system and of the window as it really is.

@@ -12,71 +12,109 @@ namespace tes {
 void MainForm::FormCreate() {
     ComputeLayoutMetrics();
     LoadSettings();
-    frame_.emplace(clipboard_, surface_, settings_.Frame);
+    frame_.emplace(clipboard_, worker_, settings_.Frame);
     SetEnabled(Control::BtnUndo, false);
     created_ = true;
     ApplyFont();
     ApplyLineWidth();
     // Opening the preview here fills it without running the automatic mode: that runs once,
-    // on the system's first notification when the window joins the chain below.
+    // on the first look at the clipboard below.
     ApplyPreview();
     ApplyStayOnTop();
     UpdatePersoButton();
-    NextViewer = chain_.Join();
-    inViewerChain_ = true;
+    watch_.Start();
+    watching_ = true;
+    ClipboardChanged(Notification::System);
 }
 
-void MainForm::LeaveViewerChain() {
-    if (!inViewerChain_) return;
-    inViewerChain_ = false;
-    chain_.Leave(NextViewer);
+void MainForm::StopWatching() {
+    if (!watching_) return;
+    watching_ = false;
+    watch_.Stop();
 }
 
 void MainForm::FormClose() {
     if (created_) SaveSettings();
     DropFailures([&] { help_.Quit(); });
-    // Out of the chain first, so that no clipboard change can reach the snapshot once it is
+    // The watch stops first, so that no clipboard change can reach the snapshot once it is
     // given back.
-    LeaveViewerChain();
+    StopWatching();
     frame_.reset();
 }
 
-void MainForm::FormDestroy() { LeaveViewerChain(); }
+void MainForm::FormDestroy() { StopWatching(); }
 
-//--- the clipboard viewer chain
+//--- the clipboard's changes
 
-void MainForm::WMDrawClipboard(Notification from) {
+Text PreviewOf(const Text& text) {
+    if (text.Length() <= kPreviewLimit) return text;
+    std::size_t utf8 = 0;
+    std::size_t shown = kPreviewLimit;
+    text.Visit([&](auto units) {
+        using Unit = typename decltype(units)::value_type;
+        for (const Unit unit : units) {
+            const auto u = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
+            if constexpr (sizeof(Unit) == 1) {
+                // Windows-1252: the bytes from 0x80 to 0x9F are signs beyond Latin-1, but for
+                // five that stand for themselves.
+                const bool itself = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+                utf8 += u < 0x80 ? 1 : (u < 0xA0 && !itself) ? 3 : 2;
+            } else {
+                utf8 += u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+            }
+        }
+        if (units[shown - 1] == Unit('\r') && units[shown] == Unit('\n')) --shown;
+    });
+    // Tenths of a megabyte (1024 x 1024 bytes), rounded, with a decimal comma.
+    const std::uint64_t tenths = (static_cast<std::uint64_t>(utf8) * 10 + (1u << 19)) >> 20;
+    const std::string notice = "… (aperçu limité : " + std::to_string(tenths / 10) + "," +
+                               std::to_string(tenths % 10) + " Mo au total)";
+    const std::string_view end = FirstLineEnd(text) == LineEnd::Lf ? "\n" : "\r\n";
+    Text shownText = text.Visit([&](auto units) {
+        if constexpr (sizeof(typename decltype(units)::value_type) == 1) {
+            return Text::FromCp1252(units.substr(0, shown));
+        } else {
+            return Text::FromUnits(Units<char32_t>(units.substr(0, shown)));
+        }
+    });
+    std::string tail = shownText.ToUtf8();
+    tail += end;
+    tail += notice;
+    return Text::FromUtf8(tail).value_or(shownText);
+}
+
+void MainForm::ClipboardChanged(Notification from) {
     DropFailures([&] {
+        const std::uint32_t sequence = clipboard_.SequenceNumber();
+        if (from == Notification::System) {
+            if (lastSeen_ == sequence) return;
+            // The automatic mode waits for the run to end, and so does the preview.
+            if (Busy()) {
+                changedWhileBusy_ = true;
+                return;
+            }
+            lastSeen_ = sequence;
+        }
         if (clipboard_.HasFormat()) {
             // A content marked private is neither shown nor read; a click still works on it.
             const bool isPrivate = clipboard_.IsPrivate();
             // Once for each change of the clipboard by another program: never on the window's
-            // own refreshes, nor on the program's own writes (which hold Busy, or come back).
-            const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Option8) && !Busy();
+            // own refreshes, nor on the program's own writes, which carry its mark.
+            const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Option8) &&
+                                   !clipboard_.IsOwnContent();
             Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
-            const unsigned notification = ++notifications_;
-            if (!isPrivate && (settings_.Frame.PreviewOn || automatic)) clipboard_.GetTextBuf(text);
-            // While the program that copied hands its text over, the window answers the
-            // messages sent to it, among them the announcement of a newer change: that one
-            // has been handled whole, and this text is already out of date.
-            if (notification != notifications_) return;
-            if (settings_.Frame.PreviewOn) view_.LoadPreview(text);
-            if (automatic && frame_ && !frame_->IsOwnWrite(text)) RunAutomaticChain();
+            if (!isPrivate && settings_.Frame.PreviewOn) clipboard_.GetTextBuf(text);
+            // A newer change while the text was read: this text is out of date, and the newer
+            // change's own notice follows.
+            if (clipboard_.SequenceNumber() != sequence) return;
+            if (settings_.Frame.PreviewOn) view_.LoadPreview(PreviewOf(text));
             EnableOperations();
+            if (automatic) RunAutomaticChain();
         } else {
             if (settings_.Frame.PreviewOn) view_.ClearPreview();
             DisableOperations();
         }
     });
-    DropFailures([&] { chain_.PassChange(NextViewer); });
-}
-
-void MainForm::WMChangeCBChain(WindowRef leaving, WindowRef following) {
-    if (leaving == NextViewer) {
-        NextViewer = following;
-    } else {
-        chain_.PassChainChange(NextViewer, leaving, following);
-    }
 }
 
 void MainForm::EnableOperations() {
@@ -97,7 +135,10 @@ void MainForm::DisableOperations() {
 
 //--- hints and keys
 
-void MainForm::DisplayHint(std::string_view hint) { view_.SetStatusText(StatusText(hint)); }
+void MainForm::DisplayHint(std::string_view hint) {
+    hint_ = std::string(hint);
+    if (!Busy()) view_.SetStatusText(StatusText(hint));
+}
 
 bool MainForm::EditKeyDown(KeyModifiers modifiers) { return modifiers.ctrl && !modifiers.shift && !modifiers.alt; }
 
@@ -149,7 +190,7 @@ void MainForm::ApplyPreview() {
     SetEnabled(Control::PoliceItem, open);
     view_.SetImage(Control::BtnApercu, open ? kPreviewOpen : kPreviewClosed);
     // Only a refresh: the text on the clipboard has been seen by the automatic mode already.
-    if (open) WMDrawClipboard(Notification::Direct);
+    if (open) ClipboardChanged(Notification::Direct);
 }
 
 void MainForm::ApplyStayOnTop() {
@@ -159,7 +200,9 @@ void MainForm::ApplyStayOnTop() {
 }
 
 void MainForm::ApplyFont() {
-    view_.SetPreviewFont(settings_.FixedFont ? kFixedFont : kProportionalFont);
+    const std::string_view font = settings_.FixedFont ? kFixedFont : kProportionalFont;
+    view_.SetPreviewFont(font);
+    settings_.Frame.RichTextFont = std::string(font);
     SetChecked(Control::PoliceItem, !settings_.FixedFont);
 }
 
@@ -207,6 +250,8 @@ namespace {
 constexpr std::string_view kProgramKey = "Software\\Vandrell\\Tessarel";
 constexpr std::string_view kOptionsKey = "Software\\Vandrell\\Tessarel\\Options";
 constexpr std::string_view kPersoKey = "Software\\Vandrell\\Tessarel\\Bouton Perso";
+// Window coordinates go no further in either direction.
+constexpr int kCoordinateLimit = 32767;
 // "Option01" to "Option09" for the menu items 0 to 8.
 std::string OptionValue(int n) { return "Option0" + std::to_string(n + 1); }
 
@@ -217,14 +262,17 @@ void MainForm::LoadSettings() {
     settings_.FixedFont = r.ReadBool(kOptionsKey, "Police", settings_.FixedFont);
     settings_.StayOnTop = r.ReadBool(kOptionsKey, "TopMost", settings_.StayOnTop);
     settings_.Frame.PreviewOn = r.ReadBool(kOptionsKey, "Aperçu", settings_.Frame.PreviewOn);
-    // A position that no screen shows any more (a screen removed since) is brought back.
-    const int top = r.ReadInteger(kOptionsKey, "Top", 0);
-    const int left = r.ReadInteger(kOptionsKey, "Left", 0);
+    // Every stored size and position is brought into the range that a screen can have before
+    // any sum is made of it; a position that no screen shows any more (a screen removed since)
+    // is then brought back.
+    const int top = std::clamp(r.ReadInteger(kOptionsKey, "Top", 0), -kCoordinateLimit, kCoordinateLimit);
+    const int left = std::clamp(r.ReadInteger(kOptionsKey, "Left", 0), -kCoordinateLimit, kCoordinateLimit);
     const Rect bounds = view_.Bounds();
     const auto [x, y] = metrics_.VisiblePlace(
         {left, top, left + (bounds.right - bounds.left), top + (bounds.bottom - bounds.top)});
     view_.MoveTo(x, y);
-    settings_.PreviewHeight = r.ReadInteger(kOptionsKey, "Height", settings_.PreviewHeight);
+    settings_.PreviewHeight =
+        std::clamp(r.ReadInteger(kOptionsKey, "Height", settings_.PreviewHeight), 0, MaxOpenHeight(metrics_));
     settings_.Frame.Operation.LineWidth = r.ReadInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     settings_.Frame.Operation.QuoteSymbol = r.ReadString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
     for (int n = 0; n <= 8; ++n) SetChecked(OptionItem(n), r.ReadBool(kPersoKey, OptionValue(n), false));
@@ -299,48 +347,29 @@ void MainForm::BtnPersoClick() {
         if (settings_.StayOnTop) view_.SetTopmost(true);
         return;
     }
-    DropFailures([&] { RunChain(false); });
+    RunOperations(ChosenOperations());
 }
 
 void MainForm::RunAutomaticChain() {
-    if (AnyChosen()) RunChain(true);
+    if (AnyChosen()) RunOperations(ChosenOperations());
 }
 
-void MainForm::RunChain(bool automatic) {
+void MainForm::RunOperations(const OperationSet& chosen) {
+    if (!frame_ || Busy()) return;
+    frame_->Run(chosen, [this] { RunEnded(); });
+    // Still under way once the call returns: the window shows that it works.
+    if (Busy()) {
+        view_.ShowBusy(true);
+        view_.SetStatusText(kWorkingStatus);
+    }
+}
+
+void MainForm::RunEnded() {
+    view_.ShowBusy(false);
+    view_.SetStatusText(StatusText(hint_));
     if (!frame_) return;
-    const OperationSet chosen = ChosenOperations();
-    // The whole content from before the chain (nothing of a secret): the automatic mode's
-    // snapshot is the copy as it was made, every format of it.
-    std::optional<ClipboardContent> before;
-    // The line ends that the chain writes anew take the form of the text it starts from.
-    LineEnd breaks = LineEnd::CrLf;
-    auto read = [&] {
-        before = frame_->ReadForUndo();
-        breaks = before && before->text ? FirstLineEnd(*before->text) : frame_->ClipboardLineEnds();
-    };
-    if (automatic) {
-        frame_->WhileBusy(read);
-    } else {
-        read();
-    }
-    {
-        // The intermediate texts stay out of the preview; each operation drops its own failure,
-        // and the next one works on whatever the clipboard then holds.
-        FlagGuard preview(settings_.Frame.PreviewOn, false);
-        frame_->WithLineEnds(breaks, [&] {
-            for (Operation operation : kChainOrder) {
-                if (Chosen(chosen, operation)) frame_->Click(operation);
-            }
-        });
-    }
-    // One undo step for the whole chain.
-    if (before) {
-        frame_->SaveUndo(std::move(*before));
-    } else {
-        frame_->ForgetUndo();
-    }
     SetEnabled(Control::BtnUndo, frame_->UndoEnabled());
-    frame_->WhileBusy([&] { WMDrawClipboard(Notification::Direct); });
+    if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
 }
 
 //--- clicks
@@ -359,8 +388,12 @@ void MainForm::Click(Control control) {
     case Control::BtnAccent:
     case Control::BtnForme:
     case Control::BtnQuote:
-        if (frame_) frame_->Click(static_cast<Operation>(static_cast<int>(control) - static_cast<int>(Control::BtnUndo)));
+    {
+        OperationSet one{};
+        one[Index(control) - Index(Control::BtnSupQuote)] = true;
+        RunOperations(one);
         break;
+    }
     case Control::BtnPolice:
     case Control::PoliceItem: BtnPoliceClick(); break;
     case Control::BtnTop: BtnTopClick(); break;

@@ -1,12 +1,14 @@
-// The main window's logic: creation and closing, its place in the clipboard viewer chain, the
+// The main window's logic: creation and closing, its watch on the clipboard, the
 // clipboard-change handler and the button states, the hints, the preview's key filter, the
-// layout measures and the view toggles. It reaches the window, the clipboard, the chain and the
-// system only through the interfaces of Form.h and Frame.h, so it runs the same in the tests.
+// layout measures and the view toggles. It reaches the window, the clipboard, the watch, the
+// worker and the system only through the interfaces of Form.h and Frame.h, so it runs the same
+// in the tests.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "dialogs/Help.h"
@@ -27,6 +29,16 @@ struct Settings {
 // Who calls the clipboard-change handler: the system, for a change of the clipboard, or the
 // window itself, to refresh the preview and the buttons.
 enum class Notification { System, Direct };
+
+// The preview shows at most so many characters of a text, and then a line that says how large
+// the whole text is; the operations always work on the whole text.
+inline constexpr std::size_t kPreviewLimit = 256 * 1024;
+// What the preview shows of a text: the text itself up to the limit; beyond it, its first
+// kPreviewLimit characters (a CR LF is not cut), a line end and
+// "… (aperçu limité : 20,4 Mo au total)", the size of the whole text in UTF-8.
+Text PreviewOf(const Text& text);
+// The status bar's text while an operation runs.
+inline constexpr std::string_view kWorkingStatus = "Traitement en cours…";
 
 struct Point {
     int x, y;
@@ -59,24 +71,28 @@ enum HitTest : int {
 
 class MainForm {
 public:
-    MainForm(TextClipboard& clipboard, WorkingSurface& surface, FormView& view, ViewerChain& chain,
+    MainForm(TextClipboard& clipboard, Worker& worker, FormView& view, ClipboardWatch& watch,
              SystemMetrics& metrics, Registry& registry, HelpViewer& help)
-        : clipboard_(clipboard), surface_(surface), view_(view), chain_(chain), metrics_(metrics),
+        : clipboard_(clipboard), worker_(worker), view_(view), watch_(watch), metrics_(metrics),
           registry_(registry), help_(help) {}
 
     // Loads the settings, builds the run-time state, applies the view settings and the custom
-    // chain's rules, and joins the viewer chain last.
+    // chain's rules, and starts watching the clipboard last, with a first look at what it holds.
     void FormCreate();
-    // Saves the settings, closes the help, leaves the viewer chain and gives back the undo
-    // snapshot; nothing uses the snapshot afterwards.
+    // Saves the settings, closes the help, stops the watch and gives back the undo snapshot;
+    // nothing uses the snapshot afterwards. The window closes only once no run is under way.
     void FormClose();
     void FormDestroy();
 
-    void WMDrawClipboard(Notification from);
-    void WMChangeCBChain(WindowRef leaving, WindowRef following);
+    // A change of the clipboard (once per change: the same content announced again is not a
+    // new one), or the window's own refresh. The automatic mode runs on another program's
+    // copy, never on this program's own writes; a change that comes while a run is under way
+    // is handled once the run has ended.
+    void ClipboardChanged(Notification from);
     void EnableOperations();
     void DisableOperations();
-    // Shows a control's hint, or a menu item's, in the status bar.
+    // Shows a control's hint, or a menu item's, in the status bar (while an operation runs,
+    // once it has ended).
     void DisplayHint(std::string_view hint);
     // True when the preview must not see the key: Ctrl held without Shift or Alt.
     static bool EditKeyDown(KeyModifiers modifiers);
@@ -123,34 +139,35 @@ public:
     int OpenMinHeight = 0;
     int MinTrackHeight = 0;
     int MaxTrackHeight = 0;
-    // The window after this one in the clipboard viewer chain.
-    WindowRef NextViewer = 0;
 
 private:
     static constexpr std::size_t Index(Control c) { return static_cast<std::size_t>(c); }
     void SetEnabled(Control control, bool enabled);
     void SetChecked(Control item, bool checked);
-    void LeaveViewerChain();
+    void StopWatching();
     // The operations ticked in the custom button's menu.
     OperationSet ChosenOperations() const;
     bool AnyChosen() const;
-    // The chain run's steps after the test for a choice; a failure of its own steps ends it.
-    void RunChain(bool automatic);
+    // Runs operations through the frame, the window showing that it works until they end.
+    void RunOperations(const OperationSet& chosen);
+    void RunEnded();
 
     TextClipboard& clipboard_;
-    WorkingSurface& surface_;
+    Worker& worker_;
     FormView& view_;
-    ViewerChain& chain_;
+    ClipboardWatch& watch_;
     SystemMetrics& metrics_;
     Registry& registry_;
     HelpViewer& help_;
     Settings settings_;
     std::optional<OperationFrame> frame_;  // holds the undo snapshot from creation to closing
     bool created_ = false;
-    bool inViewerChain_ = false;
-    // Counts the notifications handled, so that one can tell that a newer one was handled
-    // while it was reading the clipboard.
-    unsigned notifications_ = 0;
+    bool watching_ = false;
+    // The clipboard's content last handled, as its sequence number tells it.
+    std::optional<std::uint32_t> lastSeen_;
+    // A change came while a run was under way.
+    bool changedWhileBusy_ = false;
+    std::string hint_;  // the status bar's hint, shown again when a run ends
     std::array<bool, kControlCount> checked_{};
 };
 

@@ -1,11 +1,12 @@
 // The main window on Win32: it creates the controls, decodes the messages for the window's
 // logic (MainForm) and implements the interfaces through which that logic reaches the
-// controls, the clipboard viewer chain, the system's measures and the preview control.
+// controls, the clipboard's watch, the system's measures and a worker thread.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,10 @@ namespace tes {
 // Loads the rich-text control's library from the system's folder only. False when it cannot.
 bool LoadRichEdit();
 
-class MainWindow final : private FormView, private ViewerChain, private SystemMetrics, private WorkingSurface {
+class MainWindow final : private FormView, private ClipboardWatch, private SystemMetrics, private Worker {
 public:
-    // Creates the window, hidden, and runs its creation step (which joins the viewer chain
-    // and, as the stay-on-top setting is applied, shows it).
+    // Creates the window, hidden, and runs its creation step (which starts the clipboard's
+    // watch and, as the stay-on-top setting is applied, shows it).
     // The settings come from the registry given, which must outlive the window.
     static std::unique_ptr<MainWindow> Create(HINSTANCE instance, Registry& registry);
     ~MainWindow() override;
@@ -83,6 +84,7 @@ private:
     void LoadPreview(const Text& text) override;
     void SetPreviewFont(std::string_view name) override;
     void SetStatusText(std::string_view text) override;
+    void ShowBusy(bool busy) override;
     void SetHeight(int height) override;
     int Height() override;
     void SetTopmost(bool topmost) override;
@@ -94,11 +96,9 @@ private:
     // Where the dialogs open: below the tool bar.
     DialogPlacement Placement();
     ModalContext DialogContext();  // what both dialogs get from the window
-    // ViewerChain
-    WindowRef Join() override;
-    void Leave(WindowRef next) override;
-    void PassChange(WindowRef next) override;
-    void PassChainChange(WindowRef next, WindowRef leaving, WindowRef following) override;
+    // ClipboardWatch
+    void Start() override;
+    void Stop() override;
     // SystemMetrics
     int FrameWidth() override;
     int FrameHeight() override;
@@ -108,10 +108,10 @@ private:
     int CaptionHeight() override;
     std::optional<Rect> Taskbar() override;
     std::pair<int, int> VisiblePlace(const Rect& window) override;
-    // WorkingSurface
-    void Load(const Text& text) override;
-    void SetRedraw(bool on) override;
-    void CopyAll() override;
+    // Worker: a thread of its own for each run, whose end the window hears of.
+    void Run(std::function<void()> work, std::function<void()> done) override;
+    // Replaces the preview's content by the text.
+    void Load(const Text& text);
 
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
@@ -132,7 +132,8 @@ private:
     OwnedFont uiFont_, previewFontHandle_;
     UINT dpi_ = 96;
     Text loaded_;  // the preview's text, as loaded
-    bool redraw_ = true;
+    bool busy_ = false;         // an operation runs: the cursor shows it
+    bool closeWhenIdle_ = false;  // a close waits for the run to end
     Win32Clipboard clipboard_;
     HtmlHelpViewer help_{&window_};
     MainForm form_;

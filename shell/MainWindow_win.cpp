@@ -14,7 +14,6 @@
 #include "shell/PressButton_win.h"
 #include "shell/SystemLibrary_win.h"
 #include "shell/Win32Text.h"
-#include "text/RichText.h"
 
 namespace tes {
 
@@ -47,7 +46,14 @@ struct StreamCursor {
 };
 DWORD CALLBACK StreamIn(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
     auto* cursor = reinterpret_cast<StreamCursor*>(cookie);
-    const std::size_t n = std::min<std::size_t>(cursor->left, static_cast<std::size_t>(size));
+    // Whole UTF-16 units, and never a CR LF cut in two: the control would read two line ends.
+    std::size_t n = std::min<std::size_t>(cursor->left, static_cast<std::size_t>(size)) & ~std::size_t{1};
+    auto unitAt = [&](std::size_t byte) {
+        char16_t unit;
+        std::memcpy(&unit, cursor->data + byte, sizeof unit);
+        return unit;
+    };
+    if (n >= 4 && n < cursor->left && unitAt(n - 2) == u'\r' && unitAt(n) == u'\n') n -= 2;
     std::memcpy(buffer, cursor->data, n);
     cursor->data += n;
     cursor->left -= n;
@@ -74,6 +80,37 @@ bool LoadRichEdit() { return LoadSystemLibrary(L"msftedit.dll") != nullptr; }
 
 MainWindow::MainWindow(Registry& registry)
     : clipboard_(nullptr), form_(clipboard_, *this, *this, *this, *this, registry, help_) {}
+
+namespace {
+
+// The message that tells the window that a worker thread has ended; its lParam is the run.
+constexpr UINT kWorkDone = WM_APP + 1;
+
+struct WorkerRun {
+    std::function<void()> work, done;
+    HWND window;
+};
+
+DWORD WINAPI WorkerThread(void* parameter) {
+    auto* run = static_cast<WorkerRun*>(parameter);
+    run->work();
+    PostMessageW(run->window, kWorkDone, 0, reinterpret_cast<LPARAM>(run));
+    return 0;
+}
+
+}  // namespace
+
+void MainWindow::Run(std::function<void()> work, std::function<void()> done) {
+    auto run = std::make_unique<WorkerRun>(WorkerRun{std::move(work), std::move(done), window_});
+    if (const HANDLE thread = CreateThread(nullptr, 0, WorkerThread, run.get(), 0, nullptr)) {
+        CloseHandle(thread);
+        run.release();  // the thread's now, and the window's when it ends
+        return;
+    }
+    // No thread to be had: the work is done here, the window waiting.
+    run->work();
+    run->done();
+}
 
 std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& registry) {
     WNDCLASSEXW windowClass{};
@@ -243,10 +280,19 @@ LRESULT MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: CreateControls(); return 0;
-    case WM_DRAWCLIPBOARD: form_.WMDrawClipboard(Notification::System); return 0;
-    case WM_CHANGECBCHAIN:
-        form_.WMChangeCBChain(static_cast<WindowRef>(wParam), static_cast<WindowRef>(lParam));
+    case WM_CLIPBOARDUPDATE: form_.ClipboardChanged(Notification::System); return 0;
+    case kWorkDone: {
+        const std::unique_ptr<WorkerRun> run(reinterpret_cast<WorkerRun*>(lParam));
+        run->done();
+        if (closeWhenIdle_ && !form_.Busy()) PostMessageW(window_, WM_CLOSE, 0, 0);
         return 0;
+    }
+    case WM_SETCURSOR:
+        if (busy_) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         MinMaxInfo bounds{{info->ptMaxSize.x, info->ptMaxSize.y},
@@ -301,6 +347,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CLOSE:
+        // A run under way ends first; then the window closes as usual.
+        if (form_.Busy()) {
+            closeWhenIdle_ = true;
+            return 0;
+        }
         form_.FormClose();
         DestroyWindow(window_);
         return 0;
@@ -544,8 +595,7 @@ void MainWindow::ShowPreview(bool shown) {
 void MainWindow::ClearPreview() { Load(Text()); }
 
 void MainWindow::LoadPreview(const Text& text) {
-    // The preview may show this very text already: the HTML decoding loads it before it
-    // copies it, and its own copy then comes back as a change of the clipboard.
+    // The preview may show this very text already: the clipboard's content announced again.
     if (text == loaded_) return;
     Load(text);
 }
@@ -564,6 +614,19 @@ void MainWindow::SetStatusText(std::string_view text) {
     statusText_ = Wide(text);
     SetWindowTextW(status_, statusText_.c_str());  // for screen readers and the like
     InvalidateRect(status_, nullptr, TRUE);
+}
+
+void MainWindow::ShowBusy(bool busy) {
+    busy_ = busy;
+    // The cursor changes at once where it is over the window, not at the mouse's next move.
+    POINT at;
+    if (GetCursorPos(&at)) {
+        const HWND under = WindowFromPoint(at);
+        if (under && (under == window_ || IsChild(window_, under))) {
+            SetCursor(busy ? LoadCursorW(nullptr, IDC_WAIT) : LoadCursorW(nullptr, IDC_ARROW));
+            if (!busy) SetCursorPos(at.x, at.y);  // the control under it chooses its own again
+        }
+    }
 }
 
 void MainWindow::SetHeight(int height) {
@@ -625,22 +688,13 @@ void MainWindow::ShowOptions(Options& options) {
     ShowOptionsDialog(context, options);
 }
 
-//--- ViewerChain
+//--- ClipboardWatch
 
-WindowRef MainWindow::Join() { return reinterpret_cast<WindowRef>(SetClipboardViewer(window_)); }
-
-void MainWindow::Leave(WindowRef next) { ChangeClipboardChain(window_, reinterpret_cast<HWND>(next)); }
-
-void MainWindow::PassChange(WindowRef next) {
-    if (next) SendMessageW(reinterpret_cast<HWND>(next), WM_DRAWCLIPBOARD, 0, 0);
+void MainWindow::Start() {
+    if (!AddClipboardFormatListener(window_)) throw std::runtime_error("no clipboard listener");
 }
 
-void MainWindow::PassChainChange(WindowRef next, WindowRef leaving, WindowRef following) {
-    if (next) {
-        SendMessageW(reinterpret_cast<HWND>(next), WM_CHANGECBCHAIN, static_cast<WPARAM>(leaving),
-                     static_cast<LPARAM>(following));
-    }
-}
+void MainWindow::Stop() { RemoveClipboardFormatListener(window_); }
 
 //--- SystemMetrics
 
@@ -688,7 +742,7 @@ std::pair<int, int> MainWindow::VisiblePlace(const Rect& window) {
     return {monitor.rcWork.left, monitor.rcWork.top};
 }
 
-//--- WorkingSurface: the preview control
+//--- the preview control
 
 void MainWindow::Load(const Text& text) {
     // A new control takes the old one's place: some rich-text controls take time in the square
@@ -709,34 +763,8 @@ void MainWindow::Load(const Text& text) {
     SetWindowPos(edit, old ? old : HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOACTIVATE | (previewShown_ ? SWP_SHOWWINDOW : 0));
     controls_[static_cast<std::size_t>(Control::Edit)] = edit;
-    if (!redraw_) SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
     if (focused) SetFocus(edit);
     if (old) DestroyWindow(old);
-}
-
-void MainWindow::SetRedraw(bool on) {
-    const HWND edit = ControlWindow(Control::Edit);
-    redraw_ = on;
-    if (!edit) return;
-    SendMessageW(edit, WM_SETREDRAW, on, 0);
-    if (on) {
-        InvalidateRect(edit, nullptr, TRUE);
-        UpdateWindow(edit);
-    }
-}
-
-void MainWindow::CopyAll() {
-    const HWND edit = ControlWindow(Control::Edit);
-    // The plain text exactly as it was loaded, and its rich text in the control's font, made
-    // from the same text: the control keeps line ends in its own way, and some controls write
-    // the characters that their code page lacks as look-alikes ("z" for "ź").
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    SendMessageW(edit, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-    const int halfPoints = format.yHeight > 0 ? static_cast<int>(format.yHeight / 10) : 20;
-    clipboard_.SetTextAndRichText(loaded_, RichTextOf(loaded_, Utf8(format.szFaceName), halfPoints));
-    CHARRANGE start{0, 0};
-    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
 }
 
 }  // namespace tes

@@ -20,7 +20,7 @@ struct Program : FakeProgram {
         for (int n : items) form.Click(OptionItem(n));
     }
     // Another program copies a text.
-    void Copy(std::string_view notation) { clipboard.SetTextBuf(T(notation)); }
+    void Copy(std::string_view notation) { clipboard.Copy(T(notation)); }
     const FakeView::State& Item(int n) { return view.At(OptionItem(n)); }
     std::string Hint() { return view.At(Control::BtnPerso).hint; }
 };
@@ -129,15 +129,18 @@ TEST_F(Chain, BreaksLinesInTheFormOfTheTextItStartedFrom) {
     EXPECT_EQ(*clipboard.content, T(">␣de␣l'année\n>␣et␣des"));
 }
 
-TEST_F(Chain, AFailingOperationDoesNotStopTheOthers) {
+TEST_F(Chain, AWriteThatFailsLeavesTheCopyAndTheUndo) {
     form.FormCreate();
     Choose({0, 7});
-    Copy(">␣a");
-    clipboard.failingWrites = 1;  // the quote removal cannot write
+    Copy(">␣>␣a");
+    clipboard.failingWrites = 1;
     form.Click(Control::BtnPerso);
     EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
-    form.Click(Control::BtnUndo);
+    EXPECT_FALSE(form.Frame()->UndoEnabled());
+    form.Click(Control::BtnPerso);
     EXPECT_EQ(*clipboard.content, T(">␣a"));
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
 }
 
 TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {
@@ -158,12 +161,12 @@ TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {
     EXPECT_FALSE(form.Frame()->UndoEnabled());
 }
 
-TEST_F(Chain, WithoutTextTheSnapshotIsTheEmptyContent) {
+TEST_F(Chain, WithoutTextNothingRuns) {
     form.FormCreate();
     Choose({7});
     form.Click(Control::BtnPerso);
-    EXPECT_TRUE(form.Frame()->UndoEnabled());
-    EXPECT_EQ(form.Frame()->UndoBuffer(), ClipboardContent());
+    EXPECT_FALSE(form.Frame()->UndoEnabled());
+    EXPECT_EQ(clipboard.writes, 0);
 }
 
 //--- the automatic mode
@@ -176,7 +179,7 @@ TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
     EXPECT_EQ(view.preview, T("a⏎b"));
     EXPECT_EQ(clipboard.writes, 2);  // the copy and the chain's one operation
-    form.WMDrawClipboard(Notification::System);  // the result announced again: no new copy
+    form.ClipboardChanged(Notification::System);  // the result announced again: no new copy
     EXPECT_EQ(clipboard.writes, 2);
     form.Click(Control::BtnQuote);   // a click runs the clicked action only
     EXPECT_EQ(clipboard.writes, 3);
@@ -190,6 +193,21 @@ TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
     form.Click(Control::BtnUndo);
     form.Click(Control::BtnUndo);
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
+}
+
+TEST_F(Chain, AutomaticModeRunsOnACopyOfTheTextItLastWrote) {
+    // Its own writes are known by their mark, not by their text: copied again by another
+    // program, the result is a new copy.
+    form.FormCreate();
+    Choose({7, 8});
+    Copy("a");
+    EXPECT_EQ(*clipboard.content, T(">␣a"));
+    Copy(">␣a");
+    EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
+    // The program's own content announced again, with a new number: still its own.
+    ++clipboard.sequence;
+    form.ClipboardChanged(Notification::System);
+    EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
 }
 
 TEST_F(Chain, AChangeAnnouncedDuringTheReadIsTheOneTheAutomaticModeRunsOn) {
@@ -278,6 +296,23 @@ TEST_F(Chain, APositionThatNoScreenShowsIsBroughtBack) {
     form.FormCreate();
     EXPECT_EQ(view.bounds.left, 0);
     EXPECT_EQ(view.bounds.top, 0);
+}
+
+TEST_F(Chain, ExtremeStoredSizesAndPositionsAreBroughtIntoRange) {
+    // The sums that the layout makes of them stay within range (the sanitizers' build checks),
+    // and the window opens within the screen's bounds.
+    for (const std::int32_t value : {INT32_MIN, -1, 2147483000, 2147483600, INT32_MAX}) {
+        Program fresh;
+        for (const char* name : {"Height", "Left", "Top"}) fresh.registry.WriteInteger(kOptions, name, value);
+        fresh.registry.WriteBool(kOptions, "Aperçu", true);
+        fresh.form.FormCreate();
+        EXPECT_GE(fresh.view.height, fresh.form.OpenMinHeight) << value;
+        EXPECT_LE(fresh.view.height, fresh.form.MaxTrackHeight) << value;
+        EXPECT_GE(fresh.settings.PreviewHeight, 0) << value;
+        EXPECT_EQ(fresh.view.bounds.left, 0) << value;  // the fake screen starts at 0, 0
+        fresh.form.FormResize();
+        fresh.form.FormClose();
+    }
 }
 
 TEST_F(Chain, HeightIsKeptFromTheLastCloseWithThePreviewOpen) {

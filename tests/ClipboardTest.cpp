@@ -1,13 +1,15 @@
-// The system clipboard under Wine: round trips, the change notification of the program's own
-// write, and a clipboard that another thread holds open. Everything above the clipboard is
-// tested against the in-memory one.
+// The system clipboard under Wine: round trips, the mark of the program's own writes and the
+// change numbers, and a clipboard that another thread holds open. Everything above the
+// clipboard is tested against the in-memory one.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <shlobj.h>
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,6 @@
 
 namespace tes::test {
 namespace {
-
-// These tests click no operation that needs the preview control.
-struct UnusedSurface : WorkingSurface {
-    void Load(const Text&) override {}
-    void SetRedraw(bool) override {}
-    void CopyAll() override {}
-};
 
 TEST(Win32Clipboard, RoundTripsEveryCharacter) {
     TestWindow window;
@@ -43,34 +38,52 @@ TEST(Win32Clipboard, RoundTripsEveryCharacter) {
     EXPECT_TRUE(back.ToUtf8() == longText);
 }
 
-TEST(Win32Clipboard, ReportsItsOwnWriteBeforeTheWriteReturns) {
-    TestWindow window;
-    window.JoinViewers();
-    Win32Clipboard clipboard(window.handle);
-    bool writing = false;
-    int seenWhileWriting = 0;
-    window.onChange = [&] { seenWhileWriting += writing; };
-    writing = true;
-    clipboard.SetTextBuf(T("a"));
-    writing = false;
-    EXPECT_EQ(seenWhileWriting, 1);
+// Puts a text on the clipboard as another program would.
+void PutText(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(block), text.c_str(), bytes);
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
 
-    // The operations run in the same way: the frame's Busy is set at the notification.
+TEST(Win32Clipboard, MarksItsOwnWritesAndNumbersEveryChange) {
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    std::uint32_t number = clipboard.SequenceNumber();
+    auto changed = [&] {
+        const std::uint32_t now = clipboard.SequenceNumber();
+        return std::exchange(number, now) != now;
+    };
+    PutText(window.handle, L"> a");
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(clipboard.IsOwnContent());
+    // Reading changes nothing.
+    Text text;
+    clipboard.GetTextBuf(text);
+    const ClipboardContent copy = clipboard.GetContent();
+    EXPECT_FALSE(changed());
+    // Every write of the program's carries its mark, whatever its text; the snapshots leave
+    // the mark out, and the undo's write puts it back.
     FrameSettings settings;
-    UnusedSurface surface;
-    OperationFrame frame(clipboard, surface, settings);
-    std::vector<bool> busy;
-    window.onChange = [&] { busy.push_back(frame.Busy()); };
-    clipboard.SetTextBuf(T(">␣a⏎>␣b"));
-    busy.clear();
-    frame.BtnSupQuoteClick();
-    EXPECT_EQ(busy, std::vector<bool>{true});
-    Text back;
-    clipboard.GetTextBuf(back);
-    EXPECT_EQ(back, T("a⏎b"));
+    InlineWorker worker;
+    OperationFrame frame(clipboard, worker, settings);
+    frame.Click(Operation::AddQuoteMarks);
+    EXPECT_TRUE(changed());
+    EXPECT_TRUE(clipboard.IsOwnContent());
+    clipboard.GetTextBuf(text);
+    EXPECT_EQ(text, T(">␣>␣a"));
+    PutText(window.handle, L"> > a");  // the same text, copied by another program
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(clipboard.IsOwnContent());
     frame.BtnUndoClick();
-    clipboard.GetTextBuf(back);
-    EXPECT_EQ(back, T(">␣a⏎>␣b"));
+    EXPECT_TRUE(clipboard.IsOwnContent());
+    EXPECT_EQ(clipboard.GetContent().formats.size(), copy.formats.size());
+    clipboard.GetTextBuf(text);
+    EXPECT_EQ(text, T(">␣a"));
 }
 
 TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
@@ -85,9 +98,9 @@ TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
         EXPECT_THROW(clipboard.GetTextBuf(buffer), ClipboardError);
         EXPECT_THROW(clipboard.SetTextBuf(T("lost?")), ClipboardError);
         FrameSettings settings;
-        UnusedSurface surface;
-        OperationFrame frame(clipboard, surface, settings);
-        frame.BtnQuoteClick();  // dropped quietly
+        InlineWorker worker;
+        OperationFrame frame(clipboard, worker, settings);
+        frame.Click(Operation::AddQuoteMarks);  // dropped quietly
         EXPECT_FALSE(frame.Busy());
     }
     clipboard.GetTextBuf(buffer);

@@ -2,14 +2,16 @@
 // makes tests flaky (other programs hold it open; what an earlier test left there can make a
 // check pass by accident), so only a few round trips under Wine use it.
 //
-// Like the system's, a write tells the viewers of the change before it returns: onChange runs
-// inside SetTextBuf and SetContent. Opening can be refused, as when another program holds the
-// clipboard. Formats other than text are opaque numbered bytes; what it leaves out is the delay
-// of a real viewer chain.
+// Every change, this program's writes and another program's copies (Copy) alike, calls
+// onChange, as the system's notification would reach the window; here it comes before the
+// write returns, the earliest that a real one can come. Opening can be refused, as when another
+// program holds the clipboard. Formats other than text are opaque numbered bytes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,19 +23,33 @@ class FakeClipboard : public TextClipboard {
 public:
     std::optional<Text> content;  // nothing: the clipboard holds no text
     std::vector<ClipboardFormat> others;  // the formats beside the text (an image, say)
+    std::string richText;         // the rich text that this program's last write put beside its text
+    bool own = false;             // the content carries this program's mark
+    std::uint32_t sequence = 1;
     bool refuseOpen = false;       // every read and write fails
     bool refuseWrite = false;      // reads work, writes fail
     bool isPrivate = false;        // marked by its program as not for clipboard monitors
     int failingWrites = 0;         // so many writes fail, then writes work again
     int reads = 0;
-    int writes = 0;
+    int writes = 0;                // every change: this program's writes and others' copies
     std::function<void()> onChange;
-    // Runs once, inside the next read, after the text is taken: as when a newer change is
-    // announced while the program that copied hands its text over.
+    // Runs once, inside the next read, after the text is taken: as when a newer change comes
+    // while the program that copied hands its text over.
     std::function<void()> duringNextRead;
+
+    // Another program copies a text, or empties the clipboard.
+    void Copy(std::optional<Text> text, std::vector<ClipboardFormat> formats = {}) {
+        content = std::move(text);
+        others = std::move(formats);
+        richText.clear();
+        own = false;
+        Changed();
+    }
 
     bool HasFormat() override { return content.has_value(); }
     bool IsPrivate() override { return isPrivate; }
+    bool IsOwnContent() override { return own; }
+    std::uint32_t SequenceNumber() override { return sequence; }
     std::size_t GetTextBuf(Text& buffer) override {
         if (refuseOpen) throw ClipboardError();
         ++reads;
@@ -42,15 +58,13 @@ public:
         if (auto during = std::exchange(duringNextRead, nullptr)) during();
         return buffer.Length();
     }
-    void SetTextBuf(const Text& text) override {
-        if (refuseOpen || refuseWrite) throw ClipboardError();
-        if (failingWrites > 0) {
-            --failingWrites;
-            throw ClipboardError();
-        }
+    void SetTextBuf(const Text& text, std::string_view rtf = {}) override {
+        Writable();
         content = text;
         others.clear();
-        Wrote();
+        richText = std::string(rtf);
+        own = true;
+        Changed();
     }
     ClipboardContent GetContent() override {
         if (refuseOpen) throw ClipboardError();
@@ -58,47 +72,54 @@ public:
         return {others, content};
     }
     void SetContent(const ClipboardContent& whole) override {
+        Writable();
+        content = whole.text;
+        others = whole.formats;
+        richText.clear();
+        own = true;
+        Changed();
+    }
+
+private:
+    void Writable() {
         if (refuseOpen || refuseWrite) throw ClipboardError();
         if (failingWrites > 0) {
             --failingWrites;
             throw ClipboardError();
         }
-        content = whole.text;
-        others = whole.formats;
-        Wrote();
     }
-
-private:
-    void Wrote() {
+    void Changed() {
         ++writes;
+        ++sequence;
         if (onChange) onChange();
     }
 };
 
-// The preview control as a working surface: its copy command writes to a fake clipboard, and
-// it records what was done to it.
-class FakeSurface : public WorkingSurface {
+// A worker that runs at once, or, while held, keeps its runs until they are released: the
+// window's message loop as it goes on while a thread works.
+class FakeWorker : public Worker {
 public:
-    explicit FakeSurface(FakeClipboard& clipboard) : clipboard_(clipboard) {}
-    Text content;
-    bool redraw = true;
-    bool redrawOffAtCopy = false;
-    int loads = 0;
-    int copies = 0;
-
-    void Load(const Text& text) override {
-        content = text;
-        ++loads;
+    bool hold = false;
+    void Run(std::function<void()> work, std::function<void()> done) override {
+        if (!hold) {
+            work();
+            done();
+            return;
+        }
+        held_.emplace_back(std::move(work), std::move(done));
     }
-    void SetRedraw(bool on) override { redraw = on; }
-    void CopyAll() override {
-        ++copies;
-        redrawOffAtCopy = !redraw;
-        clipboard_.SetTextBuf(content);
+    // Ends the runs held, in order.
+    void Release() {
+        auto runs = std::exchange(held_, {});
+        for (auto& [work, done] : runs) {
+            work();
+            done();
+        }
     }
+    std::size_t Held() const { return held_.size(); }
 
 private:
-    FakeClipboard& clipboard_;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> held_;
 };
 
 }  // namespace tes::test

@@ -1,5 +1,5 @@
-// In-memory stand-ins for the window's controls, the viewer chain and the system's measures.
-// The view keeps the last state given to each control; the chain records what was passed on.
+// In-memory stand-ins for the window's controls, the clipboard's watch and the system's
+// measures. The view keeps the last state given to each control.
 #pragma once
 
 #include <algorithm>
@@ -58,6 +58,8 @@ public:
     }
     void SetPreviewFont(std::string_view name) override { previewFont = std::string(name); }
     void SetStatusText(std::string_view text) override { status = std::string(text); }
+    bool busy = false;
+    void ShowBusy(bool on) override { busy = on; }
     // The system holds the height within the bounds that the window reports.
     std::function<int(int)> bound = [](int h) { return h; };
     void SetHeight(int h) override { height = bound(h); }
@@ -100,28 +102,11 @@ public:
     void Quit() override { calls.push_back("quit"); }
 };
 
-class FakeChain : public ViewerChain {
+class FakeWatch : public ClipboardWatch {
 public:
-    WindowRef next = 0;  // what joining gives
-    bool joined = false;
-    std::vector<WindowRef> changesPassedTo;
-    struct ChainChange {
-        WindowRef to, leaving, following;
-        bool operator==(const ChainChange&) const = default;
-    };
-    std::vector<ChainChange> chainChangesPassed;
-    std::function<void()> onJoin;  // the system's first notification
-
-    WindowRef Join() override {
-        joined = true;
-        if (onJoin) onJoin();
-        return next;
-    }
-    void Leave(WindowRef) override { joined = false; }
-    void PassChange(WindowRef to) override { changesPassedTo.push_back(to); }
-    void PassChainChange(WindowRef to, WindowRef leaving, WindowRef following) override {
-        chainChangesPassed.push_back({to, leaving, following});
-    }
+    bool started = false;
+    void Start() override { started = true; }
+    void Stop() override { started = false; }
 };
 
 class FakeMetrics : public SystemMetrics {
@@ -144,26 +129,27 @@ public:
     }
 };
 
-// The window's logic with its fakes, wired as the system wires the real ones: every clipboard
-// write and the joining of the viewer chain call the change handler, and the height is held to
-// the bounds that the window reports.
+// The window's logic with its fakes, wired as the system wires the real ones: every change of
+// the clipboard calls the change handler, and the height is held to the bounds that the window
+// reports.
 struct FakeProgram {
     FakeProgram() {
-        clipboard.onChange = [this] { form.WMDrawClipboard(Notification::System); };
-        chain.onJoin = [this] { form.WMDrawClipboard(Notification::System); };
+        clipboard.onChange = [this] {
+            if (watch.started) form.ClipboardChanged(Notification::System);
+        };
         view.bound = [this](int h) { return std::clamp(h, form.MinTrackHeight, form.MaxTrackHeight); };
     }
     FakeProgram(const FakeProgram&) = delete;
     FakeProgram& operator=(const FakeProgram&) = delete;
 
     FakeClipboard clipboard;
-    FakeSurface surface{clipboard};
+    FakeWorker worker;
     FakeView view;
-    FakeChain chain;
+    FakeWatch watch;
     FakeMetrics metrics;
     MemoryRegistry registry;
     FakeHelp help;
-    MainForm form{clipboard, surface, view, chain, metrics, registry, help};
+    MainForm form{clipboard, worker, view, watch, metrics, registry, help};
     // Before the creation, the values that the registry's missing ones leave in place.
     Settings& settings = form.CurrentSettings();
 };

@@ -6,6 +6,7 @@
 #include "FakeClipboard.h"
 #include "Notation.h"
 #include "text/Frame.h"
+#include "text/RichText.h"
 
 namespace tes::test {
 namespace {
@@ -15,7 +16,10 @@ TEST(FakeClipboard, NotifiesInsideTheWriteAndCanRefuse) {
     std::vector<std::string> seen;
     clipboard.onChange = [&] { seen.push_back(std::string(clipboard.content->Bytes())); };
     clipboard.SetTextBuf(T("a"));
-    EXPECT_EQ(seen, std::vector<std::string>{"a"});
+    EXPECT_TRUE(clipboard.own);
+    clipboard.Copy(T("b"));
+    EXPECT_FALSE(clipboard.own);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
     Text buffer = T("kept");
     clipboard.content.reset();
     EXPECT_EQ(clipboard.GetTextBuf(buffer), 0u);
@@ -29,14 +33,14 @@ class Frame : public testing::Test {
 protected:
     FakeClipboard clipboard;
     FrameSettings settings;
-    FakeSurface surface{clipboard};
-    OperationFrame frame{clipboard, surface, settings};
+    FakeWorker worker;
+    OperationFrame frame{clipboard, worker, settings};
 };
 
 TEST_F(Frame, UndoAlternatesBetweenTheTwoTexts) {
     clipboard.content = T(">␣a⏎>␣b");
     EXPECT_FALSE(frame.UndoEnabled());
-    frame.BtnSupQuoteClick();
+    frame.Click(Operation::RemoveQuoteMarks);
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
     EXPECT_TRUE(frame.UndoEnabled());
     EXPECT_EQ(frame.UndoBuffer().text, T(">␣a⏎>␣b"));
@@ -47,17 +51,42 @@ TEST_F(Frame, UndoAlternatesBetweenTheTwoTexts) {
     EXPECT_FALSE(frame.Busy());
 }
 
-TEST_F(Frame, BusyIsSetWhileItsOwnWriteIsNotified) {
-    clipboard.content = T("x");
-    std::vector<bool> busyAtChange;
-    clipboard.onChange = [&] { busyAtChange.push_back(frame.Busy()); };
-    frame.BtnQuoteClick();
+TEST_F(Frame, ARunReadsOnceWritesOnceAndIsBusyUntilItsWrite) {
+    settings.Operation.LineWidth = 10;
+    clipboard.Copy(T(">␣aaaa⏎>␣bbbb␣cccc"));
+    worker.hold = true;
+    frame.Click(Operation::ReformatParagraphs);
+    EXPECT_TRUE(frame.Busy());
+    EXPECT_EQ(clipboard.reads, 1);
+    // While it works, every click is ignored, the undo's too.
+    frame.Click(Operation::AddQuoteMarks);
     frame.BtnUndoClick();
-    frame.BtnFormeClick();
-    EXPECT_EQ(busyAtChange, std::vector<bool>(5, true));
+    EXPECT_EQ(worker.Held(), 1u);
+    const int writes = clipboard.writes;
+    worker.Release();
     EXPECT_FALSE(frame.Busy());
+    EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb⏎cccc"));
+    EXPECT_EQ(clipboard.writes, writes + 1);
+    EXPECT_EQ(clipboard.reads, 1);
+    EXPECT_TRUE(clipboard.own);
+    EXPECT_EQ(frame.UndoBuffer().text, T(">␣aaaa⏎>␣bbbb␣cccc"));
 }
 
+TEST_F(Frame, ACopyWhileItWorksWinsOverTheResult) {
+    clipboard.Copy(T("a"));
+    frame.Click(Operation::AddQuoteMarks);  // a first snapshot: "a"
+    clipboard.Copy(T("b"));
+    worker.hold = true;
+    int ended = 0;
+    frame.Click(Operation::AddQuoteMarks, [&] { ++ended; });
+    clipboard.Copy(T("newer"));
+    worker.Release();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(*clipboard.content, T("newer"));
+    EXPECT_FALSE(clipboard.own);
+    EXPECT_EQ(frame.UndoBuffer().text, T("a"));  // the undo as it was
+    EXPECT_FALSE(frame.Busy());
+}
 TEST_F(Frame, WithoutTextNothingHappens) {
     for (int op = 1; op <= kOperationCount; ++op) frame.Click(static_cast<Operation>(op));
     EXPECT_EQ(clipboard.writes, 0);
@@ -68,11 +97,11 @@ TEST_F(Frame, WithoutTextNothingHappens) {
 
 TEST_F(Frame, EmptyTextIsATextLikeAnyOther) {
     clipboard.content = T("");
-    frame.BtnQuoteClick();
+    frame.Click(Operation::AddQuoteMarks);
     EXPECT_EQ(*clipboard.content, T(">␣"));
     EXPECT_TRUE(frame.UndoEnabled());
     clipboard.content = T("");
-    frame.BtnReturnClick();
+    frame.Click(Operation::RemoveLineBreaks);
     EXPECT_EQ(*clipboard.content, T(""));
 }
 
@@ -87,28 +116,27 @@ TEST_F(Frame, HeldClipboardChangesNothingAndClearsBusy) {
     EXPECT_FALSE(frame.UndoEnabled());
 }
 
-TEST_F(Frame, FailedWriteLeavesASnapshotOfTheCurrentText) {
+TEST_F(Frame, AFailedWriteKeepsTheUndoAsItWas) {
     clipboard.content = T("x⏎y");
-    frame.BtnQuoteClick();  // a first snapshot: "x⏎y"
+    frame.Click(Operation::AddQuoteMarks);  // a first snapshot: "x⏎y"
     clipboard.content = T("new");
     clipboard.refuseWrite = true;
-    frame.BtnSupQuoteClick();
-    EXPECT_EQ(frame.UndoBuffer().text, T("new"));
+    frame.Click(Operation::RemoveQuoteMarks);
+    EXPECT_EQ(frame.UndoBuffer().text, T("x⏎y"));
     clipboard.refuseWrite = false;
     frame.BtnUndoClick();
-    EXPECT_EQ(*clipboard.content, T("new"));
+    EXPECT_EQ(*clipboard.content, T("x⏎y"));
 }
-
 TEST_F(Frame, CompositeOperationsUndoToTheTextBeforeThem) {
     settings.Operation.LineWidth = 10;
     clipboard.content = T(">␣aaaa⏎>␣bbbb␣cccc⏎>␣dddd");
-    frame.BtnFormeClick();
+    frame.Click(Operation::ReformatParagraphs);
     EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb⏎cccc␣dddd"));
     frame.BtnUndoClick();
     EXPECT_EQ(*clipboard.content, T(">␣aaaa⏎>␣bbbb␣cccc⏎>␣dddd"));
 
     clipboard.content = T(">␣a⏎>␣b");
-    frame.BtnReturnClick();
+    frame.Click(Operation::RemoveLineBreaks);
     EXPECT_EQ(*clipboard.content, T("a␣b"));
     frame.BtnUndoClick();
     EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
@@ -119,60 +147,64 @@ TEST_F(Frame, ReformattingBreaksLinesInTheFormOfTheTextItStartedFrom) {
     // form, and the undo gives the text back as it was.
     settings.Operation.LineWidth = 10;
     clipboard.content = T("aaaa\nbbbb␣cccc␣dddd⏎⏎x");
-    frame.BtnFormeClick();
+    frame.Click(Operation::ReformatParagraphs);
     EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb\ncccc␣dddd⏎⏎x"));
     frame.BtnUndoClick();
     EXPECT_EQ(*clipboard.content, T("aaaa\nbbbb␣cccc␣dddd⏎⏎x"));
     clipboard.content = T("aaaa␣bbbb␣cccc");
-    frame.BtnFormeClick();
+    frame.Click(Operation::ReformatParagraphs);
     EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb⏎cccc"));
 }
 
-TEST_F(Frame, CompositeOperationsKeepIntermediateTextsOutOfThePreview) {
-    settings.PreviewOn = true;
-    clipboard.content = T(">␣a⏎b");
-    std::vector<bool> previewAtChange;
-    clipboard.onChange = [&] { previewAtChange.push_back(settings.PreviewOn); };
-    frame.BtnFormeClick();
-    EXPECT_EQ(previewAtChange, (std::vector<bool>{false, false, true}));
-    previewAtChange.clear();
-    frame.BtnReturnClick();
-    EXPECT_EQ(previewAtChange, (std::vector<bool>{false, true}));
-    EXPECT_TRUE(settings.PreviewOn);
+TEST_F(Frame, CompositeOperationsAndChainsWriteOnce) {
+    clipboard.content = T(">␣a⏎b=⏎c");
+    OperationSet chain{};
+    for (int n : {3, 5, 7, 8}) chain[static_cast<std::size_t>(n - 1)] = true;
+    for (int run = 0; run < 3; ++run) {
+        const int writes = clipboard.writes;
+        const int reads = clipboard.reads;
+        if (run == 0) frame.Click(Operation::ReformatParagraphs);
+        if (run == 1) frame.Click(Operation::RemoveLineBreaks);
+        if (run == 2) frame.Run(chain);
+        EXPECT_EQ(clipboard.writes, writes + 1) << run;
+        EXPECT_EQ(clipboard.reads, reads + 1) << run;
+    }
 }
-
-TEST_F(Frame, HtmlDecodingWritesThroughTheSurfaceWithRedrawOff) {
+TEST_F(Frame, HtmlDecodingWritesItsRichTextBesideThePlainText) {
     clipboard.content = U8("caf&eacute; &lt;b&gt; \u2192");
-    std::vector<bool> busyAtChange;
-    clipboard.onChange = [&] { busyAtChange.push_back(frame.Busy()); };
-    frame.BtnHTMLClick();
+    settings.RichTextFont = "Courier New";
+    frame.Click(Operation::DecodeHtmlEntities);
     EXPECT_EQ(*clipboard.content, U8("caf\u00e9 <b> \u2192"));
-    EXPECT_EQ(surface.loads, 1);
-    EXPECT_TRUE(surface.redrawOffAtCopy);
-    EXPECT_TRUE(surface.redraw);
-    EXPECT_EQ(busyAtChange, std::vector<bool>{true});
+    EXPECT_EQ(clipboard.richText, RichTextOf(*clipboard.content, "Courier New", settings.RichTextHalfPoints));
     frame.BtnUndoClick();
     EXPECT_EQ(*clipboard.content, U8("caf&eacute; &lt;b&gt; \u2192"));
+    // Only when the decoding is the last operation that runs.
+    OperationSet chain{};
+    for (int n : {4, 8}) chain[static_cast<std::size_t>(n - 1)] = true;
+    frame.Run(chain);
+    EXPECT_EQ(*clipboard.content, U8("> caf\u00e9 <b> \u2192"));
+    EXPECT_TRUE(clipboard.richText.empty());
+    chain[7] = false;
+    chain[2] = true;  // the soft-break removal runs before
+    clipboard.content = T("a=⏎b&amp;");
+    frame.Run(chain);
+    EXPECT_EQ(*clipboard.content, T("ab&"));
+    EXPECT_FALSE(clipboard.richText.empty());
 }
-
-TEST_F(Frame, HtmlDecodingThatCannotWriteLeavesTheClipboardAndRedrawOn) {
+TEST_F(Frame, HtmlDecodingThatCannotWriteLeavesTheClipboard) {
     clipboard.content = T("&eacute;");
     clipboard.refuseWrite = true;
-    frame.BtnHTMLClick();
+    frame.Click(Operation::DecodeHtmlEntities);
     EXPECT_EQ(*clipboard.content, T("&eacute;"));
-    EXPECT_TRUE(surface.redraw);
     EXPECT_FALSE(frame.Busy());
-    clipboard.refuseOpen = true;
-    frame.BtnHTMLClick();
-    EXPECT_EQ(surface.loads, 1);  // nothing read, nothing loaded
+    EXPECT_FALSE(frame.UndoEnabled());
 }
-
 TEST_F(Frame, UndoExchangesWholeContentsEveryFormatIncluded) {
     // A rich copy: text, with its HTML and RTF forms beside it.
     const std::vector<ClipboardFormat> rich{{49161, {'<', 'b', '>'}, {}}, {49162, {'{', '\\'}, {}}};
     clipboard.content = T(">␣a");
     clipboard.others = rich;
-    frame.BtnSupQuoteClick();
+    frame.Click(Operation::RemoveQuoteMarks);
     EXPECT_EQ(*clipboard.content, T("a"));
     EXPECT_TRUE(clipboard.others.empty());
     // An image copied since, then the undo: the rich copy comes back whole, and the image is
@@ -192,7 +224,7 @@ TEST_F(Frame, UndoExchangesWholeContentsEveryFormatIncluded) {
 
 TEST_F(Frame, UndoOfAnEmptiedClipboardEmptiesItAgain) {
     clipboard.content = T("a");
-    frame.BtnQuoteClick();
+    frame.Click(Operation::AddQuoteMarks);
     clipboard.content.reset();
     frame.BtnUndoClick();
     EXPECT_EQ(*clipboard.content, T("a"));
@@ -204,19 +236,19 @@ TEST_F(Frame, UndoOfAnEmptiedClipboardEmptiesItAgain) {
 
 TEST_F(Frame, SecretsAreNeverKept) {
     clipboard.content = T("a");
-    frame.BtnQuoteClick();
+    frame.Click(Operation::AddQuoteMarks);
     ASSERT_TRUE(frame.UndoEnabled());
     // A click on a secret still works on it, but keeps nothing of it: the undo has nothing to give.
     clipboard.content = T("s3cret");
     clipboard.isPrivate = true;
-    frame.BtnQuoteClick();
+    frame.Click(Operation::AddQuoteMarks);
     EXPECT_EQ(*clipboard.content, T(">␣s3cret"));
     EXPECT_FALSE(frame.UndoEnabled());
     EXPECT_EQ(frame.UndoBuffer(), ClipboardContent());
     // An undo while a secret is on the clipboard gives the snapshot back and keeps nothing.
     clipboard.isPrivate = false;
     clipboard.content = T("b");
-    frame.BtnQuoteClick();
+    frame.Click(Operation::AddQuoteMarks);
     clipboard.content = T("s3cret");
     clipboard.isPrivate = true;
     frame.BtnUndoClick();
@@ -226,7 +258,7 @@ TEST_F(Frame, SecretsAreNeverKept) {
 
 TEST_F(Frame, AnUndoThatCannotWriteGivesTheContentBackAndKeepsTheSnapshot) {
     clipboard.content = T("a");
-    frame.BtnQuoteClick();
+    frame.Click(Operation::AddQuoteMarks);
     clipboard.content = T("copied");
     clipboard.failingWrites = 1;
     frame.BtnUndoClick();
@@ -236,14 +268,7 @@ TEST_F(Frame, AnUndoThatCannotWriteGivesTheContentBackAndKeepsTheSnapshot) {
     EXPECT_FALSE(frame.Busy());
 }
 
-TEST_F(Frame, BusyGuardsNest) {
-    clipboard.content = T("x");
-    frame.WhileBusy([&] {
-        frame.BtnQuoteClick();
-        frame.BtnUndoClick();
-        EXPECT_TRUE(frame.Busy());
-    });
-    EXPECT_FALSE(frame.Busy());
+TEST(FlagGuard, GuardsNest) {
     bool flag = true;
     {
         FlagGuard outer(flag, false);
@@ -252,14 +277,13 @@ TEST_F(Frame, BusyGuardsNest) {
     }
     EXPECT_TRUE(flag);
 }
-
 TEST_F(Frame, LongTextsAndForeignCharactersSurviveOperationAndUndo) {
     std::string long1252;
     std::size_t lines = 0;
     for (; long1252.size() < 100000; ++lines) long1252 += "> \xE9t\xE9 \r\n";
     clipboard.content = U8(Text::FromCp1252(long1252).ToUtf8() + "\u2192\U0001F600");
     const Text before = *clipboard.content;
-    frame.BtnSupQuoteClick();
+    frame.Click(Operation::RemoveQuoteMarks);
     EXPECT_EQ(clipboard.content->Length(), before.Length() - 2 * lines);
     const std::string after = clipboard.content->ToUtf8();
     EXPECT_EQ(after.substr(0, 8), "\u00e9t\u00e9 \r\n");

@@ -1,5 +1,5 @@
-// The main window's logic against fakes of the clipboard, the controls, the viewer chain and
-// the system's measures.
+// The main window's logic against fakes of the clipboard, the controls, the clipboard's watch,
+// the worker and the system's measures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,12 +35,11 @@ protected:
 TEST_F(Window, ButtonsFollowTheClipboardsContent) {
     Create();
     EXPECT_EQ(ContentButtons(), States(false, false));  // nothing on the clipboard at start
-    clipboard.SetTextBuf(T("a"));
+    clipboard.Copy(T("a"));
     EXPECT_EQ(ContentButtons(), States(true, false));  // the font only with the preview open
     form.Click(Control::BtnApercu);
     EXPECT_EQ(ContentButtons(), States(true, true));
-    clipboard.content.reset();
-    form.WMDrawClipboard(Notification::System);
+    clipboard.Copy(std::nullopt);
     EXPECT_EQ(ContentButtons(), States(false, false));
     // The buttons that do not depend on the content keep their states.
     for (Control c : {Control::BtnAide, Control::BtnAbout, Control::BtnOptions, Control::BtnTop, Control::BtnApercu})
@@ -56,12 +55,11 @@ TEST_F(Window, PreviewFollowsTheClipboardOnlyWhileOpen) {
     EXPECT_TRUE(view.previewShown);
     form.Click(Control::BtnApercu);  // closed
     EXPECT_FALSE(view.previewShown);
-    clipboard.SetTextBuf(T("second"));
+    clipboard.Copy(T("second"));
     EXPECT_EQ(view.preview, T("first"));
     form.Click(Control::BtnApercu);  // open again: refreshed
     EXPECT_EQ(view.preview, T("second"));
-    clipboard.content.reset();
-    form.WMDrawClipboard(Notification::System);
+    clipboard.Copy(std::nullopt);
     EXPECT_EQ(view.preview, Text());
 }
 
@@ -69,7 +67,7 @@ TEST_F(Window, OperationsShowOnlyTheirFinalResultInThePreview) {
     settings.Frame.PreviewOn = true;
     settings.Frame.Operation.LineWidth = 10;
     Create();
-    clipboard.SetTextBuf(T(">␣aaaa⏎>␣bbbb"));
+    clipboard.Copy(T(">␣aaaa⏎>␣bbbb"));
     const int loads = view.previewLoads;
     form.Click(Control::BtnForme);
     EXPECT_EQ(view.previewLoads, loads + 1);
@@ -79,49 +77,98 @@ TEST_F(Window, OperationsShowOnlyTheirFinalResultInThePreview) {
     EXPECT_EQ(view.preview, T(">␣aaaa⏎>␣bbbb"));
 }
 
-TEST_F(Window, HtmlButtonWritesThroughTheSurface) {
+TEST_F(Window, HtmlButtonWritesPlainAndRichText) {
     Create();
-    clipboard.SetTextBuf(T("&eacute;t&eacute;"));
+    clipboard.Copy(T("&eacute;t&eacute;"));
     form.Click(Control::BtnHTML);
     EXPECT_EQ(*clipboard.content, T("été"));
-    EXPECT_EQ(surface.copies, 1);
+    EXPECT_NE(clipboard.richText.find("\\fs22 "), std::string::npos);
+    EXPECT_NE(clipboard.richText.find("Arial"), std::string::npos);  // the preview's font
+    form.Click(Control::BtnPolice);
+    form.Click(Control::BtnHTML);
+    EXPECT_NE(clipboard.richText.find("Courier New"), std::string::npos);
     EXPECT_TRUE(Enabled(Control::BtnUndo));
 }
 
-TEST_F(Window, EveryNotificationIsPassedOnAndHeldClipboardIsDropped) {
-    chain.next = 77;
+TEST_F(Window, WatchesTheClipboardOncePerChangeAndSkipsWhatItCannotRead) {
+    clipboard.content = T("at start");
+    settings.Frame.PreviewOn = true;
     Create();
-    EXPECT_EQ(form.NextViewer, 77u);
-    EXPECT_EQ(chain.changesPassedTo, std::vector<WindowRef>{0});  // the first one, inside the joining
-    clipboard.SetTextBuf(T("a"));
+    EXPECT_TRUE(watch.started);
+    EXPECT_EQ(view.preview, T("at␣start"));  // a first look at start
+    const int loads = view.previewLoads;
+    form.ClipboardChanged(Notification::System);  // the same content announced again
+    EXPECT_EQ(view.previewLoads, loads);
+    clipboard.Copy(T("a"));
     clipboard.refuseOpen = true;
-    form.WMDrawClipboard(Notification::System);  // cannot read: the buttons keep their states
-    EXPECT_EQ(ContentButtons(), States(true, false));
-    EXPECT_EQ(chain.changesPassedTo, (std::vector<WindowRef>{0, 77, 77}));
+    clipboard.Copy(T("b"));  // cannot read: the buttons and the preview stay
+    EXPECT_EQ(ContentButtons(), States(true, true));
+    EXPECT_EQ(view.preview, T("a"));
 }
 
-TEST_F(Window, ChainRepairTakesTheFollowerOrPassesTheNewsOn) {
-    chain.next = 5;
+TEST_F(Window, ClosingStopsTheWatchBeforeTheSnapshotGoes) {
     Create();
-    form.WMChangeCBChain(9, 10);  // another window leaves: passed on unchanged
-    EXPECT_EQ(chain.chainChangesPassed, (std::vector<FakeChain::ChainChange>{{5, 9, 10}}));
-    form.WMChangeCBChain(5, 6);  // the next one leaves: its follower takes its place
-    EXPECT_EQ(form.NextViewer, 6u);
-    EXPECT_EQ(chain.chainChangesPassed.size(), 1u);
-    form.WMChangeCBChain(6, 0);  // the last one leaves
-    EXPECT_EQ(form.NextViewer, 0u);
-}
-
-TEST_F(Window, ClosingLeavesTheChainBeforeTheSnapshotGoes) {
-    Create();
-    EXPECT_TRUE(chain.joined);
+    EXPECT_TRUE(watch.started);
     form.FormClose();
-    EXPECT_FALSE(chain.joined);
+    EXPECT_FALSE(watch.started);
     EXPECT_EQ(form.Frame(), nullptr);
     clipboard.content = T("a");
     form.Click(Control::BtnUndo);  // nothing left to use
     form.FormDestroy();
     EXPECT_EQ(*clipboard.content, T("a"));
+}
+
+TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
+    settings.Frame.PreviewOn = true;
+    Create();
+    form.Click(OptionItem(7));  // the custom button and the automatic mode: add quote marks
+    form.Click(OptionItem(8));
+    clipboard.Copy(T("a"));
+    ASSERT_EQ(*clipboard.content, T(">␣a"));
+    form.DisplayHint(Design(Control::BtnSupQuote).hint);
+    worker.hold = true;
+    form.Click(Control::BtnSupQuote);
+    EXPECT_TRUE(view.busy);
+    EXPECT_EQ(view.status, kWorkingStatus);
+    form.DisplayHint(Design(Control::BtnQuote).hint);  // the mouse moves on: the status stays
+    EXPECT_EQ(view.status, kWorkingStatus);
+    form.Click(Control::BtnQuote);  // ignored
+    form.Click(Control::BtnPerso);  // ignored
+    EXPECT_EQ(worker.Held(), 1u);
+    worker.Release();
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.status, StatusText(Design(Control::BtnQuote).hint));
+    EXPECT_EQ(*clipboard.content, T("a"));
+    EXPECT_EQ(view.preview, T("a"));
+
+    // A copy while it works: the result is dropped, and the automatic mode runs on the copy
+    // once the run has ended.
+    form.Click(Control::BtnQuote);
+    clipboard.Copy(T("b"));
+    EXPECT_EQ(view.preview, T("a"));
+    worker.Release();  // the click's run, then the automatic one
+    worker.Release();
+    EXPECT_EQ(*clipboard.content, T(">␣b"));
+    EXPECT_EQ(view.preview, T(">␣b"));
+    form.Click(Control::BtnUndo);
+    EXPECT_EQ(*clipboard.content, T("b"));
+}
+
+TEST(PreviewOf, ShowsTheStartOfALargeTextAndItsSize) {
+    const Text small = T("a⏎b");
+    EXPECT_EQ(PreviewOf(small), small);
+    // 300 000 characters, "é" among them: 0.3 MB in UTF-8 (1024 x 1024 bytes each).
+    std::string large(300000 - 1, 'x');
+    large += "\xE9";
+    const Text shown = PreviewOf(Text::FromCp1252(large));
+    const std::string utf8 = shown.ToUtf8();
+    EXPECT_EQ(utf8.substr(0, kPreviewLimit), std::string(kPreviewLimit, 'x'));
+    EXPECT_EQ(utf8.substr(kPreviewLimit), "\r\n… (aperçu limité : 0,3 Mo au total)");
+    // A CR LF at the limit is not cut, the notice's line end takes the form of the text's
+    // first one, and a wide text counts its characters in UTF-8.
+    const std::string start = std::string(20, 'z') + "\n" + std::string(kPreviewLimit - 22, 'y');
+    const std::string rest = "\r\n\U0001F600" + std::string((1 << 21) + 100000, 'w');
+    EXPECT_EQ(PreviewOf(*Text::FromUtf8(start + rest)).ToUtf8(), start + "\n… (aperçu limité : 2,3 Mo au total)");
 }
 
 TEST_F(Window, HintsShowInTheStatusBarWithoutTheirBar) {

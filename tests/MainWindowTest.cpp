@@ -1,5 +1,6 @@
-// The main window under Wine, for what only the system shows: the real clipboard and viewer
-// chain, the rich-text preview, the key and hint routing and the size bounds. The window's
+// The main window under Wine, for what only the system shows: the real clipboard and its
+// watch, the worker thread, the rich-text preview, the key and hint routing and the size
+// bounds. The window's
 // logic itself is tested against fakes.
 #include <gtest/gtest.h>
 
@@ -61,13 +62,31 @@ protected:
     }
 
     HWND Of(Control c) { return window->ControlWindow(c); }
+    // The click, and the run that it starts until its result is written.
     void Click(Control c) {
         SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::CommandId(c), BN_CLICKED),
                      reinterpret_cast<LPARAM>(Of(c)));
+        WaitIdle();
     }
-    void Write(const Text& text) {
-        Win32Clipboard(helper.handle).SetTextBuf(text);
+    void WaitIdle() {
+        for (int wait = 0; wait < 2000 && window && window->Form().Busy(); ++wait) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            Pump();
+        }
         Pump();
+    }
+    // Another program's copy.
+    void Write(const Text& text) {
+        const std::u16string units = text.ToUtf16();
+        ASSERT_TRUE(OpenClipboard(helper.handle));
+        EmptyClipboard();
+        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(char16_t));
+        std::memcpy(GlobalLock(block), units.c_str(), (units.size() + 1) * sizeof(char16_t));
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+        Pump();
+        WaitIdle();
     }
     Text Read() {
         Text text = T("(none)");
@@ -114,10 +133,10 @@ TEST_F(Window, ButtonsAndPreviewFollowTheRealClipboard) {
     EXPECT_EQ(Preview(), Text());
 }
 
-TEST_F(Window, PreviewShowsALongTextWhole) {
+TEST_F(Window, PreviewShowsATextUpToItsLimitWhole) {
     Click(Control::BtnApercu);
     std::string longText;
-    while (longText.size() < 300000) longText += "> une ligne assez longue pour le test \u00e9\u2192\r\n";
+    while (longText.size() < 250000) longText += "> une ligne assez longue pour le test \u00e9\u2192\r\n";
     Write(U8(longText));
     EXPECT_TRUE(Preview().ToUtf8() == longText);
 }
@@ -144,7 +163,6 @@ TEST_F(Window, HtmlDecodingPutsPlainAndRichTextAndShowsTheResultAtOnce) {
     Click(Control::BtnApercu);
     Write(U8("caf&eacute; &lt;b&gt; &#x17A; \u2192\r\nligne\n{\\rtf1 pas du rtf}"));
     Click(Control::BtnHTML);
-    // No pumping: the program's own write reached the window before the click returned.
     const Text expected = U8("caf\u00e9 <b> \u017a \u2192\r\nligne\n{\\rtf1 pas du rtf}");
     EXPECT_EQ(Preview().ToUtf8(), U8("caf\u00e9 <b> \u017a \u2192\r\nligne\r\n{\\rtf1 pas du rtf}").ToUtf8());
     EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
@@ -161,39 +179,57 @@ TEST_F(Window, HtmlDecodingPutsPlainAndRichTextAndShowsTheResultAtOnce) {
         EXPECT_NE(rtf.find(part), std::string::npos) << part << " in " << rtf;
 }
 
-TEST_F(Window, OwnWritesReachThePreviewBeforeTheClickReturns) {
+TEST_F(Window, OwnWritesReachThePreview) {
     Click(Control::BtnApercu);
     Write(T(">␣a⏎>␣b"));
     Click(Control::BtnSupQuote);
     EXPECT_EQ(Preview(), T("a⏎b"));
 }
 
-TEST_F(Window, ViewersJoiningAndLeavingKeepTheChainWhole) {
-    // The chain, first to last: second, the program, first, zeroth.
-    TestWindow zeroth, first, second;
-    window.reset();
-    zeroth.JoinViewers();
-    first.JoinViewers();
-    window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
-    second.JoinViewers();
-    Pump();
-    EXPECT_EQ(window->Form().NextViewer, reinterpret_cast<WindowRef>(first.handle));
-    const int before = zeroth.changes;
-    Write(T("x"));
-    EXPECT_EQ(zeroth.changes, before + 1);  // passed along the whole chain
-
-    const HWND beyond = zeroth.next;  // whatever viewer ran before the test
-    zeroth.LeaveViewers();  // news for a window further on: passed on to it
-    Pump();
-    EXPECT_EQ(first.next, beyond);
-    EXPECT_EQ(window->Form().NextViewer, reinterpret_cast<WindowRef>(first.handle));
-    first.LeaveViewers();  // news of the window that follows: the program links past it
-    Pump();
-    EXPECT_EQ(window->Form().NextViewer, reinterpret_cast<WindowRef>(beyond));
-    const int seen = second.changes;
-    Write(T("y"));
-    EXPECT_EQ(second.changes, seen + 1);
+TEST_F(Window, AViewerThatDiesInTheChainSilencesNothing) {
+    // A window joins the old viewer chain after the program and ends without leaving it.
+    Click(Control::BtnApercu);
+    {
+        TestWindow dying;
+        dying.JoinViewers();
+        dying.joined = false;
+    }
+    Write(T("after"));
+    EXPECT_EQ(Preview(), T("after"));
     EXPECT_TRUE(Enabled(Control::BtnQuote));
+}
+
+TEST_F(Window, ALargeTextRunsWhileTheWindowAnswers) {
+    Click(Control::BtnApercu);
+    std::string large;
+    while (large.size() < 4'000'000) large += "> une ligne de texte pour le test, assez longue\r\n";
+    Write(*Text::FromUtf8(large));
+    // The preview shows the start and says how large the whole is.
+    const std::string shown = Preview().ToUtf8();
+    const std::string limited = PreviewOf(*Text::FromUtf8(large)).ToUtf8();
+    // Whole lines: no CR LF read as two line ends where the text is streamed in pieces.
+    EXPECT_TRUE(shown == limited);
+    EXPECT_NE(shown.find("(aper\u00e7u limit\u00e9 : 3,8 Mo au total)"), std::string::npos);
+    const HWND handle = window->Handle();
+    SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::CommandId(Control::BtnSupQuote), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Of(Control::BtnSupQuote)));
+    const bool busy = window->Form().Busy();
+    if (busy) {
+        EXPECT_EQ(window->StatusText(), L"Traitement en cours\u2026");
+        // A close waits for the run.
+        PostMessageW(handle, WM_CLOSE, 0, 0);
+        Pump();
+        if (window->Form().Busy()) {
+            EXPECT_TRUE(IsWindow(handle));
+        }
+    }
+    WaitIdle();
+    EXPECT_TRUE(Read().ToUtf8() == RemoveQuoteMarks(*Text::FromUtf8(large)).ToUtf8());
+    if (busy) {
+        Pump();
+        EXPECT_FALSE(IsWindow(handle));  // closed once the run had ended
+        window.reset();
+    }
 }
 
 TEST_F(Window, HeldClipboardChangesNothing) {
@@ -244,6 +280,7 @@ TEST_F(Window, ToolBarButtonsClickWithoutTakingTheFocus) {
     Write(T(">␣a"));
     const HWND before = GetFocus();
     Press(Of(Control::BtnSupQuote));
+    WaitIdle();
     EXPECT_EQ(Read(), T("a"));
     EXPECT_NE(GetFocus(), Of(Control::BtnSupQuote));
     EXPECT_EQ(GetFocus(), before);

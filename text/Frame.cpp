@@ -1,61 +1,43 @@
 #include "Frame.h"
 
+#include <memory>
 #include <utility>
+
+#include "RichText.h"
 
 namespace tes {
 
-template <class Transform>
-void OperationFrame::RunSimple(Transform transform) {
-    DropFailures([&] {
-        if (clipboard_.HasFormat()) RunTransform(Snapshot::Take, transform);
-    });
+// What a run carries from its read to its write: the text and what the worker makes of it.
+struct OperationFrame::Job {
+    OperationSet chosen{};
+    Options options;  // as they were at the click: the settings dialog may change them meanwhile
+    std::string richTextFont;
+    int richTextHalfPoints = 0;
+    bool rich = false;
+    std::uint32_t sequence = 0;  // the clipboard's content as it was read
+    std::optional<ClipboardContent> snapshot;
+    Text text;
+    std::string rtf;
+    bool computed = false;
+    std::function<void()> ended;
+};
+
+namespace {
+
+// The last operation that the chain's order runs of those chosen.
+std::optional<Operation> LastOf(const OperationSet& chosen) {
+    std::optional<Operation> last;
+    for (Operation operation : kChainOrder) {
+        if (Chosen(chosen, operation)) last = operation;
+    }
+    return last;
 }
+
+}  // namespace
 
 std::optional<ClipboardContent> OperationFrame::ReadForUndo() {
     if (clipboard_.IsPrivate()) return std::nullopt;
     return clipboard_.GetContent();
-}
-
-Text OperationFrame::ReadAndKeep() {
-    std::optional<ClipboardContent> content = ReadForUndo();
-    if (!content) {
-        ForgetUndo();
-        Text text;
-        clipboard_.GetTextBuf(text);
-        return text;
-    }
-    // The empty text if the clipboard's text has gone meanwhile.
-    Text text = content->text.value_or(Text());
-    SaveUndo(std::move(*content));
-    return text;
-}
-
-template <class Transform>
-bool OperationFrame::RunTransform(Snapshot snapshot, Transform transform) {
-    bool written = false;
-    DropFailures([&] {
-        FlagGuard busy(busy_, true);
-        Text text;  // stays the empty text if the clipboard's text has gone meanwhile
-        if (snapshot == Snapshot::Take) {
-            text = ReadAndKeep();
-            startBreaks_ = FirstLineEnd(text);
-        } else {
-            clipboard_.GetTextBuf(text);
-        }
-        // The write tells the main window of the change before it returns, while Busy is set,
-        // so the automatic mode does not run on the result.
-        Text result = transform(std::move(text));
-        clipboard_.SetTextBuf(result);
-        Written(std::move(result));
-        written = true;
-    });
-    return written;
-}
-
-template <class Inner>
-void OperationFrame::WithPreviewOff(Inner inner) {
-    FlagGuard preview(settings_.PreviewOn, false);
-    inner();
 }
 
 void OperationFrame::SaveUndo(ClipboardContent content) {
@@ -68,80 +50,67 @@ void OperationFrame::ForgetUndo() {
     undoEnabled_ = false;
 }
 
-void OperationFrame::BtnSupQuoteClick() {
-    RunSimple([](Text t) { return RemoveQuoteMarks(std::move(t)); });
+void OperationFrame::Click(Operation operation, std::function<void()> ended) {
+    OperationSet one{};
+    one[static_cast<std::size_t>(operation) - 1] = true;
+    Run(one, std::move(ended));
 }
 
-void OperationFrame::BtnReturnClick() {
-    DropFailures([&] {
-        if (!clipboard_.HasFormat()) return;
-        // The quote removal takes the snapshot of the text from before the whole operation.
-        WithPreviewOff([&] { BtnSupQuoteClick(); });
-        RunTransform(Snapshot::Skip, [](Text t) { return JoinLines(std::move(t)); });
-    });
-}
-
-void OperationFrame::BtnEgalClick() {
-    RunSimple([](Text t) { return RemoveSoftBreaks(std::move(t)); });
-}
-
-void OperationFrame::BtnHTMLClick() {
+void OperationFrame::Run(const OperationSet& chosen, std::function<void()> ended) {
+    if (busy_ || !LastOf(chosen)) return;
+    std::shared_ptr<Job> job;
     DropFailures([&] {
         if (!clipboard_.HasFormat()) return;
         FlagGuard busy(busy_, true);
-        Text text = ReadAndKeep();
-        // Decoded whole first, in one pass, so that the control is loaded once: editing the
-        // references one by one in the control would take time in the square of the length.
-        // A failure up to the load writes nothing, and the clipboard keeps its text.
-        Text decoded = DecodeHtmlEntities(std::move(text));
-        struct RedrawOff {
-            WorkingSurface& surface;
-            explicit RedrawOff(WorkingSurface& s) : surface(s) { surface.SetRedraw(false); }
-            ~RedrawOff() { DropFailures([&] { surface.SetRedraw(true); }); }
-            RedrawOff(const RedrawOff&) = delete;
-            RedrawOff& operator=(const RedrawOff&) = delete;
-        } redrawOff(surface_);
-        surface_.Load(decoded);
-        surface_.CopyAll();
-        Written(std::move(decoded));
+        auto read = std::make_shared<Job>();
+        read->chosen = chosen;
+        read->options = settings_.Operation;
+        read->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
+        read->richTextFont = settings_.RichTextFont;
+        read->richTextHalfPoints = settings_.RichTextHalfPoints;
+        read->sequence = clipboard_.SequenceNumber();
+        // The whole content for the undo, unless it is a secret; the text stays the empty text
+        // if the clipboard's text has gone meanwhile.
+        read->snapshot = ReadForUndo();
+        if (read->snapshot) {
+            read->text = read->snapshot->text.value_or(Text());
+        } else {
+            clipboard_.GetTextBuf(read->text);
+        }
+        read->ended = std::move(ended);
+        job = std::move(read);
     });
+    if (!job) return;
+    busy_ = true;
+    worker_.Run(
+        [job] {
+            DropFailures([&] {
+                job->text = RunChain(job->chosen, std::move(job->text), job->options);
+                if (job->rich) job->rtf = RichTextOf(job->text, job->richTextFont, job->richTextHalfPoints);
+                job->computed = true;
+            });
+        },
+        [this, job] { Finish(*job); });
 }
 
-void OperationFrame::BtnQPrintClick() {
-    RunSimple([](Text t) { return DecodeQuotedPrintable(std::move(t)); });
-}
-
-void OperationFrame::BtnAccentClick() {
-    RunSimple([](Text t) { return StripEightBit(std::move(t)); });
-}
-
-void OperationFrame::BtnFormeClick() {
+void OperationFrame::Finish(Job& job) noexcept {
+    busy_ = false;
     DropFailures([&] {
-        if (!clipboard_.HasFormat()) return;
-        // The quote removal reads the text that the click starts from, and the form of its line
-        // ends.
-        startBreaks_ = LineEnd::CrLf;
-        WithPreviewOff([&] { BtnReturnClick(); });
-        const LineEnd breaks = chainBreaks_.value_or(startBreaks_);
-        RunTransform(Snapshot::Skip,
-                     [this, breaks](Text t) { return FillLines(t, settings_.Operation.LineWidth, breaks); });
+        // Another program's copy since the read is newer than the result: it stays.
+        if (!job.computed || clipboard_.SequenceNumber() != job.sequence) return;
+        clipboard_.SetTextBuf(job.text, job.rtf);
+        if (job.snapshot) {
+            SaveUndo(std::move(*job.snapshot));
+        } else {
+            ForgetUndo();
+        }
     });
-}
-
-LineEnd OperationFrame::ClipboardLineEnds() {
-    Text text;
-    clipboard_.GetTextBuf(text);
-    return FirstLineEnd(text);
-}
-
-void OperationFrame::BtnQuoteClick() {
-    RunSimple([this](Text t) { return AddQuoteMarks(t, settings_.Operation.QuoteSymbol); });
+    if (job.ended) DropFailures(job.ended);
 }
 
 void OperationFrame::BtnUndoClick() {
     DropFailures([&] {
-        if (!undoEnabled_) return;
-        FlagGuard busy(busy_, true);
+        if (!undoEnabled_ || busy_) return;
         // Whatever the clipboard holds now, every format of it, becomes the snapshot: an
         // image copied since comes back at the next undo. A secret is given up, not kept.
         std::optional<ClipboardContent> current = ReadForUndo();
@@ -152,26 +121,12 @@ void OperationFrame::BtnUndoClick() {
             if (current) DropFailures([&] { clipboard_.SetContent(*current); });
             throw;
         }
-        if (undoBuffer_.text) Written(*undoBuffer_.text);
         if (current) {
             undoBuffer_ = std::move(*current);
         } else {
             ForgetUndo();
         }
     });
-}
-
-void OperationFrame::Click(Operation operation) {
-    switch (operation) {
-    case Operation::RemoveQuoteMarks: BtnSupQuoteClick(); break;
-    case Operation::RemoveLineBreaks: BtnReturnClick(); break;
-    case Operation::RemoveSoftBreaks: BtnEgalClick(); break;
-    case Operation::DecodeHtmlEntities: BtnHTMLClick(); break;
-    case Operation::DecodeQuotedPrintable: BtnQPrintClick(); break;
-    case Operation::StripEightBit: BtnAccentClick(); break;
-    case Operation::ReformatParagraphs: BtnFormeClick(); break;
-    case Operation::AddQuoteMarks: BtnQuoteClick(); break;
-    }
 }
 
 }  // namespace tes

@@ -1,12 +1,15 @@
-// The operation frame: how every tool-bar operation reads the clipboard, keeps the undo
-// snapshot and writes its result back, and the single-level undo.
+// The operation frame: how every tool-bar operation and the custom chain read the clipboard,
+// keep the undo snapshot and write their result back, and the single-level undo.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,32 +51,39 @@ public:
     // Reads the whole text into buffer and returns its length; with no text on the clipboard
     // returns 0 and leaves buffer as it was.
     virtual std::size_t GetTextBuf(Text& buffer) = 0;
-    // Replaces the whole clipboard content by the text. The clipboard's viewers, this
-    // program's main window among them, are told of the change before the call returns.
-    virtual void SetTextBuf(const Text& text) = 0;
+    // Replaces the whole clipboard content by the text, and with a rich-text form (RTF) beside
+    // it when one is given. Every write of this program's carries its mark (see IsOwnContent).
+    virtual void SetTextBuf(const Text& text, std::string_view rtf = {}) = 0;
     // Reads the whole content: every format that can be copied, and its text.
     virtual ClipboardContent GetContent() = 0;
     // Replaces the whole content by one that GetContent gave; the empty content empties the
-    // clipboard. The viewers are told before the call returns, as for SetTextBuf.
+    // clipboard.
     virtual void SetContent(const ClipboardContent& content) = 0;
     // True when the program that put the content there asked clipboard monitors to leave it
     // alone (a password manager copying a secret).
     virtual bool IsPrivate() { return false; }
+    // True when the content is one that this program wrote, as its mark says: another
+    // program's copy replaces the mark with the rest, whatever its text.
+    virtual bool IsOwnContent() = 0;
+    // A number that changes with every change of the content, and only then.
+    virtual std::uint32_t SequenceNumber() = 0;
 };
 
-// The preview control as the working surface of DecodeHtmlEntities, which writes its result
-// with the control's own copy command (plain and rich text) rather than as plain text.
-class WorkingSurface {
+// Runs work away from the caller's thread, then done on the caller's thread, from its message
+// loop. Neither may throw.
+class Worker {
 public:
-    virtual ~WorkingSurface() = default;
-    // Replaces the whole content by the text.
-    virtual void Load(const Text& text) = 0;
-    // Switches repainting off while the content changes, and back on.
-    virtual void SetRedraw(bool on) = 0;
-    // Selects the whole content and copies it to the clipboard, then puts the caret at the
-    // start with nothing selected. Like SetTextBuf, the copy tells the clipboard's viewers
-    // before it returns.
-    virtual void CopyAll() = 0;
+    virtual ~Worker() = default;
+    virtual void Run(std::function<void()> work, std::function<void()> done) = 0;
+};
+
+// Runs both at once, on the caller's thread: for the tests, and where nothing must wait.
+class InlineWorker final : public Worker {
+public:
+    void Run(std::function<void()> work, std::function<void()> done) override {
+        work();
+        done();
+    }
 };
 
 // Runs f, dropping any failure: the operations show no message, and whatever they changed is
@@ -105,27 +115,31 @@ private:
 struct FrameSettings {
     bool PreviewOn = false;
     Options Operation;
+    // The font of the rich text that HTML decoding writes beside its plain text: the
+    // preview's, its size in half points.
+    std::string RichTextFont = "Arial";
+    int RichTextHalfPoints = 22;
 };
 
-// The tool bar's operations and the undo, as the main window runs them. A click handler
-// never throws: a failure leaves the clipboard as the failure found it, and Busy false.
+// The tool bar's operations, the custom chain and the undo, as the main window runs them.
+// A run reads the clipboard once on the caller's thread, takes one undo snapshot, computes the
+// whole result through the worker, and writes it once, back on the caller's thread. A click
+// handler never throws: a failure leaves the clipboard as the failure found it, and Busy false.
 class OperationFrame {
 public:
-    OperationFrame(TextClipboard& clipboard, WorkingSurface& surface, FrameSettings& settings)
-        : clipboard_(clipboard), surface_(surface), settings_(settings) {}
+    OperationFrame(TextClipboard& clipboard, Worker& worker, FrameSettings& settings)
+        : clipboard_(clipboard), worker_(worker), settings_(settings) {}
 
-    void BtnSupQuoteClick();
-    void BtnReturnClick();
-    void BtnEgalClick();
-    // Decodes the text, loads it into the working surface and copies it from there.
-    void BtnHTMLClick();
-    void BtnQPrintClick();
-    void BtnAccentClick();
-    void BtnFormeClick();
-    void BtnQuoteClick();
+    // Runs the chosen operations in the chain's order on the clipboard's text; nothing at all
+    // unless it holds text, or while a run is under way. After the run, written or not, calls
+    // ended on the caller's thread. The write carries the rich text beside the plain text when
+    // the last operation that runs is HTML decoding. When the clipboard has changed since it
+    // was read (another program copied meanwhile), the result is dropped: the newer content
+    // stays, and so does the undo.
+    void Run(const OperationSet& chosen, std::function<void()> ended = {});
+    // The click handler of one operation.
+    void Click(Operation operation, std::function<void()> ended = {});
     void BtnUndoClick();
-    // The click handler of an operation.
-    void Click(Operation operation);
 
     // Keeps a content as the undo snapshot and makes the undo available.
     void SaveUndo(ClipboardContent content);
@@ -134,61 +148,22 @@ public:
     // Reads the whole content for the undo, unless its program marked it private: then
     // nothing (a secret is never kept).
     std::optional<ClipboardContent> ReadForUndo();
-    // Runs f, whose operations write their new line ends in the form breaks: that of the text
-    // that a chain of them started from.
-    template <class F>
-    void WithLineEnds(LineEnd breaks, F&& f) {
-        FlagGuard<std::optional<LineEnd>> form(chainBreaks_, breaks);
-        f();
-    }
-    // The form of the clipboard text's first line end (CR LF when it holds none).
-    LineEnd ClipboardLineEnds();
-    // Runs f with Busy set, and gives Busy its previous value afterwards whatever happens.
-    template <class F>
-    void WhileBusy(F&& f) {
-        FlagGuard busy(busy_, true);
-        f();
-    }
 
-    // True when text is what this frame last wrote to the clipboard: a change that brings it
-    // back (some systems announce a program's own content again) is not a new copy.
-    bool IsOwnWrite(const Text& text) const { return hasWritten_ && text == lastWrite_; }
-
-    // True while an operation or the undo reads, transforms and writes the clipboard.
+    // True from a run's read until its result is written or dropped.
     bool Busy() const { return busy_; }
     bool UndoEnabled() const { return undoEnabled_; }
     const ClipboardContent& UndoBuffer() const { return undoBuffer_; }
 
 private:
-    enum class Snapshot { Take, Skip };
-    // The frame of a simple operation: nothing at all unless the clipboard holds text.
-    template <class Transform>
-    void RunSimple(Transform transform);
-    // Reads the text, and keeps the whole content as the snapshot unless it is a secret.
-    Text ReadAndKeep();
-    // The frame's steps after the test for text: Busy, read, snapshot, transform, write back.
-    // True when the result was written.
-    template <class Transform>
-    bool RunTransform(Snapshot snapshot, Transform transform);
-    // Runs an inner operation with the preview held still, as the composite operations do.
-    template <class Inner>
-    void WithPreviewOff(Inner inner);
+    struct Job;
+    void Finish(Job& job) noexcept;
 
     TextClipboard& clipboard_;
-    WorkingSurface& surface_;
+    Worker& worker_;
     FrameSettings& settings_;
     bool busy_ = false;
     bool undoEnabled_ = false;
-    // The form of new line ends: a chain's, or that of the text that the click started from.
-    std::optional<LineEnd> chainBreaks_;
-    LineEnd startBreaks_ = LineEnd::CrLf;
     ClipboardContent undoBuffer_;  // the empty content until the first snapshot
-    Text lastWrite_;
-    bool hasWritten_ = false;
-    void Written(Text text) {
-        lastWrite_ = std::move(text);
-        hasWritten_ = true;
-    }
 };
 
 }  // namespace tes
