@@ -36,6 +36,7 @@
 //   enabled <control>             exit status 0 when the tool-bar button is enabled
 //   focus                         prints the window that has the program's keyboard focus: its
 //                                 class and its control (TMainForm, Button BtnUndo, Edit 101...)
+//   answers [ms]                  the window handles a message sent to it within the time
 //   status                        prints the status bar's window text (empty when it keeps none)
 //   status-shows <text> [ms]      waits until the status bar shows the text: its window text when
 //                                 it keeps one, else the screen (the text drawn in the font for
@@ -62,7 +63,7 @@
 //                                 CR alone): as a program from elsewhere copies text
 //   text                          prints the clipboard's Unicode text in UTF-8, byte for byte
 //   dump                          prints each format: its number, name, size and a hash of its
-//                                 bytes
+//                                 bytes (not the mark that the program's writes carry)
 //   save-dump <file>              writes the dump to a file
 //   same-as <file> [ms]           waits until the dump is the file's; prints both when not
 // Exit status 0 on success, 1 on a timeout or a failure, 2 on a usage error.
@@ -707,7 +708,9 @@ std::uint64_t Hash(const std::vector<std::uint8_t>& bytes) {
 std::optional<std::string> Dump() {
     if (!OpenTheClipboard()) return std::nullopt;
     std::ostringstream out;
+    const UINT ownMark = RegisterClipboardFormatW(L"Tessarel.OwnContent");
     for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+        if (format == ownMark) continue;
         out << format << '\t' << FormatName(format) << '\t';
         if (format == CF_OWNERDISPLAY) {
             out << "-\n";
@@ -1122,6 +1125,13 @@ int wmain(int argc, wchar_t** wideArgv) {
         return StatusShows(main, args.size() >= 4 ? args[3] : std::string(), timeout(4));
     }
     if (command == "status-shows" && args.size() >= 3) return StatusShows(main, args[2], timeout(3));
+    if (command == "answers") {
+        // The window handles a message sent to it within the time: it is not frozen.
+        DWORD_PTR result = 0;
+        const DWORD ms = timeout(2);
+        if (SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ms, &result)) return 0;
+        return fail("the window did not answer within " + std::to_string(ms) + " ms");
+    }
     if (command == "status") {
         const HWND status = StatusBar(main);
         if (!status) return fail("there is no status bar");

@@ -2,11 +2,19 @@
 //   window_bench <Tessarel.exe> <minimal_window.exe> [runs] [kilobytes]
 // 1. Start-up: from starting the process to the window shown with its first clipboard
 //    notification handled, against a minimal program from its start to its window shown.
-// 2. Each operation clicked on a 1 MB clipboard text with the preview open, against one plain
-//    clipboard write plus one preview load of the same text.
+// 2. Each operation clicked on a 1 MB clipboard text with the preview open, from the click to
+//    its result written and shown in the preview, against one plain clipboard write plus one
+//    preview load of the same text.
 // Each figure is the median of the runs (5 unless given); the text is 1024 KB unless given.
+//   window_bench --large [kilobytes]
+// The window on a large text (20 MB unless given) with the preview open: its creation with the
+// text on the clipboard, each operation and the undo, from the click to the result written and
+// shown, the longest that the window went without answering, and the memory that the window's
+// work took at its peak (the process's peak working set less its working set before the window
+// was made), against the text's size.
 #include <windows.h>
 
+#include <psapi.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -134,6 +142,27 @@ void LoadRichText(HWND edit, const tes::Text& text) {
     SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
 }
 
+// Runs the window's message loop until the run of a click has ended and the news of its write
+// has been handled (the preview shows the result). Gives the longest time that the window took
+// to answer, in seconds.
+double WaitForTheResult(tes::MainWindow& window) {
+    double longest = 0;
+    auto answer = [&] {
+        const double start = Now();
+        Pump();
+        longest = std::max(longest, Now() - start);
+    };
+    while (window.Form().Busy()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        answer();
+    }
+    for (int round = 0; round < 3; ++round) {
+        Sleep(1);
+        answer();
+    }
+    return longest;
+}
+
 void Operations(int runs, std::size_t kSize, HWND owner) {
     using tes::bench::MailKind;
     using tes::bench::MailText;
@@ -189,8 +218,8 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
             const Control button = tes::OperationButton(n);
             const double start = Now();
             SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(tes::MainWindow::CommandId(button), BN_CLICKED), 0);
+            WaitForTheResult(*window);
             times.push_back(Now() - start);
-            Pump();
         }
         const double t = Median(times);
         std::printf("operation %d (%-23s): %7.1f ms; write and load of its input: %7.1f ms; ratio %.2f\n", n,
@@ -200,11 +229,80 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
     }
 }
 
+std::size_t WorkingSet(bool peak) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize;
+}
+
+// Puts a text on the clipboard as another program would: no mark of the program's.
+void PutText(HWND owner, const tes::Text& text) {
+    const std::u16string units = text.ToUtf16();
+    const std::size_t bytes = (units.size() + 1) * sizeof(char16_t);
+    if (!OpenClipboard(owner)) return;
+    EmptyClipboard();
+    if (const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(block), units.c_str(), bytes);
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+    }
+    CloseClipboard();
+}
+
+void Large(std::size_t size, HWND owner) {
+    using tes::bench::MailKind;
+    using tes::bench::MailText;
+    const tes::Text quoted = tes::Text::FromCp1252(MailText(MailKind::Quoted, size));
+    const tes::Text printable = tes::Text::FromCp1252(MailText(MailKind::QuotedPrintable, size));
+    const tes::Text html = tes::Text::FromCp1252(MailText(MailKind::Html, size));
+    const tes::Text plain = tes::Text::FromCp1252(MailText(MailKind::Plain, size));
+    const tes::Text* inputs[] = {&quoted, &quoted, &printable, &html, &printable, &plain, &quoted, &plain};
+    const double mb = static_cast<double>(size) / (1 << 20);
+    std::printf("text of %.1f MB, preview open\n", mb);
+
+    PutText(owner, quoted);
+    tes::MemoryRegistry registry;
+    registry.WriteBool("Software\\Vandrell\\Tessarel\\Options", "Aper\u00e7u", true);
+    const std::size_t before = WorkingSet(false);
+    double start = Now();
+    auto window = tes::MainWindow::Create(GetModuleHandleW(nullptr), registry);
+    ShowWindow(window->Handle(), SW_SHOW);
+    WaitForTheResult(*window);
+    std::printf("start-up with the text on the clipboard: %7.1f ms\n", (Now() - start) * 1000);
+    for (int n = 1; n <= 8; ++n) {
+        PutText(owner, *inputs[n - 1]);
+        WaitForTheResult(*window);
+        start = Now();
+        SendMessageW(window->Handle(), WM_COMMAND,
+                     MAKEWPARAM(tes::MainWindow::CommandId(tes::OperationButton(n)), BN_CLICKED), 0);
+        const double unanswered = std::max(Now() - start, WaitForTheResult(*window));  // the click reads
+        std::printf("operation %d (%-23s): %7.1f ms; longest without answering: %5.1f ms\n", n,
+                    std::string(tes::kOperations[n - 1].name).c_str(), (Now() - start) * 1000, unanswered * 1000);
+        std::fflush(stdout);
+    }
+    start = Now();
+    SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(tes::MainWindow::CommandId(Control::BtnUndo), BN_CLICKED), 0);
+    WaitForTheResult(*window);
+    std::printf("undo: %7.1f ms\n", (Now() - start) * 1000);
+    const double peak = static_cast<double>(WorkingSet(true) - std::min(WorkingSet(true), before)) / (1 << 20);
+    std::printf("peak memory of the window's work: %.0f MB; ratio to the text %.1f\n", peak, peak / mb);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc >= 2 && std::wstring(argv[1]) == L"--large") {
+        const std::size_t kilobytes = argc > 2 ? static_cast<std::size_t>(std::max(1, _wtoi(argv[2]))) : 20480;
+        if (!tes::LoadRichEdit()) return 1;
+        Helper helper;
+        Large(kilobytes << 10, helper.window);
+        return 0;
+    }
     if (argc < 3) {
-        std::fputs("usage: window_bench <Tessarel.exe> <minimal_window.exe> [runs] [kilobytes]\n", stderr);
+        std::fputs("usage: window_bench <Tessarel.exe> <minimal_window.exe> [runs] [kilobytes]\n"
+                   "       window_bench --large [kilobytes]\n",
+                   stderr);
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, _wtoi(argv[3])) : 5;
