@@ -273,9 +273,7 @@ ClipboardHandle Make(const ClipboardFormat& format) {
 std::optional<Text> TextOf(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) return Text();
     const std::size_t units = wcsnlen(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
-    std::u16string utf16(units, u'\0');
-    std::memcpy(utf16.data(), bytes.data(), units * sizeof(char16_t));
-    return Text::FromUtf16(utf16);
+    return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()), units));
 }
 
 }  // namespace
@@ -308,8 +306,13 @@ void Win32Clipboard::SetContent(const ClipboardContent& content) {
 }
 
 void Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf) {
-    const std::u16string utf16 = text.ToUtf16();
-    GlobalBlock plain = Copy(utf16.c_str(), (utf16.size() + 1) * sizeof(char16_t));
+    // Written straight into the block that the clipboard takes: no copy of a large text between.
+    GlobalBlock plain((text.Utf16Length() + 1) * sizeof(char16_t));
+    {
+        const GlobalView view(plain.Get());
+        if (!view.Data()) throw std::bad_alloc();
+        *text.CopyUtf16(static_cast<char16_t*>(view.Data())) = u'\0';
+    }
     std::optional<GlobalBlock> rich;
     if (!rtf.empty()) rich.emplace(Copy(std::string(rtf).c_str(), rtf.size() + 1));
     ClipboardSession session(owner_);

@@ -41,6 +41,8 @@ std::string RichTextOf(const Text& text, std::string_view fontName, int halfPoin
     }
     rtf += ";}}\n\\pard\\plain\\f0\\fs" + std::to_string(halfPoints) + " ";
     const std::u16string units = text.ToUtf16();
+    // Mostly one byte for one character, and "\par" for each line end.
+    rtf.reserve(rtf.size() + units.size() + units.size() / 16 + 16);
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t cp = units[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {

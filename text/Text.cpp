@@ -189,6 +189,23 @@ Text Text::FromUnits(Units<char32_t> units) {
 }
 
 Text Text::FromUtf16(std::u16string_view s) {
+    // Bytes straight away while every character is one of Windows-1252: no wide units for the
+    // common text.
+    {
+        Units<char> bytes(s.size());
+        std::size_t i = 0;
+        for (; i < s.size(); ++i) {
+            const char16_t u = s[i];
+            if (u >= 0xD800 && u <= 0xDFFF) break;
+            const char32_t unit = UnitOf(u);
+            if (!IsByteUnit(unit)) break;
+            bytes.data()[i] = static_cast<char>(unit);
+        }
+        if (i == s.size()) {
+            bytes.SetSize(i);
+            return FromUnits(std::move(bytes));
+        }
+    }
     Units<char32_t> units(s.size());
     char32_t* out = units.data();
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -286,20 +303,31 @@ std::optional<Text> Text::FromUtf8(Units<char>&& utf8, Utf8Error* error) {
     return FromUnits(std::move(utf8));
 }
 
-std::u16string Text::ToUtf16() const {
-    std::u16string out;
-    out.reserve(Length());
+std::size_t Text::Utf16Length() const {
+    if (!wide_) return bytes_.size();
+    std::size_t n = 0;
+    for (const char32_t u : Wide()) n += CodePointOf(u) >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+char16_t* Text::CopyUtf16(char16_t* out) const {
     Visit([&out](auto units) {
         for (auto u : units) {
             const char32_t cp = CodePointOf(Code(u));
             if (cp >= 0x10000) {
-                out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-                out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
             } else {
-                out += static_cast<char16_t>(cp);
+                *out++ = static_cast<char16_t>(cp);
             }
         }
     });
+    return out;
+}
+
+std::u16string Text::ToUtf16() const {
+    std::u16string out(Utf16Length(), u'\0');
+    CopyUtf16(out.data());
     return out;
 }
 

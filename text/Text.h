@@ -48,6 +48,10 @@ public:
     static std::optional<Text> FromUtf8(Units<char>&& utf8, Utf8Error* error = nullptr);
 
     std::u16string ToUtf16() const;
+    // The length of its UTF-16 form, and that form written at out (which has room for it);
+    // gives the end of what was written.
+    std::size_t Utf16Length() const;
+    char16_t* CopyUtf16(char16_t* out) const;
     std::string ToUtf8() const;
 
     bool IsWide() const { return wide_; }

@@ -238,12 +238,11 @@ std::size_t WorkingSet(bool peak) {
 
 // Puts a text on the clipboard as another program would: no mark of the program's.
 void PutText(HWND owner, const tes::Text& text) {
-    const std::u16string units = text.ToUtf16();
-    const std::size_t bytes = (units.size() + 1) * sizeof(char16_t);
+    const std::size_t bytes = (text.Utf16Length() + 1) * sizeof(char16_t);
     if (!OpenClipboard(owner)) return;
     EmptyClipboard();
     if (const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        std::memcpy(GlobalLock(block), units.c_str(), bytes);
+        *text.CopyUtf16(static_cast<char16_t*>(GlobalLock(block))) = u'\0';
         GlobalUnlock(block);
         SetClipboardData(CF_UNICODETEXT, block);
     }
@@ -269,16 +268,20 @@ void Large(std::size_t size, HWND owner) {
     auto window = tes::MainWindow::Create(GetModuleHandleW(nullptr), registry);
     ShowWindow(window->Handle(), SW_SHOW);
     WaitForTheResult(*window);
-    std::printf("start-up with the text on the clipboard: %7.1f ms\n", (Now() - start) * 1000);
+    std::printf("start-up with the text on the clipboard: %7.1f ms; memory at peak %zu MB\n", (Now() - start) * 1000,
+                (WorkingSet(true) - before) >> 20);
     for (int n = 1; n <= 8; ++n) {
         PutText(owner, *inputs[n - 1]);
         WaitForTheResult(*window);
         start = Now();
         SendMessageW(window->Handle(), WM_COMMAND,
                      MAKEWPARAM(tes::MainWindow::CommandId(tes::OperationButton(n)), BN_CLICKED), 0);
-        const double unanswered = std::max(Now() - start, WaitForTheResult(*window));  // the click reads
-        std::printf("operation %d (%-23s): %7.1f ms; longest without answering: %5.1f ms\n", n,
-                    std::string(tes::kOperations[n - 1].name).c_str(), (Now() - start) * 1000, unanswered * 1000);
+        const double clicked = Now() - start;  // the click's own part: it reads the clipboard
+        const double unanswered = std::max(clicked, WaitForTheResult(*window));
+        std::printf("operation %d (%-23s): %7.1f ms; longest without answering: %6.1f ms; memory at peak %4zu MB, "
+                    "after %4zu MB\n",
+                    n, std::string(tes::kOperations[n - 1].name).c_str(), (Now() - start) * 1000, unanswered * 1000,
+                    (WorkingSet(true) - before) >> 20, (WorkingSet(false) - before) >> 20);
         std::fflush(stdout);
     }
     start = Now();
