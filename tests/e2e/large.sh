@@ -31,18 +31,10 @@ fi
 
 drive press BtnSupQuote
 if drive answers 2000 2>"$work/err"; then ok "the window answers while the operation works"; else fail "$(cat "$work/err")"; fi
-# The clipboard comes to hold the whole result (read on the program's side: no bridge in between).
-result_is() {
-    for _ in $(seq 100); do
-        drive text 2>/dev/null | tr -d '\r' > "$work/seen" || true
-        cmp -s "$work/seen" "$1" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-if result_is "$work/unquoted"; then ok "the quote marks are gone from the whole large text"; else fail "the clipboard does not hold the whole result"; fi
+# The clipboard comes to hold the whole result.
+if program_side_becomes "$work/unquoted" 200; then ok "the quote marks are gone from the whole large text"; else fail "the clipboard does not hold the whole result"; fi
 drive wait-preview "Ligne 1 du long message" 10000 >/dev/null 2>&1 && ok "the preview shows the result" ||
     fail "the preview does not show the result"
 drive press BtnUndo
-if result_is "$work/big"; then ok "the undo gives the whole large text back"; else fail "the undo does not give the whole text back"; fi
+if program_side_becomes "$work/big" 200; then ok "the undo gives the whole large text back"; else fail "the undo does not give the whole text back"; fi
 e2e_finish

@@ -113,6 +113,18 @@ clipboard_becomes() {
     return 1
 }
 
+# True when the program's side of the clipboard (the driver reads it as a Windows program, with
+# no bridge in between) comes to hold the file's text, LF for CR LF, within $2 tenths of a
+# second (50 unless given); what it holds is kept in $work/out.
+program_side_becomes() {
+    for _ in $(seq "${2:-50}"); do
+        drive text 2>/dev/null | tr -d '\r' > "$work/out" || true
+        cmp -s "$work/out" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Checks that the clipboard comes to hold the file's text; $2 says what was done.
 expect_clipboard() {
     if clipboard_becomes "$1"; then

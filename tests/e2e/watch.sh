@@ -80,17 +80,6 @@ wait_member() {
     [ "$status" = 0 ] || fail "the other member of the chain ends with status $status: $(cat "$work/member.out")"
 }
 
-# The program's side of the clipboard (the driver reads it as a Windows program) comes to hold
-# the file's text; what it holds is kept in $work/out.
-program_side_becomes() {
-    for _ in $(seq 50); do
-        drive text 2>/dev/null | tr -d '\r' > "$work/out" || true
-        cmp -s "$work/out" "$1" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
 t start 'Bonjour'
 t start8 '> Bonjour'
 copy "$work/start"
@@ -129,7 +118,7 @@ expect_clipboard "$work/c8" "a copy made while another program watching the clip
 # Once the other program has passed the change on, left the chain and ended, the copy has been
 # run once, and once only.
 wait_member 60
-if program_side_becomes "$work/c8"; then
+if program_side_becomes "$work/c8" 100; then
     ok "after the other program has passed the change on late, the copy has its quote marks once"
 else
     fail "after the other program has passed the change on late, the clipboard holds [$(cat "$work/out")] instead of [$(cat "$work/c8")]"
