@@ -1,6 +1,7 @@
 #include "Filter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -102,9 +103,87 @@ bool ParseChain(std::string_view list, OperationSet& chosen) {
     }
 }
 
-std::string Quoted(std::string_view s) { return "\xC2\xAB " + std::string(s) + " \xC2\xBB"; }
-
 }  // namespace
+
+std::string Escaped(std::string_view argument) {
+    std::string shown;
+    char code[8];
+    for (std::size_t i = 0; i < argument.size();) {
+        const auto byte = static_cast<unsigned char>(argument[i]);
+        char32_t cp;
+        const std::size_t length = DecodeUtf8Sequence(argument, i, cp);
+        if (byte == '\n') {
+            shown += "\\n";
+        } else if (byte == '\r') {
+            shown += "\\r";
+        } else if (byte == '\t') {
+            shown += "\\t";
+        } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            std::snprintf(code, sizeof code, "\\x%02X", byte);  // a control character, or a byte that is not UTF-8
+            shown += code;
+        } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(cp));  // a control or a line separator
+            shown += code;
+        } else {
+            shown.append(argument.substr(i, length));
+        }
+        i += length == 0 ? 1 : length;
+    }
+    return shown;
+}
+
+std::string QuotedArgument(std::string_view argument) { return "\xC2\xAB " + Escaped(argument) + " \xC2\xBB"; }
+
+std::string SystemReason(std::error_code error) {
+    const std::error_condition condition = error.default_error_condition();
+    if (condition.category() == std::generic_category()) {
+        struct Reason {
+            int value;
+            const char* text;
+        };
+        static constexpr Reason kReasons[] = {
+            {ENOENT, "fichier ou dossier introuvable"},
+            {EACCES, "acc\xC3\xA8s refus\xC3\xA9"},
+            {EPERM, "acc\xC3\xA8s refus\xC3\xA9"},
+            {EISDIR, "c'est un dossier"},
+            {ENOTDIR, "un \xC3\xA9l\xC3\xA9ment du chemin n'est pas un dossier"},
+            {ENOSPC, "disque plein"},
+#ifdef EDQUOT
+            {EDQUOT, "quota du disque d\xC3\xA9pass\xC3\xA9"},
+#endif
+            {EROFS, "disque en lecture seule"},
+            {EFBIG, "fichier trop grand"},
+#ifdef EOVERFLOW
+            {EOVERFLOW, "fichier trop grand"},
+#endif
+            {ENAMETOOLONG, "nom trop long"},
+#ifdef ELOOP
+            {ELOOP, "trop de liens symboliques"},
+#endif
+            {EEXIST, "le fichier existe d\xC3\xA9j\xC3\xA0"},
+            {EBADF, "flux ferm\xC3\xA9"},
+            {EPIPE, "tube ferm\xC3\xA9 par le programme qui le lisait"},
+            {EIO, "erreur d'entr\xC3\xA9" "e-sortie"},
+            {EMFILE, "trop de fichiers ouverts"},
+            {ENFILE, "trop de fichiers ouverts"},
+            {ENOMEM, "m\xC3\xA9moire insuffisante"},
+            {EBUSY, "fichier occup\xC3\xA9"},
+#ifdef ETXTBSY
+            {ETXTBSY, "fichier occup\xC3\xA9"},
+#endif
+            {EXDEV, "le fichier temporaire et la cible sont sur deux disques diff\xC3\xA9rents"},
+            {ENODEV, "p\xC3\xA9riph\xC3\xA9rique introuvable"},
+            {ENXIO, "p\xC3\xA9riph\xC3\xA9rique introuvable"},
+            {EINVAL, "op\xC3\xA9ration invalide sur ce fichier"},
+            {EAGAIN, "ressource momentan\xC3\xA9ment indisponible"},
+            {EINTR, "appel interrompu"},
+            {ESPIPE, "d\xC3\xA9placement impossible dans ce flux"},
+        };
+        for (const Reason& reason : kReasons)
+            if (condition.value() == reason.value) return reason.text;
+    }
+    return "erreur du syst\xC3\xA8me n\xC2\xB0 " + std::to_string(error.value());
+}
 
 std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::string& error) {
     Command command;
@@ -142,7 +221,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
                 if (const auto encoding = EncodingNamed(*v))
                     command.encoding = *encoding;
                 else
-                    fail("codage inconnu : " + Quoted(*v) + " (utf-8 ou windows-1252 sont attendus)");
+                    fail("codage inconnu : " + QuotedArgument(*v) + " (utf-8 ou windows-1252 sont attendus)");
             }
         } else if (arg == "-o" || arg == "--output") {
             if (const std::string* v = value(arg.c_str())) command.output = *v;
@@ -152,29 +231,29 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
                 if (width && *width >= 1 && *width <= 253)
                     command.options.LineWidth = *width;
                 else
-                    fail("largeur invalide : " + Quoted(*v) + " (un nombre de 1 \xC3\xA0 253 est attendu)");
+                    fail("largeur invalide : " + QuotedArgument(*v) + " (un nombre de 1 \xC3\xA0 253 est attendu)");
             }
         } else if (arg == "--quote-symbol") {
             if (const std::string* v = value("--quote-symbol")) quoteSymbol = *v;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            fail("option inconnue : " + Quoted(args[k]));
+            fail("option inconnue : " + QuotedArgument(args[k]));
         } else if (!haveOperation) {
             haveOperation = true;
             if (arg == "chain") {
                 const std::string* v = value("chain");
                 if (v && !ParseChain(*v, command.operations))
-                    fail("liste d'op\xC3\xA9rations invalide : " + Quoted(*v) +
+                    fail("liste d'op\xC3\xA9rations invalide : " + QuotedArgument(*v) +
                          " (des num\xC3\xA9ros de 1 \xC3\xA0 8 s\xC3\xA9par\xC3\xA9s par des virgules)");
             } else if (const auto op = OperationNamed(arg)) {
                 command.operations[static_cast<std::size_t>(static_cast<int>(*op) - 1)] = true;
             } else {
-                fail("op\xC3\xA9ration inconnue : " + Quoted(arg));
+                fail("op\xC3\xA9ration inconnue : " + QuotedArgument(arg));
             }
         } else if (!haveInput) {
             command.input = arg;
             haveInput = true;
         } else {
-            fail("argument en trop : " + Quoted(arg));
+            fail("argument en trop : " + QuotedArgument(arg));
         }
     }
     if (help || version) {
@@ -189,7 +268,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
     if (!symbol)
         fail("symbole de citation invalide : ce n'est pas de l'UTF-8");
     else if (command.encoding == Encoding::Windows1252 && symbol->IsWide())
-        fail("symbole de citation invalide : " + Quoted(quoteSymbol) + " ne s'\xC3\xA9" "crit pas en Windows-1252");
+        fail("symbole de citation invalide : " + QuotedArgument(quoteSymbol) + " ne s'\xC3\xA9" "crit pas en Windows-1252");
     else
         command.options.QuoteSymbol = *symbol;
     if (!error.empty()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "../text/Operations.h"
@@ -33,6 +34,15 @@ struct Command {
     std::string input = "-";   // a file's name in UTF-8, or "-" for standard input
     std::string output = "-";  // a file's name in UTF-8, or "-" for standard output
 };
+
+// An argument as the messages show it: its control characters and its bytes that are not UTF-8
+// escaped (\n, \t, \x1B, \xFF, \u0085), so that a message stays one line of valid UTF-8.
+std::string Escaped(std::string_view argument);
+// The same between "« " and " »".
+std::string QuotedArgument(std::string_view argument);
+
+// Why a file could not be read or written, in French.
+std::string SystemReason(std::error_code error);
 
 // The program's name and version, for --version.
 extern const char kVersionLine[];

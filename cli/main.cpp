@@ -53,17 +53,27 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
-// Why a file could not be read or written, in French where it is a common reason.
-std::string Reason(std::error_code error) {
-    if (error == std::errc::no_such_file_or_directory) return "fichier ou dossier introuvable";
-    if (error == std::errc::permission_denied) return "acc\xC3\xA8s refus\xC3\xA9";
-    if (error == std::errc::is_a_directory) return "c'est un dossier";
-    if (error == std::errc::no_space_on_device) return "plus de place sur le disque";
-    return error.message();
-}
+std::string Reason(std::error_code error) { return tes::SystemReason(error); }
 std::string Reason(int errnoValue) { return Reason(std::error_code(errnoValue, std::generic_category())); }
+#ifdef _WIN32
+// A system error of Windows, as the errno value of the same reason where there is one.
+std::string WindowsReason(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return Reason(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return Reason(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return Reason(ENOSPC);
+    case ERROR_WRITE_PROTECT: return Reason(EROFS);
+    case ERROR_NOT_SAME_DEVICE: return Reason(EXDEV);
+    default: return Reason(std::error_code(static_cast<int>(error), std::system_category()));
+    }
+}
+#endif
 
-std::string Quoted(const std::string& name) { return "\xC2\xAB " + name + " \xC2\xBB"; }
+std::string Quoted(const std::string& name) { return tes::QuotedArgument(name); }
 
 std::FILE* OpenToRead(const fs::path& path) {
 #ifdef _WIN32
@@ -208,7 +218,7 @@ public:
             fs::permissions(temporary_, old.permissions(), ec);
 #ifdef _WIN32
         if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            error = Failure(Reason(std::error_code(static_cast<int>(GetLastError()), std::system_category())));
+            error = Failure(WindowsReason(GetLastError()));
             return false;
         }
 #else
@@ -250,9 +260,10 @@ int main(int argc, char** argv) {
 #endif
     std::vector<std::string> args = Arguments(argc, argv);
     const std::string program = tes::ProgramName(args.empty() ? "" : args.front());
+    const std::string shownProgram = tes::Escaped(program);
     if (!args.empty()) args.erase(args.begin());
     auto fail = [&](const std::string& message, int status) {
-        std::fprintf(stderr, "%s : %s\n", program.c_str(), message.c_str());
+        std::fprintf(stderr, "%s : %s\n", shownProgram.c_str(), message.c_str());
         return status;
     };
 

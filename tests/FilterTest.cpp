@@ -136,6 +136,59 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
     }
 }
 
+// A message is one line of valid UTF-8 without control characters.
+bool IsOneCleanLine(const std::string& message) {
+    if (!IsValidUtf8(message)) return false;
+    for (char c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return message.find("\xC2\x85") == std::string::npos && message.find("\xE2\x80\xA8") == std::string::npos;
+}
+
+TEST(Filter, MessagesShowArgumentsEscaped) {
+    struct {
+        std::string argument;
+        const char* shown;
+    } const cases[] = {
+        {"a\nb", "\u00ab a\\nb \u00bb"},
+        {"tab\there\r", "\u00ab tab\\there\\r \u00bb"},
+        {"\x1B[31mrouge\x7F", "\u00ab \\x1B[31mrouge\\x7F \u00bb"},
+        {"caf\xE9", "\u00ab caf\\xE9 \u00bb"},                          // Windows-1252, not UTF-8
+        {"\xC0\xAF \xE2\x82", "\u00ab \\xC0\\xAF \\xE2\\x82 \u00bb"},          // an overlong form, a cut one
+        {"\xED\xA0\x80", "\u00ab \\xED\\xA0\\x80 \u00bb"},                   // a surrogate
+        {"\u0085\u2028", "\u00ab \\u0085\\u2028 \u00bb"},                   // a control, a line separator
+        {"caf\u00e9 \U0001F600 C:\\dossier\\", "\u00ab caf\u00e9 \U0001F600 C:\\dossier\\ \u00bb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuotedArgument(c.argument), c.shown);
+
+    // Every message that names an argument shows it so.
+    const std::vector<std::string> commands[] = {
+        {"frob\nnicate"},
+        {"strip-eight-bit", "--fast\xFF"},
+        {"reformat-paragraphs", "--width", "7\n"},
+        {"strip-eight-bit", "--encoding", "latin\t9"},
+        {"chain", "1,\x1B"},
+        {"strip-eight-bit", "in.txt", "b\rc"},
+        {"add-quote-marks", "--quote-symbol", "\n\u2192", "--encoding", "windows-1252"},
+    };
+    for (const auto& args : commands) {
+        std::string error;
+        EXPECT_FALSE(ParseCommand(args, error));
+        EXPECT_TRUE(IsOneCleanLine(error)) << error;
+        EXPECT_NE(error.find('\\'), std::string::npos) << error;
+    }
+}
+
+TEST(Filter, SystemErrorsAreSaidInFrench) {
+    // Never the C library's English, whatever the error.
+    for (int value = 1; value < 200; ++value) {
+        const std::string reason = SystemReason(std::error_code(value, std::generic_category()));
+        EXPECT_NE(reason, std::generic_category().message(value)) << value;
+        EXPECT_TRUE(IsOneCleanLine(reason)) << reason;
+    }
+    EXPECT_EQ(SystemReason(std::make_error_code(std::errc::no_space_on_device)), "disque plein");
+    EXPECT_EQ(SystemReason(std::make_error_code(std::errc::is_a_directory)), "c'est un dossier");
+}
+
 TEST(Filter, DecodesTodaysMailIntoUtf8) {
     struct {
         std::vector<std::string> args;

@@ -35,14 +35,31 @@ check "input status" 1 $?
 check "no output on an input error" 0 "$(wc -c < "$tmp/out")"
 grep -q "l'octet 2" "$tmp/err"; check "message names the offset" 0 $?
 
-"$tessarel" strip-eight-bit <&- > /dev/null 2> /dev/null
+# The reasons of system errors are said in French; where they come from the system's own error
+# numbers (the native build), each is checked.
+native=$([ "$name" = tessarel ] && echo yes)
+said() {  # name, words the message holds (a printf format)
+    if [ "$native" = yes ]; then
+        grep -qF "$(printf "$2")" "$tmp/err"; check "$1" 0 $?
+    fi
+}
+"$tessarel" strip-eight-bit <&- > /dev/null 2> "$tmp/err"
 check "closed input" 1 $?
+said "closed input, in French" "lecture de l'entr\303\251e impossible : flux ferm\303\251"
+printf 'abc' | "$tessarel" strip-eight-bit >&- 2> "$tmp/err"
+check "closed output" 1 $?
+said "closed output, in French" "\303\251criture de la sortie impossible : flux ferm\303\251"
 "$tessarel" strip-eight-bit < "$tmp" > /dev/null 2> "$tmp/err"
 check "input that is a folder" 1 $?
+said "input that is a folder, in French" "lecture de l'entr\303\251e impossible : c'est un dossier"
+"$tessarel" strip-eight-bit "$tmp" > /dev/null 2> "$tmp/err"
+check "FILE that is a folder" 1 $?
+said "FILE that is a folder, in French" "c'est un dossier"
 
 if [ -w /dev/full ]; then
     printf 'abc' | "$tessarel" strip-eight-bit > /dev/full 2> "$tmp/err"
     check "unwritable output" 1 $?
+    said "full disk, in French" "\303\251criture de la sortie impossible : disque plein"
 fi
 
 "$tessarel" --help > "$tmp/out" < /dev/null
@@ -125,6 +142,23 @@ check "-o can replace the input" "$(printf 'a\r\nb' | bytes)" "$(bytes < in)"
 printf 'a' | "$tessarel" strip-eight-bit -o no-folder/result 2> err
 check "-o in a missing folder" 1 $?
 grep -q 'no-folder/result' err; check "message names the output" 0 $?
+printf 'a' | "$tessarel" strip-eight-bit -o in/result 2> "$tmp/err"
+check "-o under a file" 1 $?
+said "-o under a file, in French" "un \303\251l\303\251ment du chemin n'est pas un dossier"
+
+# A name is shown with its control characters and the bytes that are not UTF-8 escaped: the
+# message stays one line of UTF-8. (Only the native build gets a byte that is not UTF-8 as it is.)
+"$tessarel" strip-eight-bit "$(printf 'no\nsuch\tfile')" > out 2> err
+check "odd name: status" 1 $?
+check "odd name: one line" 1 "$(wc -l < err)"
+grep -qF 'no\nsuch\tfile' err; check "odd name: escaped" 0 $?
+if [ "$native" = yes ]; then
+    "$tessarel" strip-eight-bit "$(printf 'caf\351\033')" > out 2> err
+    grep -qF 'caf\xE9\x1B' err; check "name that is not UTF-8: escaped" 0 $?
+    if command -v iconv > /dev/null; then
+        iconv -f UTF-8 -t UTF-8 < err > /dev/null 2>&1; check "name that is not UTF-8: the message is UTF-8" 0 $?
+    fi
+fi
 rm -f big expected result
 
 # On any error, -o leaves the target as it was and no file behind.
