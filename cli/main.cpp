@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -245,28 +248,9 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    // The messages are in UTF-8; the console gets its code page back when the filter ends.
-    struct ConsoleCodePage {
-        UINT saved = GetConsoleOutputCP();
-        ConsoleCodePage() { SetConsoleOutputCP(CP_UTF8); }
-        ~ConsoleCodePage() { SetConsoleOutputCP(saved); }
-    } consoleCodePage;
-#endif
-    std::vector<std::string> args = Arguments(argc, argv);
-    const std::string program = tes::ProgramName(args.empty() ? "" : args.front());
-    const std::string shownProgram = tes::Escaped(program);
-    if (!args.empty()) args.erase(args.begin());
-    auto fail = [&](const std::string& message, int status) {
-        std::fprintf(stderr, "%s : %s\n", shownProgram.c_str(), message.c_str());
-        return status;
-    };
-
+// Runs the command line (the arguments after the program's name); fail reports a failure.
+template <class Fail>
+int Run(const std::vector<std::string>& args, const std::string& program, const Fail& fail) {
     std::string error;
     const std::optional<tes::Command> command = tes::ParseCommand(args, error);
     if (!command) return fail(error, tes::kExitUsage);
@@ -285,15 +269,20 @@ int main(int argc, char** argv) {
     std::FILE* in = fromFile ? OpenToRead(PathOf(command->input)) : stdin;
     const std::string inputName = fromFile ? Quoted(command->input) : "l'entr\xC3\xA9" "e";
     if (!in) return fail("lecture de " + inputName + " impossible : " + Reason(errno), tes::kExitInput);
+    struct Closer {  // on a failure before the end of the reading
+        std::FILE* file;
+        ~Closer() {
+            if (file && file != stdin) std::fclose(file);
+        }
+    } closer{in};
     Output output;
-    if (!output.Open(command->output, error)) {
-        if (fromFile) std::fclose(in);
-        return fail(error, tes::kExitInput);
-    }
+    if (!output.Open(command->output, error)) return fail(error, tes::kExitInput);
     tes::Units<char> input;
     const bool read = ReadAll(in, input);
     const int readError = errno;
+    // Closed at once: the output may replace the input file, which Windows forbids while it is open.
     if (fromFile) std::fclose(in);
+    closer.file = nullptr;
     if (!read) return fail("lecture de " + inputName + " impossible : " + Reason(readError), tes::kExitInput);
 
     int writeError = 0;
@@ -309,4 +298,39 @@ int main(int argc, char** argv) {
     if (status == tes::kExitOk && !output.Finish(error)) return fail(error, tes::kExitInput);
     if (status != tes::kExitOk) return fail(error, status);
     return tes::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    // The messages are in UTF-8; the console gets its code page back when the filter ends.
+    struct ConsoleCodePage {
+        UINT saved = GetConsoleOutputCP();
+        ConsoleCodePage() { SetConsoleOutputCP(CP_UTF8); }
+        ~ConsoleCodePage() { SetConsoleOutputCP(saved); }
+    } consoleCodePage;
+#endif
+    // A failure of any kind, memory included, ends with one line on standard error; the output
+    // file's temporary goes with the unwinding.
+    std::string shownProgram = "tessarel";
+    try {
+        std::vector<std::string> args = Arguments(argc, argv);
+        const std::string program = tes::ProgramName(args.empty() ? "" : args.front());
+        shownProgram = tes::Escaped(program);
+        if (!args.empty()) args.erase(args.begin());
+        return Run(args, program, [&](const std::string& message, int status) {
+            std::fprintf(stderr, "%s : %s\n", shownProgram.c_str(), message.c_str());
+            return status;
+        });
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s : m\xC3\xA9moire insuffisante\n", shownProgram.c_str());
+    } catch (const std::length_error&) {
+        std::fprintf(stderr, "%s : m\xC3\xA9moire insuffisante\n", shownProgram.c_str());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s : erreur inattendue, le travail est abandonn\xC3\xA9\n", shownProgram.c_str());
+    }
+    return tes::kExitInput;
 }

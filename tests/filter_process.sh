@@ -183,5 +183,20 @@ untouched "invalid UTF-8" 1 'ok \351t\351' strip-eight-bit
 grep -q "l'octet 3" err; check "message names the offset of invalid UTF-8" 0 $?
 grep -q -- '--encoding windows-1252' err; check "message suggests Windows-1252" 0 $?
 
+# Memory: running out of it ends like any other failure, with one French line, status 1 and
+# nothing on standard output. Skipped where the filter cannot start under a small limit of
+# address space at all (a sanitizer's shadow memory, an emulator).
+if (ulimit -v 16384 && "$tessarel" --version) > /dev/null 2>&1; then
+    awk 'BEGIN { for (i = 0; i < 600000; i++) printf "une ligne de texte ordinaire, num\303\251ro %d\r\n", i }' > big
+    (ulimit -v 16384 && exec "$tessarel" strip-eight-bit big) > out 2> err
+    check "out of memory: status" 1 $?
+    check "out of memory: nothing on standard output" 0 "$(wc -c < out)"
+    check "out of memory: one line" 1 "$(wc -l < err)"
+    grep -qF "$(printf 'm\303\251moire insuffisante')" err; check "out of memory: said in French" 0 $?
+    rm -f big
+else
+    echo "skipped: the memory checks (the filter cannot start under a limit of address space here)"
+fi
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
