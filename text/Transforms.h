@@ -142,6 +142,15 @@ template <class U>
 std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U* out);
 std::size_t FillLinesSize(std::size_t length, int width);
 
+// FillLines a part at a time: from in[from] on, where a line of the result starts (the text's
+// start, or where the call before stopped), up to the first line of the result that starts at
+// stop or later, or to the end. Returns where it stopped, for the next call to go on from;
+// written gets how many units it wrote. The parts, one after the other, are FillLines(in). out
+// holds FillLinesSize(stop - from + width + 2, width) units.
+template <class U>
+std::size_t FillLinesFrom(std::basic_string_view<U> in, std::size_t from, std::size_t stop, int width, LineEnd breaks,
+                          U* out, std::size_t& written);
+
 // The transformations above are instantiated for these two unit types.
 #define TES_TRANSFORMS_FOR(U)                                                                     \
     extern template std::size_t AddQuoteMarks<U>(std::basic_string_view<U>, std::basic_string_view<U>, \
@@ -156,6 +165,8 @@ std::size_t FillLinesSize(std::size_t length, int width);
     extern template std::size_t DecodeQuotedPrintableBytes<U>(std::basic_string_view<U>, U*);       \
     extern template std::size_t StripEightBit<U>(std::basic_string_view<U>, U*);                  \
     extern template std::size_t FillLines<U>(std::basic_string_view<U>, int, LineEnd, U*);        \
+    extern template std::size_t FillLinesFrom<U>(std::basic_string_view<U>, std::size_t, std::size_t, int, LineEnd, \
+                                                 U*, std::size_t&);                               \
     extern template LineEnd FirstLineEnd<U>(std::basic_string_view<U>);
 TES_TRANSFORMS_FOR(char)
 TES_TRANSFORMS_FOR(char32_t)
