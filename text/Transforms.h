@@ -89,6 +89,17 @@ struct Decoded {
     std::size_t written;
 };
 
+// Where a decoding of Windows-1252 bytes may put the characters that Windows-1252 lacks, rather
+// than stop short before the first of them: it writes the stand-in (Units.h) in each one's place
+// and gives its code point here with that place in out, in the text's order.
+class ForeignSink {
+public:
+    virtual void Put(std::size_t at, char32_t codePoint) = 0;
+
+protected:
+    ~ForeignSink() = default;
+};
+
 // Where a decoding of quoted-printable text stands: before the text's start, or (when a call
 // goes on from where an earlier one stopped) in a line whose quote run is run.
 struct QuotedLine {
@@ -106,9 +117,11 @@ struct QuotedLine {
 // An encoded word of a known charset (UTF-8, ISO-8859-1, ISO-8859-15, Windows-1252, US-ASCII)
 // becomes its characters, "_" a space in a Q word, and the white space between two such words
 // goes; any other word stays as it is, and the codes of a word never count as codes of the text.
-// Never longer than in; in-place. line says where in starts, and where the decoding stopped.
+// Never longer than in; in-place. line says where in starts, and where the decoding stopped. On
+// Windows-1252 bytes with foreign given, it reads everything, foreign characters as stand-ins.
 template <class U>
-Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, QuotedLine& line);
+Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, QuotedLine& line,
+                              ForeignSink* foreign = nullptr);
 template <class U>
 Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8) {
     QuotedLine line;
@@ -160,7 +173,8 @@ std::size_t FillLinesFrom(std::basic_string_view<U> in, std::size_t from, std::s
     extern template std::size_t JoinLines<U>(std::basic_string_view<U>, U*);                      \
     extern template std::size_t RemoveLineBreaks<U>(std::basic_string_view<U>, U*);               \
     extern template std::size_t RemoveSoftBreaks<U>(std::basic_string_view<U>, U*);               \
-    extern template Decoded DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*, bool, QuotedLine&); \
+    extern template Decoded DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*, bool, QuotedLine&, \
+                                                     ForeignSink*);                               \
     extern template bool IsUtf8Coded<U>(std::basic_string_view<U>);                                \
     extern template std::size_t DecodeQuotedPrintableBytes<U>(std::basic_string_view<U>, U*);       \
     extern template std::size_t StripEightBit<U>(std::basic_string_view<U>, U*);                  \
