@@ -59,7 +59,10 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
 
 // Runs the command's operations on the input bytes. On success writes the whole result to sink
 // and returns kExitOk. On an error returns its status with a one-line French message in error,
-// having written nothing, unless it was the writing itself that failed.
+// having written nothing, unless it was the writing itself that failed: all the memory that it
+// needs is taken before the first write, so that running out of it writes nothing either. The
+// text is held packed (text/Packed.h), and the stages that lengthen it are written as they are
+// made: the memory stays within about the input's size and a few megabytes.
 int RunFilter(const Command& command, Units<char> input, const OutputSink& sink, std::string& error);
 
 }  // namespace tes

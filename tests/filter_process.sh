@@ -193,7 +193,26 @@ if (ulimit -v 16384 && "$tessarel" --version) > /dev/null 2>&1; then
     check "out of memory: nothing on standard output" 0 "$(wc -c < out)"
     check "out of memory: one line" 1 "$(wc -l < err)"
     grep -qF "$(printf 'm\303\251moire insuffisante')" err; check "out of memory: said in French" 0 $?
-    rm -f big
+
+    # The text is held in about its own size, however many of its characters Windows-1252 lacks,
+    # and the stages that lengthen it are written as they are made: under 64 MB of address space,
+    # that text with an emoji goes through the operations that cost the most, and a quote symbol
+    # of 100,000 characters goes before 3,000 lines (300 MB of output).
+    printf '\360\237\230\200\r\n' >> big
+    for operation in strip-eight-bit "reformat-paragraphs --width 1" "chain 1,2,3,4,5,6,7,8"; do
+        # shellcheck disable=SC2086
+        (ulimit -v 65536 && exec "$tessarel" $operation big) > out 2> err
+        check "$operation under 64 MB: status" 0 $?
+        # shellcheck disable=SC2086
+        "$tessarel" $operation big | cmp -s - out; check "$operation under 64 MB: the whole result" 0 $?
+    done
+    awk 'BEGIN { for (i = 0; i < 3000; i++) print "" }' > lines
+    symbol=$(printf '%0100000d' 0)
+    { (ulimit -v 65536 && exec "$tessarel" add-quote-marks --quote-symbol "$symbol" lines) 2> err; echo $? > status; } |
+        wc -c > count
+    check "long symbol under 64 MB: status" 0 "$(cat status)"
+    check "long symbol under 64 MB: the whole result" $((3001 * 100000 + 3000)) "$(cat count)"
+    rm -f big out lines
 else
     echo "skipped: the memory checks (the filter cannot start under a limit of address space here)"
 fi
