@@ -5,11 +5,12 @@ options that change its memory, on a mail-like input of each kind that the filte
 usage: bench/memory.py BUILD_DIR [--size MB] [--quick] [--tessarel PROGRAM]
 
 The inputs, all of SIZE megabytes (64 unless told): the quoted mail in Windows-1252, read as
-such; the same mail in UTF-8 (every character has a Windows-1252 byte); and that UTF-8 mail
-with one emoji near its start, so that the whole text holds a character that Windows-1252
-lacks. The quoted-printable and HTML decodings read the matching mail-like inputs, in
-Windows-1252 and in UTF-8, the latter also with one emoji; the filling also reads the plain
-mail with no line end at all, one line of SIZE megabytes.
+such; the same mail in UTF-8 (every character has a Windows-1252 byte); that UTF-8 mail with
+one emoji near its start, so that the whole text holds a character that Windows-1252 lacks; and
+the mail with its small letters written in Greek, most of its characters then ones that
+Windows-1252 lacks. The quoted-printable and HTML decodings read the matching mail-like inputs
+in the same forms; the filling also reads the plain mail with no line end at all, one line of
+SIZE megabytes.
 
 For each run it prints the peak resident memory of the process (GNU time's "maximum resident
 set size") as a ratio to the input's size, the bound that the filter keeps to (2 times the
@@ -60,8 +61,12 @@ OPERATIONS = [
     (["chain", "1,3,5,7,8"], "quoted-printable"),
 ]
 
-# the three forms of each input: name, encoding option, whether Windows-1252 can hold it
-FORMS = [("cp1252", "windows-1252", True), ("utf-8", "utf-8", True), ("utf-8+emoji", "utf-8", False)]
+# the forms of each input: name, encoding option, whether Windows-1252 can hold it
+FORMS = [("cp1252", "windows-1252", True), ("utf-8", "utf-8", True), ("utf-8+emoji", "utf-8", False),
+         ("utf-8 greek", "utf-8", False)]
+# every small Latin letter as a Greek one, which Windows-1252 lacks: two bytes a letter
+GREEK = str.maketrans("abcdefghijklmnopqrstuvwxyz", "αβψδεφγηιξ"
+                      "κλμνοπςρστθωχχυζ")
 
 
 def make(kind, form, path):
@@ -72,7 +77,10 @@ def make(kind, form, path):
     else:
         text = subprocess.run([make_inputs, kind, str(size)], stdout=subprocess.PIPE, check=True).stdout
     if form != "cp1252":
-        text = text.decode("cp1252").encode("utf-8")
+        text = text.decode("cp1252")
+        if form.endswith("greek"):
+            text = text.translate(GREEK)
+        text = text.encode("utf-8")
         if form.endswith("emoji"):
             line = text.find(b"\n") + 1  # the start, in a text of one line
             text = text[:line] + EMOJI + text[line:]
