@@ -392,7 +392,8 @@ void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
         if (!tail.quote) return out.Put(units);
         if (!tail.narrow.empty()) {
             for (std::size_t from = 0; from < units.size() && out.Ok(); from += tail.quotedPiece) {
-                const std::size_t written = AddQuoteMarks(units.substr(from, tail.quotedPiece), tail.narrow, tail.quoted.data());
+                const std::string_view piece = units.substr(from, tail.quotedPiece);
+                const std::size_t written = AddQuoteMarks(piece, tail.narrow, tail.quoted.data());
                 out.Put(std::string_view(tail.quoted.data() + tail.narrow.size(), written - tail.narrow.size()));
             }
             return;
@@ -415,7 +416,7 @@ void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
     }
 }
 
-// The UTF-8 form of a text that is not wide, or its Windows-1252 bytes.
+// The text's UTF-8 form, or its Windows-1252 bytes (for a text that is not wide).
 std::string OutputBytes(const Text& text, bool utf8) {
     if (utf8) return text.ToUtf8();
     return std::string(text.Bytes());
@@ -469,9 +470,8 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
         }
         RunPackedOperation(operation, text);
     }
-    if (tail.fill) RunPackedOperation(Operation::RemoveLineBreaks, text);
-
     if (tail.fill) {
+        RunPackedOperation(Operation::RemoveLineBreaks, text);
         tail.width = ClampLineWidth(command.options.LineWidth);
         tail.filled.Reserve(FillLinesSize(kPiece + static_cast<std::size_t>(tail.width) + 2, tail.width));
     }
