@@ -300,7 +300,12 @@ public:
             const std::size_t run = foreign_.Empty() ? units.size() : FindUnit(units, kStandIn, 0);
             PutUtf8(units.substr(0, run));
             if (run == units.size()) return;
-            PutBytes(foreign_.Next());
+            // The form of the character that the stand-in stands for: at most four bytes.
+            const std::string_view form = foreign_.Next();
+            if (buffer_.capacity() - buffer_.size() < 4) Flush();
+            char* to = buffer_.data() + buffer_.size();
+            for (const char c : form) *to++ = c;
+            buffer_.SetSize(buffer_.size() + form.size());
             units.remove_prefix(run + 1);
         }
     }

@@ -32,9 +32,12 @@ void ForeignForms::Append(char32_t codePoint) {
 }
 
 void ForeignForms::AppendForm(std::string_view form) {
-    if (blocks_.empty() || blocks_.back().size() + form.size() > blocks_.back().capacity())
-        blocks_.emplace_back(kBlock);
-    blocks_.back().Append(form.data(), form.size());
+    if (blocks_.empty() || blocks_.back().size() + form.size() > kBlock) blocks_.emplace_back(kBlock);
+    // A form has at most four bytes: copied one by one, faster than a call.
+    Units<char>& block = blocks_.back();
+    char* to = block.data() + block.size();
+    for (const char c : form) *to++ = c;
+    block.SetSize(block.size() + form.size());
     ++count_;
 }
 
@@ -55,19 +58,43 @@ std::optional<PackedText> PackUtf8(Units<char>&& utf8, Text::Utf8Error* error) {
     PackedText text;
     const std::string_view s = utf8.View();
     char* out = utf8.data();
+    const std::size_t n = s.size();
     std::size_t i = 0, o = 0;
+    auto bad = [&](std::size_t at) -> std::optional<PackedText> {
+        if (error) error->offset = at;
+        return std::nullopt;
+    };
     while (true) {
         char32_t codePoint;
-        const std::size_t length = DecodeUtf8ToCp1252(s, i, out, o, codePoint);
-        if (i == s.size()) break;
-        if (length == 0) {
-            if (error) error->offset = i;
-            return std::nullopt;
+        std::size_t length = DecodeUtf8ToCp1252(s, i, out, o, codePoint);
+        if (i == n) break;
+        if (length == 0) return bad(i);
+        // Characters that Windows-1252 lacks, and those among them, a character at a time until
+        // a run of ASCII long enough for the blocks again.
+        for (std::size_t ascii = 0; i < n && ascii < 16;) {
+            if (static_cast<unsigned char>(s[i]) < 0x80) {
+                out[o++] = s[i++];
+                ++ascii;
+                continue;
+            }
+            ascii = 0;
+            if (length == 0) {
+                length = DecodeUtf8Sequence(s, i, codePoint);
+                if (length == 0) return bad(i);
+                if (const int byte = UnicodeToCp1252(codePoint); byte >= 0) {
+                    out[o++] = static_cast<char>(byte);
+                    i += length;
+                    length = 0;
+                    continue;
+                }
+            }
+            // The form is kept before its stand-in is written: in place, it may take the form's
+            // first byte.
+            text.foreign.AppendForm(s.substr(i, length));
+            out[o++] = kStandIn;
+            i += length;
+            length = 0;
         }
-        // The form is kept before its stand-in is written: in place, it may take the form's first byte.
-        text.foreign.AppendForm(s.substr(i, length));
-        out[o++] = kStandIn;
-        i += length;
     }
     utf8.SetSize(o);
     text.bytes = std::move(utf8);
