@@ -1,12 +1,16 @@
 #include "Filter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "../text/Operations.h"
+#include "../text/Packed.h"
 #include "../text/Transforms.h"
 
 namespace tes {
@@ -102,9 +106,87 @@ bool ParseChain(std::string_view list, OperationSet& chosen) {
     }
 }
 
-std::string Quoted(std::string_view s) { return "\xC2\xAB " + std::string(s) + " \xC2\xBB"; }
-
 }  // namespace
+
+std::string Escaped(std::string_view argument) {
+    std::string shown;
+    char code[8];
+    for (std::size_t i = 0; i < argument.size();) {
+        const auto byte = static_cast<unsigned char>(argument[i]);
+        char32_t cp;
+        const std::size_t length = DecodeUtf8Sequence(argument, i, cp);
+        if (byte == '\n') {
+            shown += "\\n";
+        } else if (byte == '\r') {
+            shown += "\\r";
+        } else if (byte == '\t') {
+            shown += "\\t";
+        } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            std::snprintf(code, sizeof code, "\\x%02X", byte);  // a control character, or a byte that is not UTF-8
+            shown += code;
+        } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(cp));  // a control or a line separator
+            shown += code;
+        } else {
+            shown.append(argument.substr(i, length));
+        }
+        i += length == 0 ? 1 : length;
+    }
+    return shown;
+}
+
+std::string QuotedArgument(std::string_view argument) { return "\xC2\xAB " + Escaped(argument) + " \xC2\xBB"; }
+
+std::string SystemReason(std::error_code error) {
+    const std::error_condition condition = error.default_error_condition();
+    if (condition.category() == std::generic_category()) {
+        struct Reason {
+            int value;
+            const char* text;
+        };
+        static constexpr Reason kReasons[] = {
+            {ENOENT, "fichier ou dossier introuvable"},
+            {EACCES, "acc\xC3\xA8s refus\xC3\xA9"},
+            {EPERM, "acc\xC3\xA8s refus\xC3\xA9"},
+            {EISDIR, "c'est un dossier"},
+            {ENOTDIR, "un \xC3\xA9l\xC3\xA9ment du chemin n'est pas un dossier"},
+            {ENOSPC, "disque plein"},
+#ifdef EDQUOT
+            {EDQUOT, "quota du disque d\xC3\xA9pass\xC3\xA9"},
+#endif
+            {EROFS, "disque en lecture seule"},
+            {EFBIG, "fichier trop grand"},
+#ifdef EOVERFLOW
+            {EOVERFLOW, "fichier trop grand"},
+#endif
+            {ENAMETOOLONG, "nom trop long"},
+#ifdef ELOOP
+            {ELOOP, "trop de liens symboliques"},
+#endif
+            {EEXIST, "le fichier existe d\xC3\xA9j\xC3\xA0"},
+            {EBADF, "flux ferm\xC3\xA9"},
+            {EPIPE, "tube ferm\xC3\xA9 par le programme qui le lisait"},
+            {EIO, "erreur d'entr\xC3\xA9" "e-sortie"},
+            {EMFILE, "trop de fichiers ouverts"},
+            {ENFILE, "trop de fichiers ouverts"},
+            {ENOMEM, "m\xC3\xA9moire insuffisante"},
+            {EBUSY, "fichier occup\xC3\xA9"},
+#ifdef ETXTBSY
+            {ETXTBSY, "fichier occup\xC3\xA9"},
+#endif
+            {EXDEV, "le fichier temporaire et la cible sont sur deux disques diff\xC3\xA9rents"},
+            {ENODEV, "p\xC3\xA9riph\xC3\xA9rique introuvable"},
+            {ENXIO, "p\xC3\xA9riph\xC3\xA9rique introuvable"},
+            {EINVAL, "op\xC3\xA9ration invalide sur ce fichier"},
+            {EAGAIN, "ressource momentan\xC3\xA9ment indisponible"},
+            {EINTR, "appel interrompu"},
+            {ESPIPE, "d\xC3\xA9placement impossible dans ce flux"},
+        };
+        for (const Reason& reason : kReasons)
+            if (condition.value() == reason.value) return reason.text;
+    }
+    return "erreur du syst\xC3\xA8me n\xC2\xB0 " + std::to_string(error.value());
+}
 
 std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::string& error) {
     Command command;
@@ -142,7 +224,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
                 if (const auto encoding = EncodingNamed(*v))
                     command.encoding = *encoding;
                 else
-                    fail("codage inconnu : " + Quoted(*v) + " (utf-8 ou windows-1252 sont attendus)");
+                    fail("codage inconnu : " + QuotedArgument(*v) + " (utf-8 ou windows-1252 sont attendus)");
             }
         } else if (arg == "-o" || arg == "--output") {
             if (const std::string* v = value(arg.c_str())) command.output = *v;
@@ -152,29 +234,29 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
                 if (width && *width >= 1 && *width <= 253)
                     command.options.LineWidth = *width;
                 else
-                    fail("largeur invalide : " + Quoted(*v) + " (un nombre de 1 \xC3\xA0 253 est attendu)");
+                    fail("largeur invalide : " + QuotedArgument(*v) + " (un nombre de 1 \xC3\xA0 253 est attendu)");
             }
         } else if (arg == "--quote-symbol") {
             if (const std::string* v = value("--quote-symbol")) quoteSymbol = *v;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            fail("option inconnue : " + Quoted(args[k]));
+            fail("option inconnue : " + QuotedArgument(args[k]));
         } else if (!haveOperation) {
             haveOperation = true;
             if (arg == "chain") {
                 const std::string* v = value("chain");
                 if (v && !ParseChain(*v, command.operations))
-                    fail("liste d'op\xC3\xA9rations invalide : " + Quoted(*v) +
+                    fail("liste d'op\xC3\xA9rations invalide : " + QuotedArgument(*v) +
                          " (des num\xC3\xA9ros de 1 \xC3\xA0 8 s\xC3\xA9par\xC3\xA9s par des virgules)");
             } else if (const auto op = OperationNamed(arg)) {
                 command.operations[static_cast<std::size_t>(static_cast<int>(*op) - 1)] = true;
             } else {
-                fail("op\xC3\xA9ration inconnue : " + Quoted(arg));
+                fail("op\xC3\xA9ration inconnue : " + QuotedArgument(arg));
             }
         } else if (!haveInput) {
             command.input = arg;
             haveInput = true;
         } else {
-            fail("argument en trop : " + Quoted(arg));
+            fail("argument en trop : " + QuotedArgument(arg));
         }
     }
     if (help || version) {
@@ -189,7 +271,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
     if (!symbol)
         fail("symbole de citation invalide : ce n'est pas de l'UTF-8");
     else if (command.encoding == Encoding::Windows1252 && symbol->IsWide())
-        fail("symbole de citation invalide : " + Quoted(quoteSymbol) + " ne s'\xC3\xA9" "crit pas en Windows-1252");
+        fail("symbole de citation invalide : " + QuotedArgument(quoteSymbol) + " ne s'\xC3\xA9" "crit pas en Windows-1252");
     else
         command.options.QuoteSymbol = *symbol;
     if (!error.empty()) return std::nullopt;
@@ -198,172 +280,253 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
 
 namespace {
 
-// Writes units to the sink: Windows-1252 bytes as they are, or UTF-8 a slice at a time, so
-// that the UTF-8 form never sits whole in memory. Remembers a failed write.
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;  // bytes of output given to the sink at once
+constexpr std::size_t kPiece = std::size_t{1} << 20;       // units of text filled at once
+
+// Writes a packed text's units to the sink, as Windows-1252 bytes or as UTF-8, each stand-in as
+// the form of the foreign character it stands for, gathered in a buffer that it takes when it is
+// made: nothing that it writes can then fail for want of memory. Remembers a failed write.
 class Writer {
 public:
-    Writer(bool utf8, const OutputSink& sink) : utf8_(utf8), sink_(sink) {}
-    template <class U>
-    void Put(std::basic_string_view<U> units) {
-        if constexpr (sizeof(U) == 1) {
-            if (!utf8_) {
-                ok_ = ok_ && sink_(units);
-                return;
-            }
-        }
-        constexpr std::size_t kSlice = 1 << 16;
-        if constexpr (sizeof(U) == 1) {
-            bytes_.Reserve(Utf8Room(kSlice));  // written over, never cleared
-            for (std::size_t i = 0; ok_ && i < units.size(); i += kSlice)
-                ok_ = sink_(std::string_view(bytes_.data(), WriteUtf8(units.substr(i, kSlice), bytes_.data())));
+    Writer(bool utf8, ForeignForms& foreign, const OutputSink& sink)
+        : utf8_(utf8), foreign_(foreign), sink_(sink), buffer_(kBufferSize) {}
+
+    void Put(std::string_view units) {
+        if (!utf8_) {
+            PutBytes(units);  // the text holds no stand-in: Windows-1252 output has none
             return;
         }
-        for (std::size_t i = 0; ok_ && i < units.size(); i += kSlice) {
-            chunk_.clear();
-            AppendUtf8(units.substr(i, kSlice), chunk_);
-            ok_ = sink_(chunk_);
+        while (ok_) {
+            const std::size_t run = foreign_.Empty() ? units.size() : FindUnit(units, kStandIn, 0);
+            PutUtf8(units.substr(0, run));
+            if (run == units.size()) return;
+            // The form of the character that the stand-in stands for: at most four bytes.
+            const std::string_view form = foreign_.Next();
+            if (buffer_.capacity() - buffer_.size() < 4) Flush();
+            char* to = buffer_.data() + buffer_.size();
+            for (const char c : form) *to++ = c;
+            buffer_.SetSize(buffer_.size() + form.size());
+            units.remove_prefix(run + 1);
         }
+    }
+
+    // Bytes of the output as they are.
+    void PutBytes(std::string_view bytes) {
+        if (bytes.size() >= kBufferSize / 16) {
+            // A long run goes as it is, after what the buffer holds.
+            Flush();
+            ok_ = ok_ && sink_(bytes);
+            return;
+        }
+        if (buffer_.capacity() - buffer_.size() < bytes.size()) Flush();
+        buffer_.Append(bytes.data(), bytes.size());
+    }
+
+    // Gives the sink what the buffer still holds; false when any write failed.
+    bool Finish() {
+        Flush();
+        return ok_;
     }
     bool Ok() const { return ok_; }
 
 private:
+    void PutUtf8(std::string_view bytes) {
+        constexpr std::size_t kLeast = 4096;  // a slice no shorter than this, unless it is the end
+        while (ok_ && !bytes.empty()) {
+            if (buffer_.capacity() - buffer_.size() < Utf8Room(std::min(bytes.size(), kLeast))) Flush();
+            const std::size_t room = buffer_.capacity() - buffer_.size();
+            const std::size_t slice = std::min(bytes.size(), (room - Utf8Room(0)) / 3);
+            buffer_.SetSize(buffer_.size() + WriteUtf8(bytes.substr(0, slice), buffer_.data() + buffer_.size()));
+            bytes.remove_prefix(slice);
+        }
+    }
+    void Flush() {
+        if (buffer_.empty()) return;
+        ok_ = ok_ && sink_(buffer_.View());
+        buffer_.SetSize(0);
+    }
+
     bool utf8_;
+    ForeignForms& foreign_;
     const OutputSink& sink_;
-    std::string chunk_;
-    Units<char> bytes_;
+    Units<char> buffer_;
     bool ok_ = true;
 };
 
-constexpr std::size_t kPiece = 1 << 20;  // units of input per piece of a streamed stage
+// Counts the units of a result, writing nothing, up to its first stand-in.
+class Locator {
+public:
+    void Put(std::string_view units) {
+        if (found_) return;
+        const std::size_t at = FindUnit(units, kStandIn, 0);
+        count_ += at;
+        found_ = at < units.size();
+    }
+    void PutBytes(std::string_view bytes) {
+        if (!found_) count_ += bytes.size();
+    }
+    bool Ok() const { return !found_; }
+    std::size_t Count() const { return count_; }
 
-template <class U>
-void StreamAddQuoteMarks(std::basic_string_view<U> in, std::basic_string_view<U> symbol, Writer& writer) {
-    // Quote marks depend on nothing but the line feeds, so pieces can be cut anywhere; each
-    // piece's output after the first starts with a symbol that belongs to no line. With a short
-    // symbol, a buffer for the worst case (a line feed in every unit) costs only address space
-    // and saves counting the line feeds of every piece first.
-    Units<U> out;
-    const bool shortSymbol = symbol.size() <= 16;
-    if (shortSymbol) out.Reserve(kPiece * (1 + symbol.size()) + symbol.size());
-    std::size_t from = 0;
-    do {
-        const std::basic_string_view<U> piece = in.substr(from, kPiece);
-        if (!shortSymbol) out.Reserve(AddQuoteMarksSize(piece, symbol.size()));
-        const std::size_t n = AddQuoteMarks(piece, symbol, out.data());
-        const std::size_t skip = from == 0 ? 0 : symbol.size();
-        writer.Put(std::basic_string_view<U>(out.data() + skip, n - skip));
-        from += piece.size();
-    } while (from < in.size() && writer.Ok());
+private:
+    std::size_t count_ = 0;
+    bool found_ = false;
+};
+
+// The stages that lengthen a text, which end every chain: they are run a piece at a time as
+// the result is written, so that it never sits whole in memory.
+struct Tail {
+    bool fill = false;  // ReformatParagraphs: its line joining is done, the filling is left
+    int width = 72;
+    LineEnd breaks = LineEnd::CrLf;
+    bool quote = false;          // AddQuoteMarks
+    std::string symbol;          // its output bytes
+    std::string_view narrow;     // its Windows-1252 bytes, when it has them and is short enough
+    std::size_t quotedPiece = 0;  // units quoted at once with them, at most
+    // The buffers of a piece of the filling and of the quoting, taken before anything is written.
+    Units<char> filled, quoted;
+};
+
+// Writes the text through the tail's stages.
+template <class Out>
+void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
+    // The quote marks depend on the line feeds alone, so pieces can be cut anywhere: each is
+    // quoted whole when the symbol has Windows-1252 bytes (its output then starts with a symbol
+    // that belongs to no line), or line by line.
+    auto quote = [&](std::string_view units) {
+        if (!tail.quote) return out.Put(units);
+        if (!tail.narrow.empty()) {
+            for (std::size_t from = 0; from < units.size() && out.Ok(); from += tail.quotedPiece) {
+                const std::string_view piece = units.substr(from, tail.quotedPiece);
+                const std::size_t written = AddQuoteMarks(piece, tail.narrow, tail.quoted.data());
+                out.Put(std::string_view(tail.quoted.data() + tail.narrow.size(), written - tail.narrow.size()));
+            }
+            return;
+        }
+        for (std::size_t from = 0; from < units.size() && out.Ok();) {
+            const std::size_t lf = FindUnit(units, '\n', from);
+            if (lf == units.size()) return out.Put(units.substr(from));
+            out.Put(units.substr(from, lf + 1 - from));
+            out.PutBytes(tail.symbol);
+            from = lf + 1;
+        }
+    };
+    if (tail.quote) out.PutBytes(tail.symbol);
+    if (!tail.fill) return quote(text);
+    for (std::size_t from = 0; from < text.size() && out.Ok();) {
+        std::size_t written = 0;
+        from = FillLinesFrom(text, from, std::min(text.size(), from + kPiece), tail.width, tail.breaks,
+                             tail.filled.data(), written);
+        quote(std::string_view(tail.filled.data(), written));
+    }
 }
 
-template <class U>
-void StreamFillLines(std::basic_string_view<U> in, int width, LineEnd breaks, Writer& writer) {
-    // Every line end of the input ends a line of the output and starts afresh, so pieces are
-    // cut just after one: after an LF.
-    Units<U> out;
-    std::size_t from = 0;
-    do {
-        const std::size_t lf = FindUnit(in, U('\n'), std::min(in.size(), from + kPiece));
-        const std::size_t to = lf < in.size() ? lf + 1 : in.size();
-        const std::basic_string_view<U> piece = in.substr(from, to - from);
-        out.Reserve(FillLinesSize(piece.size(), width));
-        writer.Put(std::basic_string_view<U>(out.data(), FillLines(piece, width, breaks, out.data())));
-        from = to;
-    } while (from < in.size() && writer.Ok());
+// The text's UTF-8 form, or its Windows-1252 bytes (for a text that is not wide).
+std::string OutputBytes(const Text& text, bool utf8) {
+    if (utf8) return text.ToUtf8();
+    return std::string(text.Bytes());
 }
 
-}  // namespace
+const char kWriteFailed[] = "\xC3\xA9" "criture de la sortie impossible";
 
-int RunFilter(const Command& command, Units<char> input, const OutputSink& sink, std::string& error) {
+int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSink& sink, std::string& error) {
     if (const std::size_t nul = FindUnit(input.View(), '\0', 0); nul < input.size()) {
         error = "octet NUL dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(nul);
         return kExitInput;
     }
     const bool utf8 = command.encoding == Encoding::Utf8;
-    Text text;
+    PackedText text;
     if (utf8) {
         Text::Utf8Error bad{};
-        auto decoded = Text::FromUtf8(std::move(input), &bad);
-        if (!decoded) {
+        std::optional<PackedText> packed = PackUtf8(std::move(input), &bad);
+        if (!packed) {
             error = "UTF-8 invalide dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(bad.offset) +
                     " (pour un texte en Windows-1252 : --encoding windows-1252)";
             return kExitInput;
         }
-        text = std::move(*decoded);
+        text = std::move(*packed);
     } else {
-        text = Text::FromUnits(std::move(input));
+        text.bytes = std::move(input);
     }
 
     // The line ends written anew take the form of the input's.
-    const LineEnd breaks = FirstLineEnd(text);
-    // The last stage, when it lengthens the text, is written a piece at a time as it is made,
-    // so that its result never sits whole in memory.
-    int last = 0;
-    for (int k = 0; k < kOperationCount; ++k)
-        if (command.operations[static_cast<std::size_t>(k)]) last = k + 1;
-    const bool streamQuotes = last == static_cast<int>(Operation::AddQuoteMarks) &&
-                              (text.IsWide() || !command.options.QuoteSymbol.IsWide());
-    const bool streamFill = last == static_cast<int>(Operation::ReformatParagraphs);
+    Tail tail;
+    tail.breaks = FirstLineEnd(text.bytes.View());
+    tail.fill = Chosen(command.operations, Operation::ReformatParagraphs);
+    tail.quote = Chosen(command.operations, Operation::AddQuoteMarks);
+    // The stages before the tail, in place. A quoted-printable decoding that ends them, for
+    // UTF-8 output with no tail, may leave the bytes that the codes give as they are, when they
+    // are the result's UTF-8 form.
     OperationSet before = command.operations;
-    if (streamQuotes || streamFill) before[static_cast<std::size_t>(last - 1)] = false;
-    // A quoted-printable decoding that ends the chain, for UTF-8 output, may give its bytes as
-    // they are.
+    before[static_cast<std::size_t>(Operation::ReformatParagraphs) - 1] = false;
+    before[static_cast<std::size_t>(Operation::AddQuoteMarks) - 1] = false;
     Operation lastRun = Operation::AddQuoteMarks;
     for (Operation operation : kChainOrder)
         if (Chosen(before, operation)) lastRun = operation;
-    if (utf8 && lastRun == Operation::DecodeQuotedPrintable) {
-        before[static_cast<std::size_t>(Operation::DecodeQuotedPrintable) - 1] = false;
-        auto decoded = DecodeQuotedPrintableForUtf8(RunChain(before, std::move(text), command.options));
-        if (auto* bytes = std::get_if<Units<char>>(&decoded)) {
-            if (!sink(bytes->View())) {
-                error = "\xC3\xA9" "criture de la sortie impossible";
-                return kExitInput;
-            }
-            return kExitOk;
+    bool asTheyAre = false;
+    for (Operation operation : kChainOrder) {
+        if (!Chosen(before, operation)) continue;
+        if (operation == lastRun && operation == Operation::DecodeQuotedPrintable && utf8 && !tail.fill &&
+            !tail.quote && !text.IsWide() && IsSevenBitWithoutEncodedWords(text.bytes.View())) {
+            Units<char>& bytes = text.bytes;
+            bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
+            asTheyAre = IsValidUtf8(bytes.View());
+            continue;
         }
-        text = std::move(std::get<Text>(decoded));
-    } else {
-        text = RunChain(before, std::move(text), command.options);
+        RunPackedOperation(operation, text);
+    }
+    if (tail.fill) {
+        RunPackedOperation(Operation::RemoveLineBreaks, text);
+        tail.width = ClampLineWidth(command.options.LineWidth);
+        tail.filled.Reserve(FillLinesSize(kPiece + static_cast<std::size_t>(tail.width) + 2, tail.width));
+    }
+    if (tail.quote) {
+        const Text& symbol = command.options.QuoteSymbol;
+        tail.symbol = OutputBytes(symbol, utf8);
+        // Pieces sized by their output: one with a line feed in every unit fits the buffer.
+        const std::size_t length = symbol.Length();
+        if (!symbol.IsWide() && length > 0 && length < kBufferSize / 1024) {
+            tail.narrow = symbol.Bytes();
+            tail.quotedPiece = (kBufferSize - length) / (1 + length);
+            tail.quoted.Reserve(kBufferSize);
+        }
     }
 
     // A decoding may give a character that Windows-1252 lacks: then nothing is written. Its
-    // place is counted in the whole result, the last stage run whole for it.
+    // place is counted in the whole result.
     if (!utf8 && text.IsWide()) {
-        const Text result = last != 0 && !before[static_cast<std::size_t>(last - 1)]
-                                ? RunOperation(static_cast<Operation>(last), text, command.options, breaks)
-                                : text;
-        const std::u32string_view units = result.Wide();
-        std::size_t at = 0;
-        while (at < units.size() && units[at] < kForeignBase) ++at;
+        Locator locator;
+        WriteThroughTail(text.bytes.View(), tail, locator);
+        char32_t codePoint = 0;
+        DecodeUtf8Sequence(text.foreign.Next(), 0, codePoint);
         char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(units[at] - kForeignBase));
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
         error = std::string("le caract\xC3\xA8re ") + code + " ne s'\xC3\xA9" "crit pas en Windows-1252 (octet " +
-                std::to_string(at) + " du r\xC3\xA9sultat ; pour l'\xC3\xA9" "crire : --encoding utf-8)";
+                std::to_string(locator.Count()) + " du r\xC3\xA9sultat ; pour l'\xC3\xA9" "crire : --encoding utf-8)";
         return kExitInput;
     }
 
-    Writer writer(utf8, sink);
-    if (streamQuotes) {
-        const Text& quoteSymbol = command.options.QuoteSymbol;
-        if (text.IsWide()) {
-            const Units<char32_t> wideSymbol = quoteSymbol.WidenedUnits();
-            StreamAddQuoteMarks(text.Wide(), wideSymbol.View(), writer);
-        } else {
-            StreamAddQuoteMarks(text.Bytes(), quoteSymbol.Bytes(), writer);
-        }
-    } else if (streamFill) {
-        text = RemoveLineBreaks(std::move(text));
-        const int width = ClampLineWidth(command.options.LineWidth);
-        text.Visit([&](auto units) { StreamFillLines(units, width, breaks, writer); });
-    } else {
-        text.Visit([&](auto units) { writer.Put(units); });
-    }
-    const bool written = writer.Ok();
-    if (!written) {
-        error = "\xC3\xA9" "criture de la sortie impossible";
+    // Everything is in memory by now: only the writing itself can fail from here on.
+    Writer writer(utf8 && !asTheyAre, text.foreign, sink);
+    WriteThroughTail(text.bytes.View(), tail, writer);
+    if (!writer.Finish()) {
+        error = kWriteFailed;
         return kExitInput;
     }
     return kExitOk;
+}
+
+}  // namespace
+
+int RunFilter(const Command& command, Units<char> input, const OutputSink& sink, std::string& error) {
+    // Memory is taken only before the first write, so that running out of it writes nothing.
+    try {
+        return RunFilterUnguarded(command, std::move(input), sink, error);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    error = "m\xC3\xA9moire insuffisante";
+    return kExitInput;
 }
 
 }  // namespace tes

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "../text/Operations.h"
@@ -34,6 +35,15 @@ struct Command {
     std::string output = "-";  // a file's name in UTF-8, or "-" for standard output
 };
 
+// An argument as the messages show it: its control characters and its bytes that are not UTF-8
+// escaped (\n, \t, \x1B, \xFF, \u0085), so that a message stays one line of valid UTF-8.
+std::string Escaped(std::string_view argument);
+// The same between "« " and " »".
+std::string QuotedArgument(std::string_view argument);
+
+// Why a file could not be read or written, in French.
+std::string SystemReason(std::error_code error);
+
 // The program's name and version, for --version.
 extern const char kVersionLine[];
 
@@ -49,7 +59,10 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
 
 // Runs the command's operations on the input bytes. On success writes the whole result to sink
 // and returns kExitOk. On an error returns its status with a one-line French message in error,
-// having written nothing, unless it was the writing itself that failed.
+// having written nothing, unless it was the writing itself that failed: all the memory that it
+// needs is taken before the first write, so that running out of it writes nothing either. The
+// text is held packed (text/Packed.h), and the stages that lengthen it are written as they are
+// made: the memory stays within about the input's size and a few megabytes.
 int RunFilter(const Command& command, Units<char> input, const OutputSink& sink, std::string& error);
 
 }  // namespace tes

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -53,17 +56,27 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
-// Why a file could not be read or written, in French where it is a common reason.
-std::string Reason(std::error_code error) {
-    if (error == std::errc::no_such_file_or_directory) return "fichier ou dossier introuvable";
-    if (error == std::errc::permission_denied) return "acc\xC3\xA8s refus\xC3\xA9";
-    if (error == std::errc::is_a_directory) return "c'est un dossier";
-    if (error == std::errc::no_space_on_device) return "plus de place sur le disque";
-    return error.message();
-}
+std::string Reason(std::error_code error) { return tes::SystemReason(error); }
 std::string Reason(int errnoValue) { return Reason(std::error_code(errnoValue, std::generic_category())); }
+#ifdef _WIN32
+// A system error of Windows, as the errno value of the same reason where there is one.
+std::string WindowsReason(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return Reason(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return Reason(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return Reason(ENOSPC);
+    case ERROR_WRITE_PROTECT: return Reason(EROFS);
+    case ERROR_NOT_SAME_DEVICE: return Reason(EXDEV);
+    default: return Reason(std::error_code(static_cast<int>(error), std::system_category()));
+    }
+}
+#endif
 
-std::string Quoted(const std::string& name) { return "\xC2\xAB " + name + " \xC2\xBB"; }
+std::string Quoted(const std::string& name) { return tes::QuotedArgument(name); }
 
 std::FILE* OpenToRead(const fs::path& path) {
 #ifdef _WIN32
@@ -208,7 +221,7 @@ public:
             fs::permissions(temporary_, old.permissions(), ec);
 #ifdef _WIN32
         if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            error = Failure(Reason(std::error_code(static_cast<int>(GetLastError()), std::system_category())));
+            error = Failure(WindowsReason(GetLastError()));
             return false;
         }
 #else
@@ -235,27 +248,9 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    // The messages are in UTF-8; the console gets its code page back when the filter ends.
-    struct ConsoleCodePage {
-        UINT saved = GetConsoleOutputCP();
-        ConsoleCodePage() { SetConsoleOutputCP(CP_UTF8); }
-        ~ConsoleCodePage() { SetConsoleOutputCP(saved); }
-    } consoleCodePage;
-#endif
-    std::vector<std::string> args = Arguments(argc, argv);
-    const std::string program = tes::ProgramName(args.empty() ? "" : args.front());
-    if (!args.empty()) args.erase(args.begin());
-    auto fail = [&](const std::string& message, int status) {
-        std::fprintf(stderr, "%s : %s\n", program.c_str(), message.c_str());
-        return status;
-    };
-
+// Runs the command line (the arguments after the program's name); fail reports a failure.
+template <class Fail>
+int Run(const std::vector<std::string>& args, const std::string& program, const Fail& fail) {
     std::string error;
     const std::optional<tes::Command> command = tes::ParseCommand(args, error);
     if (!command) return fail(error, tes::kExitUsage);
@@ -274,15 +269,20 @@ int main(int argc, char** argv) {
     std::FILE* in = fromFile ? OpenToRead(PathOf(command->input)) : stdin;
     const std::string inputName = fromFile ? Quoted(command->input) : "l'entr\xC3\xA9" "e";
     if (!in) return fail("lecture de " + inputName + " impossible : " + Reason(errno), tes::kExitInput);
+    struct Closer {  // on a failure before the end of the reading
+        std::FILE* file;
+        ~Closer() {
+            if (file && file != stdin) std::fclose(file);
+        }
+    } closer{in};
     Output output;
-    if (!output.Open(command->output, error)) {
-        if (fromFile) std::fclose(in);
-        return fail(error, tes::kExitInput);
-    }
+    if (!output.Open(command->output, error)) return fail(error, tes::kExitInput);
     tes::Units<char> input;
     const bool read = ReadAll(in, input);
     const int readError = errno;
+    // Closed at once: the output may replace the input file, which Windows forbids while it is open.
     if (fromFile) std::fclose(in);
+    closer.file = nullptr;
     if (!read) return fail("lecture de " + inputName + " impossible : " + Reason(readError), tes::kExitInput);
 
     int writeError = 0;
@@ -298,4 +298,39 @@ int main(int argc, char** argv) {
     if (status == tes::kExitOk && !output.Finish(error)) return fail(error, tes::kExitInput);
     if (status != tes::kExitOk) return fail(error, status);
     return tes::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    // The messages are in UTF-8; the console gets its code page back when the filter ends.
+    struct ConsoleCodePage {
+        UINT saved = GetConsoleOutputCP();
+        ConsoleCodePage() { SetConsoleOutputCP(CP_UTF8); }
+        ~ConsoleCodePage() { SetConsoleOutputCP(saved); }
+    } consoleCodePage;
+#endif
+    // A failure of any kind, memory included, ends with one line on standard error; the output
+    // file's temporary goes with the unwinding.
+    std::string shownProgram = "tessarel";
+    try {
+        std::vector<std::string> args = Arguments(argc, argv);
+        const std::string program = tes::ProgramName(args.empty() ? "" : args.front());
+        shownProgram = tes::Escaped(program);
+        if (!args.empty()) args.erase(args.begin());
+        return Run(args, program, [&](const std::string& message, int status) {
+            std::fprintf(stderr, "%s : %s\n", shownProgram.c_str(), message.c_str());
+            return status;
+        });
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s : m\xC3\xA9moire insuffisante\n", shownProgram.c_str());
+    } catch (const std::length_error&) {
+        std::fprintf(stderr, "%s : m\xC3\xA9moire insuffisante\n", shownProgram.c_str());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s : erreur inattendue, le travail est abandonn\xC3\xA9\n", shownProgram.c_str());
+    }
+    return tes::kExitInput;
 }

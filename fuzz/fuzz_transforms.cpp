@@ -1,8 +1,8 @@
 // Every transformation on any input: the invariants of their contracts hold, the results are
 // those of the plain step-by-step versions, and a foreign character behaves like an ordinary
-// one that stays in place. A text with CR LF line ends and its twin with LF give twin results,
-// for one operation and for a chain. Every processor level below the best gives the very same
-// result as the best.
+// one that stays in place, on wide units and packed alike. A text with CR LF line ends and its
+// twin with LF give twin results, for one operation and for a chain. Every processor level
+// below the best gives the very same result as the best.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -13,6 +13,7 @@
 #include "Reference.h"
 #include "text/CpuLevel.h"
 #include "text/Operations.h"
+#include "text/Packed.h"
 #include "text/Transforms.h"
 
 namespace {
@@ -152,6 +153,25 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const tes::Text wide = tes::RunOperation(
         operation, tes::Text::FromUnits(tes::Units<char32_t>(std::u32string_view(Widen(in)))), options);
     Check(UnitsOf(wide) == outUnits);
+
+    // Packed (text/Packed.h), the stand-in turned into that foreign character: each operation
+    // that works in place, and the chain of those whose bits the first byte sets, give the
+    // results on wide units.
+    const std::string wideUtf8 = tes::Text::FromUnits(tes::Units<char32_t>(std::u32string_view(Widen(in)))).ToUtf8();
+    auto packed = [&] { return std::move(*tes::PackUtf8(tes::Units<char>(std::string_view(wideUtf8)))); };
+    if (operation != tes::Operation::ReformatParagraphs && operation != tes::Operation::AddQuoteMarks) {
+        tes::PackedText one = packed();
+        tes::RunPackedOperation(operation, one);
+        Check(tes::Unpack(std::move(one)) == wide);
+    }
+    {
+        tes::OperationSet inPlace{};
+        for (std::size_t k = 0; k < 6; ++k) inPlace[k] = (data[0] >> k & 1) != 0;
+        tes::PackedText several = packed();
+        for (const tes::Operation stage : tes::kChainOrder)
+            if (tes::Chosen(inPlace, stage)) tes::RunPackedOperation(stage, several);
+        Check(tes::Unpack(std::move(several)) == tes::RunChain(inPlace, *tes::Text::FromUtf8(wideUtf8), options));
+    }
 
     // Foreign letters through the transliteration: each stays or becomes a 7-bit letter, once
     // and for all.

@@ -87,11 +87,74 @@ TEST(Filter, StreamedStagesGiveTheWholeResult) {
                 RunOperation(Operation::AddQuoteMarks, Text::FromCp1252(message), options).Bytes());
     EXPECT_TRUE(Filter({"reformat-paragraphs", "--encoding", "windows-1252", "--width", "40"}, message).out ==
                 ReformatParagraphs(Text::FromCp1252(message), 40).Bytes());
+    // A symbol too long to quote whole pieces with, and one that Windows-1252 lacks, on a text
+    // with characters that it lacks too, filled in pieces as one long line.
+    const std::string longerSymbol(3000, '>');
+    const std::string start = message.substr(0, 100000);
+    options.QuoteSymbol = Text::FromCp1252(longerSymbol);
+    EXPECT_TRUE(Filter({"add-quote-marks", "--encoding", "windows-1252", "--quote-symbol", longerSymbol}, start).out ==
+                RunOperation(Operation::AddQuoteMarks, Text::FromCp1252(start), options).Bytes());
+    std::string wide = Text::FromCp1252(message).ToUtf8();
+    for (std::size_t k = 1000; k < wide.size(); k += 100000) wide.insert(wide.find(' ', k), "\U0001F600\u0142");
+    options.QuoteSymbol = U8("\u2192 ");
+    options.LineWidth = 30;
+    OperationSet fillAndQuote{};
+    fillAndQuote[1] = fillAndQuote[6] = fillAndQuote[7] = true;
+    EXPECT_TRUE(Filter({"chain", "2,7,8", "--width", "30", "--quote-symbol", "\u2192 "}, wide).out ==
+                RunChain(fillAndQuote, U8(wide), options).ToUtf8());
     OperationSet chosen{};
     chosen[0] = chosen[6] = true;
     EXPECT_TRUE(Filter({"chain", "1,7", "--utf8"}, Text::FromCp1252(message).ToUtf8() + "\u2192").out ==
                 RunChain(chosen, U8(Text::FromCp1252(message).ToUtf8() + "\u2192"), {}).ToUtf8());
     EXPECT_EQ(Filter({"add-quote-marks"}, "").out, "> ");
+}
+
+TEST(Filter, EveryChainGivesTheResultOfItsOperations) {
+    // Characters that Windows-1252 lacks, in the input and from the decodings; codes alone that
+    // spell UTF-8; soft breaks in quoted lines; paragraphs to rewrap and to quote.
+    const std::string texts[] = {
+        "> caf=C3=A9 cr=C3=A8me =E2=86=92 tr=C3=A8s bien\r\n> ligne deux\r\n\r\n> fin",
+        "> \u0142\u00f3d\u017a &#x1F600; caf=E9 =C5=\r\n> =82 &eacute;t\u00e9 long mot\n>> b\n\n\u2603",
+        "&nGt; a b c d e f g h i j k l m n o p q r s &#8364; =?UTF-8?Q?=E2=86=92?= \u0141",
+    };
+    for (const std::string& text : texts) {
+        for (unsigned mask = 1; mask < 1u << kOperationCount; ++mask) {
+            OperationSet chosen{};
+            std::string list;
+            for (int k = 0; k < kOperationCount; ++k) {
+                if (!(mask >> k & 1)) continue;
+                chosen[static_cast<std::size_t>(k)] = true;
+                list += (list.empty() ? "" : ",") + std::to_string(k + 1);
+            }
+            Options options;
+            options.LineWidth = 9;
+            options.QuoteSymbol = U8("\u2192 ");
+            const Outcome o = Filter({"chain", list, "--width", "9", "--quote-symbol", "\u2192 "}, text);
+            EXPECT_EQ(o.status, kExitOk) << o.error;
+            EXPECT_EQ(o.out, RunChain(chosen, U8(text), options).ToUtf8()) << list << ": " << text;
+
+            // In Windows-1252: the same bytes, or nothing and the place of the first character
+            // that Windows-1252 lacks in the result.
+            options.QuoteSymbol = T("\u00bb\u2423");
+            const Text expected = RunChain(chosen, Text::FromCp1252(text), options);
+            const Outcome narrow =
+                Filter({"chain", list, "--width", "9", "--quote-symbol", "\u00bb ", "--encoding", "windows-1252"}, text);
+            if (!expected.IsWide()) {
+                EXPECT_EQ(narrow.status, kExitOk) << narrow.error;
+                EXPECT_EQ(Show(narrow.out), Show(expected.Bytes())) << list << ": " << text;
+                continue;
+            }
+            const std::u32string_view units = expected.Wide();
+            std::size_t at = 0;
+            while (units[at] < kForeignBase) ++at;
+            char place[96];
+            std::snprintf(place, sizeof place, "U+%04X ne s'\u00e9crit pas en Windows-1252 (octet %zu du",
+                          static_cast<unsigned>(units[at] - kForeignBase), at);
+            EXPECT_EQ(narrow.status, kExitInput);
+            EXPECT_EQ(narrow.out, "");
+            EXPECT_NE(narrow.error.find(place), std::string::npos) << narrow.error << " / " << place;
+        }
+    }
 }
 
 TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
@@ -134,6 +197,59 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
         EXPECT_EQ(o.out, "");
         EXPECT_NE(o.error.find(c.message), std::string::npos) << o.error;
     }
+}
+
+// A message is one line of valid UTF-8 without control characters.
+bool IsOneCleanLine(const std::string& message) {
+    if (!IsValidUtf8(message)) return false;
+    for (char c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return message.find("\xC2\x85") == std::string::npos && message.find("\xE2\x80\xA8") == std::string::npos;
+}
+
+TEST(Filter, MessagesShowArgumentsEscaped) {
+    struct {
+        std::string argument;
+        const char* shown;
+    } const cases[] = {
+        {"a\nb", "\u00ab a\\nb \u00bb"},
+        {"tab\there\r", "\u00ab tab\\there\\r \u00bb"},
+        {"\x1B[31mrouge\x7F", "\u00ab \\x1B[31mrouge\\x7F \u00bb"},
+        {"caf\xE9", "\u00ab caf\\xE9 \u00bb"},                          // Windows-1252, not UTF-8
+        {"\xC0\xAF \xE2\x82", "\u00ab \\xC0\\xAF \\xE2\\x82 \u00bb"},          // an overlong form, a cut one
+        {"\xED\xA0\x80", "\u00ab \\xED\\xA0\\x80 \u00bb"},                   // a surrogate
+        {"\u0085\u2028", "\u00ab \\u0085\\u2028 \u00bb"},                   // a control, a line separator
+        {"caf\u00e9 \U0001F600 C:\\dossier\\", "\u00ab caf\u00e9 \U0001F600 C:\\dossier\\ \u00bb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuotedArgument(c.argument), c.shown);
+
+    // Every message that names an argument shows it so.
+    const std::vector<std::string> commands[] = {
+        {"frob\nnicate"},
+        {"strip-eight-bit", "--fast\xFF"},
+        {"reformat-paragraphs", "--width", "7\n"},
+        {"strip-eight-bit", "--encoding", "latin\t9"},
+        {"chain", "1,\x1B"},
+        {"strip-eight-bit", "in.txt", "b\rc"},
+        {"add-quote-marks", "--quote-symbol", "\n\u2192", "--encoding", "windows-1252"},
+    };
+    for (const auto& args : commands) {
+        std::string error;
+        EXPECT_FALSE(ParseCommand(args, error));
+        EXPECT_TRUE(IsOneCleanLine(error)) << error;
+        EXPECT_NE(error.find('\\'), std::string::npos) << error;
+    }
+}
+
+TEST(Filter, SystemErrorsAreSaidInFrench) {
+    // Never the C library's English, whatever the error.
+    for (int value = 1; value < 200; ++value) {
+        const std::string reason = SystemReason(std::error_code(value, std::generic_category()));
+        EXPECT_NE(reason, std::generic_category().message(value)) << value;
+        EXPECT_TRUE(IsOneCleanLine(reason)) << reason;
+    }
+    EXPECT_EQ(SystemReason(std::make_error_code(std::errc::no_space_on_device)), "disque plein");
+    EXPECT_EQ(SystemReason(std::make_error_code(std::errc::is_a_directory)), "c'est un dossier");
 }
 
 TEST(Filter, DecodesTodaysMailIntoUtf8) {

@@ -385,6 +385,47 @@ TEST_P(FillLinesAtLevel, BlockWiseSearchAgreesWithTheUnitWiseOne) {
     }
 }
 
+// Fills the text a part of at most part units at a time, checking each part's room.
+template <class U>
+std::basic_string<U> FillInParts(std::basic_string_view<U> in, int width, std::size_t part) {
+    std::basic_string<U> result;
+    for (std::size_t from = 0; from < in.size();) {
+        const std::size_t stop = std::min(in.size(), from + part);
+        std::basic_string<U> out(FillLinesSize(stop - from + static_cast<std::size_t>(width) + 2, width), U('#'));
+        std::size_t written = 0;
+        const std::size_t to = FillLinesFrom(in, from, stop, width, LineEnd::CrLf, out.data(), written);
+        EXPECT_TRUE(to >= stop && to <= in.size()) << "from " << from << ", stop " << stop << ", to " << to;
+        EXPECT_LE(written, out.size());
+        if (to < stop || written > out.size()) break;
+        result.append(out.data(), written);
+        from = to;
+    }
+    return result;
+}
+
+TEST_P(FillLinesAtLevel, FillingInPartsGivesTheWholeFilling) {
+    // Long lines without a line end, words longer than the width, runs of spaces, line ends of
+    // both forms and a lone CR, at every place against the parts' ends.
+    std::string text;
+    for (int k = 0; text.size() < 6000; ++k) {
+        text += std::string(static_cast<std::size_t>(k * 11 % 47), static_cast<char>('a' + k % 26));
+        text += k % 9 == 0 ? "   " : k % 31 == 0 ? "\r\n" : k % 37 == 0 ? "\n\n" : k % 41 == 0 ? "\r" : " ";
+    }
+    std::u32string wide;
+    for (char c : text) wide += Code(c);
+    wide += kForeignBase + 0x263A;
+    for (int width : {1, 2, 10, 72, 253}) {
+        std::string whole(FillLinesSize(text.size(), width), '\0');
+        whole.resize(FillLines(std::string_view(text), width, LineEnd::CrLf, whole.data()));
+        std::u32string wideWhole(FillLinesSize(wide.size(), width), U'\0');
+        wideWhole.resize(FillLines(std::u32string_view(wide), width, LineEnd::CrLf, wideWhole.data()));
+        for (std::size_t part : {1, 2, 3, 5, 17, 100, 4096}) {
+            EXPECT_EQ(Show(FillInParts(std::string_view(text), width, part)), Show(whole)) << width << ", " << part;
+            EXPECT_TRUE(FillInParts(std::u32string_view(wide), width, part) == wideWhole) << width << ", " << part;
+        }
+    }
+}
+
 class OperationsAtLevel : public AtEachLevel {};
 INSTANTIATE_TEST_SUITE_P(Levels, OperationsAtLevel, testing::ValuesIn(kLevels), LevelTestName);
 

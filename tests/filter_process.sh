@@ -35,14 +35,31 @@ check "input status" 1 $?
 check "no output on an input error" 0 "$(wc -c < "$tmp/out")"
 grep -q "l'octet 2" "$tmp/err"; check "message names the offset" 0 $?
 
-"$tessarel" strip-eight-bit <&- > /dev/null 2> /dev/null
+# The reasons of system errors are said in French; where they come from the system's own error
+# numbers (the native build), each is checked.
+native=$([ "$name" = tessarel ] && echo yes)
+said() {  # name, words the message holds (a printf format)
+    if [ "$native" = yes ]; then
+        grep -qF "$(printf "$2")" "$tmp/err"; check "$1" 0 $?
+    fi
+}
+"$tessarel" strip-eight-bit <&- > /dev/null 2> "$tmp/err"
 check "closed input" 1 $?
+said "closed input, in French" "lecture de l'entr\303\251e impossible : flux ferm\303\251"
+printf 'abc' | "$tessarel" strip-eight-bit >&- 2> "$tmp/err"
+check "closed output" 1 $?
+said "closed output, in French" "\303\251criture de la sortie impossible : flux ferm\303\251"
 "$tessarel" strip-eight-bit < "$tmp" > /dev/null 2> "$tmp/err"
 check "input that is a folder" 1 $?
+said "input that is a folder, in French" "lecture de l'entr\303\251e impossible : c'est un dossier"
+"$tessarel" strip-eight-bit "$tmp" > /dev/null 2> "$tmp/err"
+check "FILE that is a folder" 1 $?
+said "FILE that is a folder, in French" "c'est un dossier"
 
 if [ -w /dev/full ]; then
     printf 'abc' | "$tessarel" strip-eight-bit > /dev/full 2> "$tmp/err"
     check "unwritable output" 1 $?
+    said "full disk, in French" "\303\251criture de la sortie impossible : disque plein"
 fi
 
 "$tessarel" --help > "$tmp/out" < /dev/null
@@ -125,6 +142,23 @@ check "-o can replace the input" "$(printf 'a\r\nb' | bytes)" "$(bytes < in)"
 printf 'a' | "$tessarel" strip-eight-bit -o no-folder/result 2> err
 check "-o in a missing folder" 1 $?
 grep -q 'no-folder/result' err; check "message names the output" 0 $?
+printf 'a' | "$tessarel" strip-eight-bit -o in/result 2> "$tmp/err"
+check "-o under a file" 1 $?
+said "-o under a file, in French" "un \303\251l\303\251ment du chemin n'est pas un dossier"
+
+# A name is shown with its control characters and the bytes that are not UTF-8 escaped: the
+# message stays one line of UTF-8. (Only the native build gets a byte that is not UTF-8 as it is.)
+"$tessarel" strip-eight-bit "$(printf 'no\nsuch\tfile')" > out 2> err
+check "odd name: status" 1 $?
+check "odd name: one line" 1 "$(wc -l < err)"
+grep -qF 'no\nsuch\tfile' err; check "odd name: escaped" 0 $?
+if [ "$native" = yes ]; then
+    "$tessarel" strip-eight-bit "$(printf 'caf\351\033')" > out 2> err
+    grep -qF 'caf\xE9\x1B' err; check "name that is not UTF-8: escaped" 0 $?
+    if command -v iconv > /dev/null; then
+        iconv -f UTF-8 -t UTF-8 < err > /dev/null 2>&1; check "name that is not UTF-8: the message is UTF-8" 0 $?
+    fi
+fi
 rm -f big expected result
 
 # On any error, -o leaves the target as it was and no file behind.
@@ -148,6 +182,40 @@ grep -q 'latin-9' err; check "message names the unknown encoding" 0 $?
 untouched "invalid UTF-8" 1 'ok \351t\351' strip-eight-bit
 grep -q "l'octet 3" err; check "message names the offset of invalid UTF-8" 0 $?
 grep -q -- '--encoding windows-1252' err; check "message suggests Windows-1252" 0 $?
+
+# Memory: running out of it ends like any other failure, with one French line, status 1 and
+# nothing on standard output. Skipped where the filter cannot start under a small limit of
+# address space at all (a sanitizer's shadow memory, an emulator).
+if (ulimit -v 16384 && "$tessarel" --version) > /dev/null 2>&1; then
+    awk 'BEGIN { for (i = 0; i < 600000; i++) printf "une ligne de texte ordinaire, num\303\251ro %d\r\n", i }' > big
+    (ulimit -v 16384 && exec "$tessarel" strip-eight-bit big) > out 2> err
+    check "out of memory: status" 1 $?
+    check "out of memory: nothing on standard output" 0 "$(wc -c < out)"
+    check "out of memory: one line" 1 "$(wc -l < err)"
+    grep -qF "$(printf 'm\303\251moire insuffisante')" err; check "out of memory: said in French" 0 $?
+
+    # The text is held in about its own size, however many of its characters Windows-1252 lacks,
+    # and the stages that lengthen it are written as they are made: under 64 MB of address space,
+    # that text with an emoji goes through the operations that cost the most, and a quote symbol
+    # of 100,000 characters goes before 3,000 lines (300 MB of output).
+    printf '\360\237\230\200\r\n' >> big
+    for operation in strip-eight-bit "reformat-paragraphs --width 1" "chain 1,2,3,4,5,6,7,8"; do
+        # shellcheck disable=SC2086
+        (ulimit -v 65536 && exec "$tessarel" $operation big) > out 2> err
+        check "$operation under 64 MB: status" 0 $?
+        # shellcheck disable=SC2086
+        "$tessarel" $operation big | cmp -s - out; check "$operation under 64 MB: the whole result" 0 $?
+    done
+    awk 'BEGIN { for (i = 0; i < 3000; i++) print "" }' > lines
+    symbol=$(printf '%0100000d' 0)
+    { (ulimit -v 65536 && exec "$tessarel" add-quote-marks --quote-symbol "$symbol" lines) 2> err; echo $? > status; } |
+        wc -c > count
+    check "long symbol under 64 MB: status" 0 "$(cat status)"
+    check "long symbol under 64 MB: the whole result" $((3001 * 100000 + 3000)) "$(cat count)"
+    rm -f big out lines
+else
+    echo "skipped: the memory checks (the filter cannot start under a limit of address space here)"
+fi
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

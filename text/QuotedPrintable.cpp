@@ -382,7 +382,7 @@ bool IsUtf8Coded(std::basic_string_view<U> in) {
 }
 
 template <class U>
-Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, QuotedLine& line) {
+Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, QuotedLine& line, ForeignSink* foreign) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
@@ -395,12 +395,24 @@ Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, Q
         run.Take(p + start, QuoteRunLength(p, n, start));
         line.started = true;
     }
-    // Writes a decoded word; false when a narrow text cannot hold it.
+    // Writes a unit; on Windows-1252 bytes a foreign one as the stand-in, given to foreign.
+    auto putUnit = [&](char32_t u) {
+        if constexpr (sizeof(U) == 1) {
+            if (u >= kForeignBase) {
+                foreign->Put(o, u - kForeignBase);
+                out[o++] = kStandIn;
+                return;
+            }
+        }
+        out[o++] = static_cast<U>(u);
+    };
+    // Writes a decoded word; false when a narrow text cannot hold it and there is no sink.
     auto put = [&](const std::u32string& word) {
         if constexpr (sizeof(U) == 1)
-            for (char32_t u : word)
-                if (u >= kForeignBase) return false;
-        for (char32_t u : word) out[o++] = static_cast<U>(u);
+            if (!foreign)
+                for (char32_t u : word)
+                    if (u >= kForeignBase) return false;
+        for (char32_t u : word) putUnit(u);
         return true;
     };
     while (i < n) {
@@ -446,8 +458,8 @@ Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, Q
             }
             const char32_t unit = UnitOfCodePoint(cp);
             if constexpr (sizeof(U) == 1)
-                if (unit >= kForeignBase) return {i, o};  // the wide units go on from its lead
-            out[o++] = static_cast<U>(unit);
+                if (unit >= kForeignBase && !foreign) return {i, o};  // the wide units go on from its lead
+            putUnit(unit);
             i = word.end;
             ahead.Into(run);
         } else {
@@ -464,7 +476,7 @@ template std::size_t DecodeQuotedPrintableBytes<char>(std::string_view, char*);
 template std::size_t DecodeQuotedPrintableBytes<char32_t>(std::u32string_view, char32_t*);
 template bool IsUtf8Coded<char>(std::string_view);
 template bool IsUtf8Coded<char32_t>(std::u32string_view);
-template Decoded DecodeQuotedPrintable<char>(std::string_view, char*, bool, QuotedLine&);
-template Decoded DecodeQuotedPrintable<char32_t>(std::u32string_view, char32_t*, bool, QuotedLine&);
+template Decoded DecodeQuotedPrintable<char>(std::string_view, char*, bool, QuotedLine&, ForeignSink*);
+template Decoded DecodeQuotedPrintable<char32_t>(std::u32string_view, char32_t*, bool, QuotedLine&, ForeignSink*);
 
 }  // namespace tes

@@ -42,11 +42,12 @@ std::size_t LastSpace(const U* p, std::size_t after, std::size_t at, [[maybe_unu
 }
 
 template <class U>
-std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U* out) {
+std::size_t FillLinesFrom(std::basic_string_view<U> in, std::size_t start, std::size_t stop, int width, LineEnd breaks,
+                          U* out, std::size_t& written) {
     const U* p = in.data();
     const std::size_t n = in.size();
     const std::size_t w = static_cast<std::size_t>(width);
-    std::size_t i = 0, o = 0;
+    std::size_t i = start, o = 0;
     const Level level = ActiveLevel();
     auto putLine = [&](std::size_t from, std::size_t to) {
         std::memcpy(out + o, p + from, (to - from) * sizeof(U));
@@ -58,8 +59,9 @@ std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U
     };
     // One output line at a time. The line starting at i takes the characters of columns 1 to
     // width, at positions i to i + width - 1; a line end that starts at a column up to
-    // width + 1 ends it as it stands, and stays as it came.
-    while (i < n) {
+    // width + 1 ends it as it stands, and stays as it came. Where a line starts depends on
+    // nothing before it, so the filling can stop at any line's start and go on from there.
+    while (i < n && i < stop) {
         const std::size_t reach = std::min(n, i + w + 2);  // a CR LF at column width + 1 ends at i + w + 1
         const std::size_t lf = FindUnit(in.substr(0, reach), U('\n'), i);
         if (lf < reach) {
@@ -72,6 +74,7 @@ std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U
         }
         if (n - i <= w) {  // the last line fits
             putLine(i, n);
+            i = n;
             break;
         }
         // The line is full: the character in column width + 1 does not fit.
@@ -94,10 +97,22 @@ std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U
         }
         putBreak();
     }
-    return o;
+    written = o;
+    return i;
+}
+
+template <class U>
+std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U* out) {
+    std::size_t written = 0;
+    FillLinesFrom(in, 0, in.size(), width, breaks, out, written);
+    return written;
 }
 
 template std::size_t FillLines<char>(std::string_view, int, LineEnd, char*);
 template std::size_t FillLines<char32_t>(std::u32string_view, int, LineEnd, char32_t*);
+template std::size_t FillLinesFrom<char>(std::string_view, std::size_t, std::size_t, int, LineEnd, char*,
+                                         std::size_t&);
+template std::size_t FillLinesFrom<char32_t>(std::u32string_view, std::size_t, std::size_t, int, LineEnd, char32_t*,
+                                             std::size_t&);
 
 }  // namespace tes

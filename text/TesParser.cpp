@@ -541,6 +541,28 @@ Match MatchReference(const U* p, std::size_t available) {
     return MatchName(p, available);
 }
 
+// Writes what a match gives among Windows-1252 bytes: false, writing nothing, when it gives a
+// character that Windows-1252 lacks and there is no sink for it; otherwise such a character
+// goes to foreign, its place holding the stand-in.
+inline bool PutMatch(const Match& match, char* out, std::size_t& o, ForeignSink* foreign) {
+    if (match.units[0] < kForeignBase && match.units[1] < kForeignBase) {
+        out[o++] = static_cast<char>(match.units[0]);
+        if (match.units[1]) out[o++] = static_cast<char>(match.units[1]);
+        return true;
+    }
+    if (!foreign) return false;
+    for (const char32_t unit : match.units) {
+        if (unit == 0) break;
+        if (unit >= kForeignBase) {
+            foreign->Put(o, unit - kForeignBase);
+            out[o++] = kStandIn;
+        } else {
+            out[o++] = static_cast<char>(unit);
+        }
+    }
+    return true;
+}
+
 #if defined(__SSE2__)
 // The positions of the bytes equal to byte among the 64 bytes at p, as bits.
 inline std::uint64_t Mark64(const char* p, char byte) {
@@ -569,9 +591,9 @@ inline void Copy64(const char* from, char* to) {
 // window's first 57 bytes is seen whole there and found by one probe; an "&" further on starts
 // the next window. The text after each reference (and at the window's start) is stored at once
 // as the 64 bytes that follow, whatever its length: what lies past its end is stored over
-// later. Returns true when it stopped at a reference whose character has no Windows-1252 byte,
-// i at its "&".
-bool DecodeWindowsSse2(const char* p, std::size_t n, std::size_t& i, char* out, std::size_t& o) {
+// later. Returns true when it stopped at a reference whose character has no Windows-1252 byte
+// (only without foreign), i at its "&".
+bool DecodeWindowsSse2(const char* p, std::size_t n, std::size_t& i, char* out, std::size_t& o, ForeignSink* foreign) {
     constexpr std::uint64_t kSeenWhole = (std::uint64_t{1} << 57) - 1;
     while (i + 128 <= n) {
         const std::size_t base = i;
@@ -606,9 +628,7 @@ bool DecodeWindowsSse2(const char* p, std::size_t n, std::size_t& i, char* out, 
                 ++i;
                 ampersands &= ampersands - 1;
             } else {
-                if (match.units[0] >= kForeignBase || match.units[1] >= kForeignBase) return true;
-                out[o++] = static_cast<char>(match.units[0]);
-                if (match.units[1]) out[o++] = static_cast<char>(match.units[1]);
+                if (!PutMatch(match, out, o, foreign)) return true;
                 i += match.length;
                 if (i - base >= 64) {
                     ampersands = 0;
@@ -635,10 +655,10 @@ bool DecodeWindowsSse2(const char* p, std::size_t n, std::size_t& i, char* out, 
 
 // The units from i on, one reference at a time, while o + gap > i (in-place, less than gap
 // units behind the reading). Returns true when it stopped at a reference whose character has
-// no Windows-1252 byte (only on those), i at its "&".
+// no Windows-1252 byte (only on those, and only without foreign), i at its "&".
 template <class U>
 bool DecodeUnitWise(const U* p, std::size_t n, std::size_t& i, U* out, std::size_t& o, Level level,
-                    std::size_t gap = SIZE_MAX) {
+                    ForeignSink* foreign, std::size_t gap = SIZE_MAX) {
     while (i < n && i - o < gap) {
         CopyUntil(p, n, i, out, o, U('&'), level);
         if (i == n) break;
@@ -649,10 +669,11 @@ bool DecodeUnitWise(const U* p, std::size_t n, std::size_t& i, U* out, std::size
             continue;
         }
         if constexpr (sizeof(U) == 1) {
-            if (match.units[0] >= kForeignBase || match.units[1] >= kForeignBase) return true;
+            if (!PutMatch(match, out, o, foreign)) return true;
+        } else {
+            out[o++] = static_cast<U>(match.units[0]);
+            if (match.units[1]) out[o++] = static_cast<U>(match.units[1]);
         }
-        out[o++] = static_cast<U>(match.units[0]);
-        if (match.units[1]) out[o++] = static_cast<U>(match.units[1]);
         i += match.length;
     }
     return false;
@@ -661,7 +682,7 @@ bool DecodeUnitWise(const U* p, std::size_t n, std::size_t& i, U* out, std::size
 }  // namespace
 
 template <class U>
-Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
+Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out, ForeignSink* foreign) {
     const U* p = in.data();
     const std::size_t n = in.size();
     std::size_t i = 0, o = 0;
@@ -670,16 +691,16 @@ Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out) {
     if constexpr (sizeof(U) == 1 && std::endian::native == std::endian::little) {
         if (level >= Level::Sse2) {
             // In place, the windows wait until the writing is 64 units behind the reading.
-            if (out == p && DecodeUnitWise(p, n, i, out, o, level, 64)) return {i, o};
-            if (DecodeWindowsSse2(p, n, i, out, o)) return {i, o};
+            if (out == p && DecodeUnitWise(p, n, i, out, o, level, foreign, 64)) return {i, o};
+            if (DecodeWindowsSse2(p, n, i, out, o, foreign)) return {i, o};
         }
     }
 #endif
-    if (DecodeUnitWise(p, n, i, out, o, level)) return {i, o};
+    if (DecodeUnitWise(p, n, i, out, o, level, foreign)) return {i, o};
     return {n, o};
 }
 
-template Decoded DecodeHtmlEntities<char>(std::string_view, char*);
-template Decoded DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
+template Decoded DecodeHtmlEntities<char>(std::string_view, char*, ForeignSink*);
+template Decoded DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*, ForeignSink*);
 
 }  // namespace tes

@@ -136,11 +136,12 @@ int LookUpReference(std::string_view token);
 // required). Anything else stays as it is. Characters are written as units (Units.h). On
 // Windows-1252 bytes it stops short, right before the first reference that gives a character
 // that Windows-1252 lacks, for the caller to go on with wide units; on wide units it reads
-// everything. Never longer than what it read; in-place. Each "&" is looked at no further than
-// the longest reference, so the time is linear in the text's length.
+// everything; so it does on Windows-1252 bytes with foreign given, writing foreign characters
+// as stand-ins (Transforms.h). Never longer than what it read; in-place. Each "&" is looked at no
+// further than the longest reference, so the time is linear in the text's length.
 template <class U>
-Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out);
-extern template Decoded DecodeHtmlEntities<char>(std::string_view, char*);
-extern template Decoded DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*);
+Decoded DecodeHtmlEntities(std::basic_string_view<U> in, U* out, ForeignSink* foreign = nullptr);
+extern template Decoded DecodeHtmlEntities<char>(std::string_view, char*, ForeignSink*);
+extern template Decoded DecodeHtmlEntities<char32_t>(std::u32string_view, char32_t*, ForeignSink*);
 
 }  // namespace tes

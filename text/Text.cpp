@@ -254,18 +254,9 @@ void RestoreUtf8(char* bytes, std::size_t written, std::size_t read) {
 
 }  // namespace
 
-std::optional<Text> Text::FromUtf8(Units<char>&& utf8, Utf8Error* error) {
-    const std::string_view s = utf8.View();
+std::size_t DecodeUtf8ToCp1252(std::string_view s, std::size_t& i, char* out, std::size_t& o, char32_t& cp) {
     const std::size_t n = s.size();
-    char* out = utf8.data();
     const Level level = ActiveLevel();
-    std::size_t i = 0, o = 0;
-    // On a bad sequence the bytes decoded so far are put back: the buffer is left as it came.
-    auto fail = [&](std::size_t at) -> std::optional<Text> {
-        RestoreUtf8(out, o, i);
-        if (error) error->offset = at;
-        return std::nullopt;
-    };
     while (i < n) {
         i = Utf8Blocks(s.data(), n, i, out, o, kSignBytes, level);
         // The character that the blocks stopped at, or what they left at the end.
@@ -274,33 +265,50 @@ std::optional<Text> Text::FromUtf8(Units<char>&& utf8, Utf8Error* error) {
                 out[o++] = s[i++];
                 continue;
             }
-            char32_t cp;
             const std::size_t len = DecodeUtf8(s, i, cp);
-            if (len == 0) return fail(i);
+            if (len == 0) return 0;
             const int b = UnicodeToCp1252(cp);
-            if (b < 0) {
-                // A character without a byte: the rest is checked first, then the text widened.
-                for (std::size_t k = i; k < n;) {
-                    const std::size_t l = DecodeUtf8(s, k, cp);
-                    if (l == 0) return fail(k);
-                    k += l;
-                }
-                Units<char32_t> units(o + (n - i));
-                char32_t* w = units.data();
-                for (std::size_t k = 0; k < o; ++k) *w++ = Code(out[k]);
-                for (std::size_t k = i; k < n;) {
-                    k += DecodeUtf8(s, k, cp);
-                    *w++ = UnitOf(cp);
-                }
-                units.SetSize(static_cast<std::size_t>(w - units.data()));
-                return FromUnits(std::move(units));
-            }
+            if (b < 0) return len;
             out[o++] = static_cast<char>(b);
             i += len;
         }
     }
-    utf8.SetSize(o);
-    return FromUnits(std::move(utf8));
+    return 0;
+}
+
+std::optional<Text> Text::FromUtf8(Units<char>&& utf8, Utf8Error* error) {
+    const std::string_view s = utf8.View();
+    const std::size_t n = s.size();
+    char* out = utf8.data();
+    std::size_t i = 0, o = 0;
+    // On a bad sequence the bytes decoded so far are put back: the buffer is left as it came.
+    auto fail = [&](std::size_t at) -> std::optional<Text> {
+        RestoreUtf8(out, o, i);
+        if (error) error->offset = at;
+        return std::nullopt;
+    };
+    char32_t cp;
+    const std::size_t foreign = DecodeUtf8ToCp1252(s, i, out, o, cp);
+    if (i == n) {
+        utf8.SetSize(o);
+        return FromUnits(std::move(utf8));
+    }
+    if (foreign == 0) return fail(i);
+    // A character without a byte: the rest is checked first, then the text widened.
+    for (std::size_t k = i; k < n;) {
+        const std::size_t l = DecodeUtf8(s, k, cp);
+        if (l == 0) return fail(k);
+        k += l;
+    }
+    Units<char32_t> units(o + (n - i));
+    char32_t* w = units.data();
+    for (std::size_t k = 0; k < o; ++k) *w++ = Code(out[k]);
+    for (std::size_t k = i; k < n;) {
+        k += DecodeUtf8(s, k, cp);
+        *w++ = UnitOf(cp);
+    }
+    units.SetSize(static_cast<std::size_t>(w - units.data()));
+    return FromUnits(std::move(units));
 }
 
 std::size_t Text::Utf16Length() const {

@@ -95,6 +95,13 @@ std::size_t DecodeUtf8Sequence(std::string_view s, std::size_t i, char32_t& cp);
 // Whether the bytes are valid UTF-8.
 bool IsValidUtf8(std::string_view s);
 
+// Decodes UTF-8 into Windows-1252 bytes from s[i] on, writing them from out[o] on (out may be
+// s.data() with o <= i: no byte is longer than its sequence), up to the end, a bad sequence or a
+// character that Windows-1252 lacks; i and o move past what it decoded. Returns the length of
+// the sequence at i, its code point in cp, when it stopped at such a character; 0 otherwise,
+// at the end or (i short of it) at a bad sequence.
+std::size_t DecodeUtf8ToCp1252(std::string_view s, std::size_t& i, char* out, std::size_t& o, char32_t& cp);
+
 // The unit of a code point: its Windows-1252 byte, or a foreign unit.
 char32_t UnitOfCodePoint(char32_t codePoint);
 

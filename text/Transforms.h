@@ -89,6 +89,17 @@ struct Decoded {
     std::size_t written;
 };
 
+// Where a decoding of Windows-1252 bytes may put the characters that Windows-1252 lacks, rather
+// than stop short before the first of them: it writes the stand-in (Units.h) in each one's place
+// and gives its code point here with that place in out, in the text's order.
+class ForeignSink {
+public:
+    virtual void Put(std::size_t at, char32_t codePoint) = 0;
+
+protected:
+    ~ForeignSink() = default;
+};
+
 // Where a decoding of quoted-printable text stands: before the text's start, or (when a call
 // goes on from where an earlier one stopped) in a line whose quote run is run.
 struct QuotedLine {
@@ -106,9 +117,11 @@ struct QuotedLine {
 // An encoded word of a known charset (UTF-8, ISO-8859-1, ISO-8859-15, Windows-1252, US-ASCII)
 // becomes its characters, "_" a space in a Q word, and the white space between two such words
 // goes; any other word stays as it is, and the codes of a word never count as codes of the text.
-// Never longer than in; in-place. line says where in starts, and where the decoding stopped.
+// Never longer than in; in-place. line says where in starts, and where the decoding stopped. On
+// Windows-1252 bytes with foreign given, it reads everything, foreign characters as stand-ins.
 template <class U>
-Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, QuotedLine& line);
+Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8, QuotedLine& line,
+                              ForeignSink* foreign = nullptr);
 template <class U>
 Decoded DecodeQuotedPrintable(std::basic_string_view<U> in, U* out, bool utf8) {
     QuotedLine line;
@@ -142,6 +155,15 @@ template <class U>
 std::size_t FillLines(std::basic_string_view<U> in, int width, LineEnd breaks, U* out);
 std::size_t FillLinesSize(std::size_t length, int width);
 
+// FillLines a part at a time: from in[from] on, where a line of the result starts (the text's
+// start, or where the call before stopped), up to the first line of the result that starts at
+// stop or later, or to the end. Returns where it stopped, for the next call to go on from;
+// written gets how many units it wrote. The parts, one after the other, are FillLines(in). out
+// holds FillLinesSize(stop - from + width + 2, width) units.
+template <class U>
+std::size_t FillLinesFrom(std::basic_string_view<U> in, std::size_t from, std::size_t stop, int width, LineEnd breaks,
+                          U* out, std::size_t& written);
+
 // The transformations above are instantiated for these two unit types.
 #define TES_TRANSFORMS_FOR(U)                                                                     \
     extern template std::size_t AddQuoteMarks<U>(std::basic_string_view<U>, std::basic_string_view<U>, \
@@ -151,11 +173,14 @@ std::size_t FillLinesSize(std::size_t length, int width);
     extern template std::size_t JoinLines<U>(std::basic_string_view<U>, U*);                      \
     extern template std::size_t RemoveLineBreaks<U>(std::basic_string_view<U>, U*);               \
     extern template std::size_t RemoveSoftBreaks<U>(std::basic_string_view<U>, U*);               \
-    extern template Decoded DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*, bool, QuotedLine&); \
+    extern template Decoded DecodeQuotedPrintable<U>(std::basic_string_view<U>, U*, bool, QuotedLine&, \
+                                                     ForeignSink*);                               \
     extern template bool IsUtf8Coded<U>(std::basic_string_view<U>);                                \
     extern template std::size_t DecodeQuotedPrintableBytes<U>(std::basic_string_view<U>, U*);       \
     extern template std::size_t StripEightBit<U>(std::basic_string_view<U>, U*);                  \
     extern template std::size_t FillLines<U>(std::basic_string_view<U>, int, LineEnd, U*);        \
+    extern template std::size_t FillLinesFrom<U>(std::basic_string_view<U>, std::size_t, std::size_t, int, LineEnd, \
+                                                 U*, std::size_t&);                               \
     extern template LineEnd FirstLineEnd<U>(std::basic_string_view<U>);
 TES_TRANSFORMS_FOR(char)
 TES_TRANSFORMS_FOR(char32_t)

@@ -28,6 +28,11 @@ namespace tes {
 
 inline constexpr char32_t kForeignBase = 0x100;
 
+// The byte that stands for a foreign character among Windows-1252 bytes, where a text is packed
+// one byte per character (Packed.h). A text holds no NUL, and every byte test is false for it as
+// for a foreign unit, so that every transformation treats it as it treats a foreign character.
+inline constexpr char kStandIn = '\0';
+
 // The unsigned value of a unit: 0 to 255 for a Windows-1252 byte, 256 or more for a foreign
 // character.
 constexpr std::uint32_t Code(char c) { return static_cast<unsigned char>(c); }

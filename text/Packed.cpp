@@ -1,0 +1,230 @@
+#include "Packed.h"
+
+#include <cstring>
+#include <utility>
+
+#include "TesParser.h"
+#include "Transforms.h"
+
+namespace tes {
+
+void ForeignForms::Append(char32_t codePoint) {
+    char form[4];
+    std::size_t length;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) codePoint = 0xFFFD;  // a lone surrogate has no UTF-8 form
+    if (codePoint < 0x800) {
+        form[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        form[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        length = 2;
+    } else if (codePoint < 0x10000) {
+        form[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        form[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        form[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        length = 3;
+    } else {
+        form[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+        form[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        form[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        form[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        length = 4;
+    }
+    AppendForm(std::string_view(form, length));
+}
+
+void ForeignForms::AppendForm(std::string_view form) {
+    if (blocks_.empty() || blocks_.back().size() + form.size() > kBlock) blocks_.emplace_back(kBlock);
+    // A form has at most four bytes: copied one by one, faster than a call.
+    Units<char>& block = blocks_.back();
+    char* to = block.data() + block.size();
+    for (const char c : form) *to++ = c;
+    block.SetSize(block.size() + form.size());
+    ++count_;
+}
+
+std::string_view ForeignForms::Next() {
+    if (read_ == blocks_.front().size()) {
+        blocks_.pop_front();
+        read_ = 0;
+    }
+    const char* form = blocks_.front().data() + read_;
+    const auto lead = static_cast<unsigned char>(form[0]);
+    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;  // no foreign character is ASCII
+    read_ += length;
+    --count_;
+    return {form, length};
+}
+
+std::optional<PackedText> PackUtf8(Units<char>&& utf8, Text::Utf8Error* error) {
+    PackedText text;
+    const std::string_view s = utf8.View();
+    char* out = utf8.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0, o = 0;
+    auto bad = [&](std::size_t at) -> std::optional<PackedText> {
+        if (error) error->offset = at;
+        return std::nullopt;
+    };
+    while (true) {
+        char32_t codePoint;
+        std::size_t length = DecodeUtf8ToCp1252(s, i, out, o, codePoint);
+        if (i == n) break;
+        if (length == 0) return bad(i);
+        // Characters that Windows-1252 lacks, and those among them, a character at a time until
+        // a run of ASCII long enough for the blocks again.
+        for (std::size_t ascii = 0; i < n && ascii < 16;) {
+            if (static_cast<unsigned char>(s[i]) < 0x80) {
+                out[o++] = s[i++];
+                ++ascii;
+                continue;
+            }
+            ascii = 0;
+            if (length == 0) {
+                length = DecodeUtf8Sequence(s, i, codePoint);
+                if (length == 0) return bad(i);
+                if (const int byte = UnicodeToCp1252(codePoint); byte >= 0) {
+                    out[o++] = static_cast<char>(byte);
+                    i += length;
+                    length = 0;
+                    continue;
+                }
+            }
+            // The form is kept before its stand-in is written: in place, it may take the form's
+            // first byte.
+            text.foreign.AppendForm(s.substr(i, length));
+            out[o++] = kStandIn;
+            i += length;
+            length = 0;
+        }
+    }
+    utf8.SetSize(o);
+    text.bytes = std::move(utf8);
+    return text;
+}
+
+namespace {
+
+// The foreign forms around a decoding that may give foreign characters: the forms of the
+// stand-ins that the text held go on, in their order, among those of the characters that the
+// decoding gives. Nothing is rebuilt when the decoding gives none.
+class FormsMerger final : public ForeignSink {
+public:
+    FormsMerger(ForeignForms& forms, const char* out) : forms_(forms), out_(out) {}
+
+    // The decoding wrote out up to at, and now the stand-in of a character that it gives.
+    void Put(std::size_t at, char32_t codePoint) override {
+        Carry(at);
+        merged_.Append(codePoint);
+        from_ = at + 1;
+        given_ = true;
+    }
+
+    // The decoding ended, having written written units.
+    void Finish(std::size_t written) {
+        if (!given_) return;
+        Carry(written);
+        forms_ = std::move(merged_);
+    }
+
+private:
+    // Carries over the forms of the stand-ins that out holds from from_ to to, where it is final.
+    void Carry(std::size_t to) {
+        if (forms_.Empty()) return;
+        const std::string_view written(out_, to);
+        for (std::size_t k = FindUnit(written, kStandIn, from_); k < to; k = FindUnit(written, kStandIn, k + 1))
+            merged_.AppendForm(forms_.Next());
+    }
+
+    ForeignForms& forms_;
+    const char* out_;
+    ForeignForms merged_;
+    std::size_t from_ = 0;
+    bool given_ = false;
+};
+
+// Runs a decoding kernel that takes a sink, in place.
+template <class Kernel>
+void DecodePacked(PackedText& text, Kernel kernel) {
+    FormsMerger merger(text.foreign, text.bytes.data());
+    const Decoded done = kernel(text.bytes.View(), text.bytes.data(), &merger);
+    text.bytes.SetSize(done.written);
+    merger.Finish(done.written);
+}
+
+}  // namespace
+
+void RunPackedOperation(Operation operation, PackedText& text) {
+    Units<char>& bytes = text.bytes;
+    auto inPlace = [&bytes](auto kernel) { bytes.SetSize(kernel(bytes.View(), bytes.data())); };
+    switch (operation) {
+    case Operation::RemoveQuoteMarks:
+        inPlace([](std::string_view in, char* out) { return RemoveQuoteMarks(in, out); });
+        return;
+    case Operation::RemoveLineBreaks:
+        inPlace([](std::string_view in, char* out) { return RemoveLineBreaks(in, out); });
+        return;
+    case Operation::RemoveSoftBreaks:
+        inPlace([](std::string_view in, char* out) { return RemoveSoftBreaks(in, out); });
+        return;
+    case Operation::DecodeHtmlEntities:
+        DecodePacked(text, [](std::string_view in, char* out, ForeignSink* foreign) {
+            return DecodeHtmlEntities(in, out, foreign);
+        });
+        return;
+    case Operation::DecodeQuotedPrintable: {
+        // As DecodeQuotedPrintable(Text) does: a text of codes alone is decoded to the bytes
+        // that they give, read as UTF-8 when they are UTF-8; any other text coded as its codes
+        // spell.
+        if (!text.IsWide() && IsSevenBitWithoutEncodedWords(bytes.View())) {
+            bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
+            if (IsValidUtf8(bytes.View())) text = std::move(*PackUtf8(std::move(bytes)));
+            return;
+        }
+        const bool utf8 = IsUtf8Coded(bytes.View());
+        QuotedLine line;
+        DecodePacked(text, [utf8, &line](std::string_view in, char* out, ForeignSink* foreign) {
+            return DecodeQuotedPrintable(in, out, utf8, line, foreign);
+        });
+        return;
+    }
+    case Operation::StripEightBit: {
+        inPlace([](std::string_view in, char* out) { return StripEightBit(in, out); });
+        if (!text.IsWide()) return;
+        // A foreign letter becomes its base letter, which takes its stand-in's place.
+        ForeignForms kept;
+        const std::string_view in = bytes.View();
+        for (std::size_t k = FindUnit(in, kStandIn, 0); k < in.size(); k = FindUnit(in, kStandIn, k + 1)) {
+            const std::string_view form = text.foreign.Next();
+            char32_t codePoint = 0;
+            DecodeUtf8Sequence(form, 0, codePoint);
+            char32_t unit = UnitOfCodePoint(codePoint);
+            StripEightBit(std::u32string_view(&unit, 1), &unit);
+            if (unit < kForeignBase)
+                bytes.data()[k] = static_cast<char>(unit);
+            else
+                kept.AppendForm(form);
+        }
+        text.foreign = std::move(kept);
+        return;
+    }
+    case Operation::ReformatParagraphs:
+    case Operation::AddQuoteMarks: break;  // they lengthen the text
+    }
+}
+
+Text Unpack(PackedText text) {
+    if (!text.IsWide()) return Text::FromUnits(std::move(text.bytes));
+    const std::string_view bytes = text.bytes.View();
+    Units<char32_t> units(bytes.size());
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        char32_t unit = Code(bytes[k]);
+        if (bytes[k] == kStandIn) {
+            DecodeUtf8Sequence(text.foreign.Next(), 0, unit);
+            unit = UnitOfCodePoint(unit);
+        }
+        units.data()[k] = unit;
+    }
+    units.SetSize(bytes.size());
+    return Text::FromUnits(std::move(units));
+}
+
+}  // namespace tes
