@@ -356,11 +356,14 @@ void MainForm::RunAutomaticChain() {
 
 void MainForm::RunOperations(const OperationSet& chosen) {
     if (!frame_ || Busy()) return;
+    // Shown before the clipboard is read: on a large text the read itself takes a moment.
+    view_.ShowBusy(true);
+    view_.SetStatusText(kWorkingStatus);
     frame_->Run(chosen, [this] { RunEnded(); });
-    // Still under way once the call returns: the window shows that it works.
-    if (Busy()) {
-        view_.ShowBusy(true);
-        view_.SetStatusText(kWorkingStatus);
+    // Ended already, or nothing to run: the window is at rest again.
+    if (!Busy()) {
+        view_.ShowBusy(false);
+        view_.SetStatusText(StatusText(hint_));
     }
 }
 

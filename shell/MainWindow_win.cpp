@@ -614,6 +614,7 @@ void MainWindow::SetStatusText(std::string_view text) {
     statusText_ = Wide(text);
     SetWindowTextW(status_, statusText_.c_str());  // for screen readers and the like
     InvalidateRect(status_, nullptr, TRUE);
+    UpdateWindow(status_);  // at once, before a long read of the clipboard
 }
 
 void MainWindow::ShowBusy(bool busy) {
