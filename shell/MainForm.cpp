@@ -360,16 +360,17 @@ void MainForm::RunOperations(const OperationSet& chosen) {
     view_.ShowBusy(true);
     view_.SetStatusText(kWorkingStatus);
     frame_->Run(chosen, [this] { RunEnded(); });
-    // Ended already, or nothing to run: the window is at rest again.
-    if (!Busy()) {
-        view_.ShowBusy(false);
-        view_.SetStatusText(StatusText(hint_));
-    }
+    // Ended at once, or nothing to run (no text, or the read failed): the window is at rest.
+    if (!Busy()) ShowAtRest();
+}
+
+void MainForm::ShowAtRest() {
+    view_.ShowBusy(false);
+    view_.SetStatusText(StatusText(hint_));
 }
 
 void MainForm::RunEnded() {
-    view_.ShowBusy(false);
-    view_.SetStatusText(StatusText(hint_));
+    ShowAtRest();
     if (!frame_) return;
     SetEnabled(Control::BtnUndo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);

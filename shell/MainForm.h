@@ -151,6 +151,8 @@ private:
     // Runs operations through the frame, the window showing that it works until they end.
     void RunOperations(const OperationSet& chosen);
     void RunEnded();
+    // No busy cursor, and the status bar's hint back.
+    void ShowAtRest();
 
     TextClipboard& clipboard_;
     Worker& worker_;

@@ -10,9 +10,7 @@ namespace tes {
 // What a run carries from its read to its write: the text and what the worker makes of it.
 struct OperationFrame::Job {
     OperationSet chosen{};
-    Options options;  // as they were at the click: the settings dialog may change them meanwhile
-    std::string richTextFont;
-    int richTextHalfPoints = 0;
+    FrameSettings settings;  // as they were at the click: the settings dialog may change them meanwhile
     bool rich = false;
     std::uint32_t sequence = 0;  // the clipboard's content as it was read
     std::optional<ClipboardContent> snapshot;
@@ -64,10 +62,8 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void()> ended
         FlagGuard busy(busy_, true);
         auto read = std::make_shared<Job>();
         read->chosen = chosen;
-        read->options = settings_.Operation;
+        read->settings = settings_;
         read->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
-        read->richTextFont = settings_.RichTextFont;
-        read->richTextHalfPoints = settings_.RichTextHalfPoints;
         read->sequence = clipboard_.SequenceNumber();
         // The whole content for the undo, unless it is a secret; the text stays the empty text
         // if the clipboard's text has gone meanwhile.
@@ -85,8 +81,9 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void()> ended
     worker_.Run(
         [job] {
             DropFailures([&] {
-                job->text = RunChain(job->chosen, std::move(job->text), job->options);
-                if (job->rich) job->rtf = RichTextOf(job->text, job->richTextFont, job->richTextHalfPoints);
+                const FrameSettings& settings = job->settings;
+                job->text = RunChain(job->chosen, std::move(job->text), settings.Operation);
+                if (job->rich) job->rtf = RichTextOf(job->text, settings.RichTextFont, settings.RichTextHalfPoints);
                 job->computed = true;
             });
         },
