@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "MailText.h"
-#include "text/CpuLevel.h"
-#include "text/Operations.h"
-#include "text/TesParser.h"
-#include "text/Transforms.h"
+#include "CpuLevel.h"
+#include "Operations.h"
+#include "TesParser.h"
+#include "Transforms.h"
 
 namespace tes::bench {
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "../text/Operations.h"
-#include "../text/Packed.h"
-#include "../text/Transforms.h"
+#include "Operations.h"
+#include "Packed.h"
+#include "Transforms.h"
 
 namespace tes {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "../text/Operations.h"
-#include "../text/Units.h"
+#include "Operations.h"
+#include "Units.h"
 
 namespace tes {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "text/TesParser.h"
-#include "text/Text.h"
+#include "TesParser.h"
+#include "Text.h"
 
 namespace reference {
 
@@ -29,7 +29,7 @@ inline const std::map<std::string, std::u32string>& HtmlNamedReferences() {
             all.emplace("&" + std::string(name) + ";", characters);
         };
 #define TES_HTML_NAME(name, first, second) add(name, first, second);
-#include "text/HtmlNames.inc"
+#include "HtmlNames.inc"
 #undef TES_HTML_NAME
         return all;
     }();

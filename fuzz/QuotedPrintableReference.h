@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Lines.h"
-#include "text/Text.h"
+#include "Text.h"
 
 namespace reference {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Lines.h"
-#include "text/TesParser.h"
+#include "TesParser.h"
 
 namespace reference {
 

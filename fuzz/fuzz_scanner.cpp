@@ -10,8 +10,8 @@
 
 #include "Check.h"
 #include "HtmlReference.h"
-#include "text/CpuLevel.h"
-#include "text/TesParser.h"
+#include "CpuLevel.h"
+#include "TesParser.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Check.h"
-#include "dialogs/Settings.h"
-#include "text/CpuLevel.h"
-#include "text/Text.h"
+#include "Settings.h"
+#include "CpuLevel.h"
+#include "Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -11,10 +11,10 @@
 #include "HtmlReference.h"
 #include "QuotedPrintableReference.h"
 #include "Reference.h"
-#include "text/CpuLevel.h"
-#include "text/Operations.h"
-#include "text/Packed.h"
-#include "text/Transforms.h"
+#include "CpuLevel.h"
+#include "Operations.h"
+#include "Packed.h"
+#include "Transforms.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "text/CpuLevel.h"
+#include "CpuLevel.h"
 
 namespace tes::test {
 

@@ -6,7 +6,7 @@
 #include "FakeClipboard.h"
 #include "FakeForm.h"
 #include "Notation.h"
-#include "shell/MainForm.h"
+#include "MainForm.h"
 
 namespace tes::test {
 namespace {

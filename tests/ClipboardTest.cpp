@@ -15,7 +15,7 @@
 
 #include "Notation.h"
 #include "TestWindow.h"
-#include "shell/Clipboard.h"
+#include "Clipboard.h"
 
 namespace tes::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdio>
 
-#include "text/CpuLevel.h"
+#include "CpuLevel.h"
 
 namespace tes::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Notation.h"
-#include "dialogs/Link.h"
-#include "dialogs/Settings.h"
+#include "Link.h"
+#include "Settings.h"
 
 namespace tes::test {
 namespace {

@@ -85,8 +85,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/MainWindow.h"
-#include "shell/Win32Text.h"
+#include "MainWindow.h"
+#include "Win32Text.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/Frame.h"
+#include "Frame.h"
 
 namespace tes::test {
 

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/Help.h"
+#include "Help.h"
 #include "FakeClipboard.h"
-#include "shell/Form.h"
-#include "shell/MainForm.h"
+#include "Form.h"
+#include "MainForm.h"
+#include "MemoryRegistry.h"
 
 namespace tes::test {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Notation.h"
-#include "cli/Filter.h"
-#include "text/Operations.h"
+#include "Filter.h"
+#include "Operations.h"
 
 namespace tes::test {
 namespace {

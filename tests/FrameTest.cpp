@@ -5,8 +5,8 @@
 
 #include "FakeClipboard.h"
 #include "Notation.h"
-#include "text/Frame.h"
-#include "text/RichText.h"
+#include "Frame.h"
+#include "RichText.h"
 
 namespace tes::test {
 namespace {

@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/Settings.h"
-#include "text/Operations.h"
+#include "Settings.h"
+#include "Operations.h"
 
 #ifndef TES_HELP_DIR
 #error "TES_HELP_DIR must name the help's folder"

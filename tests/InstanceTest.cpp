@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/PrevInst.h"
+#include "PrevInst.h"
 
 namespace tes::test {
 namespace {

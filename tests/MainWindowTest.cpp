@@ -17,13 +17,14 @@
 
 #include "Notation.h"
 #include "TestWindow.h"
-#include "dialogs/AboutBox_win.h"
-#include "dialogs/LinkLabel_win.h"
-#include "dialogs/OptionsDialog_win.h"
-#include "shell/Guarded_win.h"
-#include "shell/MainWindow.h"
-#include "shell/PrevInst.h"
-#include "text/Operations.h"
+#include "AboutBox_win.h"
+#include "LinkLabel_win.h"
+#include "OptionsDialog_win.h"
+#include "Guarded_win.h"
+#include "MainWindow.h"
+#include "MemoryRegistry.h"
+#include "PrevInst.h"
+#include "Operations.h"
 
 namespace tes::test {
 namespace {

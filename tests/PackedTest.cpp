@@ -5,7 +5,7 @@
 
 #include "AtEachLevel.h"
 #include "Notation.h"
-#include "text/Packed.h"
+#include "Packed.h"
 
 namespace tes::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "AtEachLevel.h"
 #include "Notation.h"
-#include "text/Operations.h"
+#include "Operations.h"
 
 namespace tes::test {
 namespace {

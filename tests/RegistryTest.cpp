@@ -8,8 +8,8 @@
 
 #include "Notation.h"
 #include "TestWindow.h"
-#include "shell/MainWindow.h"
-#include "shell/Registry_win.h"
+#include "MainWindow.h"
+#include "Registry_win.h"
 
 namespace tes::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "AtEachLevel.h"
 #include "Notation.h"
-#include "text/Operations.h"
-#include "text/TesParser.h"
-#include "text/Text.h"
+#include "Operations.h"
+#include "TesParser.h"
+#include "Text.h"
 
 namespace tes::test {
 namespace {
@@ -316,7 +316,7 @@ TEST_P(DecodeHtmlEntitiesAtLevel, DecodesEveryHtmlName) {
     };
     static const Name kNames[] = {
 #define TES_HTML_NAME(name, first, second) {name, first, second},
-#include "text/HtmlNames.inc"
+#include "HtmlNames.inc"
 #undef TES_HTML_NAME
     };
     ASSERT_EQ(std::size(kNames), 2125u);

@@ -3,8 +3,8 @@
 
 #include "AtEachLevel.h"
 #include "Notation.h"
-#include "text/RichText.h"
-#include "text/Text.h"
+#include "RichText.h"
+#include "Text.h"
 
 namespace tes::test {
 namespace {

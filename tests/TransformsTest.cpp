@@ -8,8 +8,8 @@
 
 #include "AtEachLevel.h"
 #include "Notation.h"
-#include "text/Operations.h"
-#include "text/Transforms.h"
+#include "Operations.h"
+#include "Transforms.h"
 
 namespace tes::test {
 namespace {

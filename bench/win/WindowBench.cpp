@@ -25,8 +25,9 @@
 #include <vector>
 
 #include "MailText.h"
-#include "shell/MainWindow.h"
-#include "text/Operations.h"
+#include "MainWindow.h"
+#include "MemoryRegistry.h"
+#include "Operations.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "dialogs/Help.h"
-#include "dialogs/Modal_win.h"
-#include "text/Operations.h"
+#include "Help.h"
+#include "Modal_win.h"
+#include "Operations.h"
 
 namespace tes {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/Registry.h"
+#include "Registry.h"
 
 namespace tes {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "shell/Guarded_win.h"
-#include "shell/SystemLibrary_win.h"
-#include "shell/Win32Text.h"
+#include "Guarded_win.h"
+#include "SystemLibrary_win.h"
+#include "Win32Text.h"
 
 namespace tes {
 

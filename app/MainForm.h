@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/Help.h"
-#include "shell/Form.h"
-#include "shell/Registry.h"
-#include "text/Frame.h"
+#include "Help.h"
+#include "Form.h"
+#include "Registry.h"
+#include "Frame.h"
 
 namespace tes {
 

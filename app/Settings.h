@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "text/Text.h"
+#include "Text.h"
 
 namespace tes {
 

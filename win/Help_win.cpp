@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "dialogs/Settings.h"
-#include "shell/SystemLibrary_win.h"
-#include "shell/Win32Text.h"
+#include "Settings.h"
+#include "SystemLibrary_win.h"
+#include "Win32Text.h"
 
 namespace tes {
 

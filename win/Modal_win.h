@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/Settings.h"
+#include "Settings.h"
 
 namespace tes {
 

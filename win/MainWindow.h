@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "dialogs/Help_win.h"
-#include "dialogs/Modal_win.h"
-#include "dialogs/Settings.h"
-#include "shell/Clipboard.h"
-#include "shell/MainForm.h"
-#include "shell/Win32Text.h"
+#include "Help_win.h"
+#include "Modal_win.h"
+#include "Settings.h"
+#include "Clipboard.h"
+#include "MainForm.h"
+#include "Win32Text.h"
 
 namespace tes {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "dialogs/LinkLabel_win.h"
-#include "dialogs/Modal_win.h"
-#include "resources/resource.h"
-#include "shell/Guarded_win.h"
-#include "shell/Win32Text.h"
+#include "LinkLabel_win.h"
+#include "Modal_win.h"
+#include "resource.h"
+#include "Guarded_win.h"
+#include "Win32Text.h"
 
 namespace tes {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/Win32Text.h"
+#include "Win32Text.h"
 
 namespace tes {
 

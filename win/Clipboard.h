@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/Frame.h"
+#include "Frame.h"
 
 namespace tes {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/Modal_win.h"
-#include "shell/Guarded_win.h"
-#include "shell/PressButton_win.h"
-#include "shell/SystemLibrary_win.h"
-#include "shell/Win32Text.h"
+#include "Modal_win.h"
+#include "Guarded_win.h"
+#include "PressButton_win.h"
+#include "SystemLibrary_win.h"
+#include "Win32Text.h"
 
 namespace tes {
 

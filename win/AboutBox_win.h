@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "dialogs/Modal_win.h"
+#include "Modal_win.h"
 
 namespace tes {
 

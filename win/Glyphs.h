@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "shell/Form.h"
+#include "Form.h"
 
 namespace tes {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/Help.h"
+#include "Help.h"
 
 namespace tes {
 

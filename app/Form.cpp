@@ -1,6 +1,6 @@
 #include "Form.h"
 
-#include "text/Operations.h"
+#include "Operations.h"
 
 namespace tes {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/Link.h"
+#include "Link.h"
 
 namespace tes {
 

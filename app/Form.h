@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "text/Operations.h"
-#include "text/Text.h"
+#include "Operations.h"
+#include "Text.h"
 
 namespace tes {
 

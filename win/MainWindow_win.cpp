@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "dialogs/AboutBox_win.h"
-#include "dialogs/OptionsDialog_win.h"
-#include "resources/resource.h"
-#include "shell/Glyphs.h"
-#include "shell/Guarded_win.h"
-#include "shell/PressButton_win.h"
-#include "shell/SystemLibrary_win.h"
-#include "shell/Win32Text.h"
+#include "AboutBox_win.h"
+#include "OptionsDialog_win.h"
+#include "resource.h"
+#include "Glyphs.h"
+#include "Guarded_win.h"
+#include "PressButton_win.h"
+#include "SystemLibrary_win.h"
+#include "Win32Text.h"
 
 namespace tes {
 

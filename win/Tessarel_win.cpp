@@ -2,9 +2,9 @@
 #include <windows.h>
 
 
-#include "shell/MainWindow.h"
-#include "shell/PrevInst.h"
-#include "shell/Registry_win.h"
+#include "MainWindow.h"
+#include "PrevInst.h"
+#include "Registry_win.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // Libraries are never looked for in the current folder.

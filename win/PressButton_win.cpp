@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "shell/Guarded_win.h"
+#include "Guarded_win.h"
 
 namespace tes {
 
