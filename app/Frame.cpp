@@ -105,7 +105,7 @@ void OperationFrame::Finish(Job& job) noexcept {
     if (job.ended) DropFailures(job.ended);
 }
 
-void OperationFrame::BtnUndoClick() {
+void OperationFrame::Undo() {
     DropFailures([&] {
         if (!undoEnabled_ || busy_) return;
         // Whatever the clipboard holds now, every format of it, becomes the snapshot: an

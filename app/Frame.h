@@ -139,7 +139,7 @@ public:
     void Run(const OperationSet& chosen, std::function<void()> ended = {});
     // The click handler of one operation.
     void Click(Operation operation, std::function<void()> ended = {});
-    void BtnUndoClick();
+    void Undo();
 
     // Keeps a content as the undo snapshot and makes the undo available.
     void SaveUndo(ClipboardContent content);

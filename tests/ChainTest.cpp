@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "FakeClipboard.h"
-#include "FakeForm.h"
+#include "FakeWindow.h"
 #include "Notation.h"
-#include "MainForm.h"
+#include "WindowLogic.h"
 
 namespace tes::test {
 namespace {
@@ -17,12 +17,12 @@ constexpr std::string_view kPerso = "Software\\Vandrell\\Tessarel\\Bouton Perso"
 // The fakes' program with the helpers of these tests.
 struct Program : FakeProgram {
     void Choose(std::initializer_list<int> items) {
-        for (int n : items) form.Click(OptionItem(n));
+        for (int n : items) form.Click(MenuItem(n));
     }
     // Another program copies a text.
     void Copy(std::string_view notation) { clipboard.Copy(T(notation)); }
-    const FakeView::State& Item(int n) { return view.At(OptionItem(n)); }
-    std::string Hint() { return view.At(Control::BtnPerso).hint; }
+    const FakeView::State& Item(int n) { return view.At(MenuItem(n)); }
+    std::string Hint() { return view.At(Control::Custom).hint; }
 };
 
 class Chain : public testing::Test, protected Program {};
@@ -43,8 +43,8 @@ TEST_F(Chain, MenuRulesLeaveOutWhatAChosenOperationDoesAlready) {
     };
     for (const Case& c : cases) {
         Program fresh;
-        fresh.form.FormCreate();
-        for (int n : c.clicks) fresh.form.Click(OptionItem(n));
+        fresh.form.Create();
+        for (int n : c.clicks) fresh.form.Click(MenuItem(n));
         for (int n = 0; n < 3; ++n) {
             EXPECT_EQ(fresh.Item(n).checked, c.checked[static_cast<std::size_t>(n)]) << n;
             EXPECT_EQ(fresh.Item(n).enabled, c.enabled[static_cast<std::size_t>(n)]) << n;
@@ -66,23 +66,23 @@ TEST_F(Chain, HintNamesTheChosenOperationsWithItsExactSpaces) {
     };
     for (const Case& c : cases) {
         Program fresh;
-        fresh.form.FormCreate();
-        for (int n : c.chosen) fresh.form.Click(OptionItem(n));
+        fresh.form.Create();
+        for (int n : c.chosen) fresh.form.Click(MenuItem(n));
         EXPECT_EQ(fresh.Hint(), c.hint);
     }
-    form.FormCreate();
-    form.DisplayHint(Hint());
+    form.Create();
+    form.ShowHint(Hint());
     EXPECT_EQ(view.status, " Bouton à personnaliser par son menu");
 }
 
 TEST_F(Chain, AutomaticModeIsOfferedOnlyWithAChoice) {
-    form.FormCreate();
+    form.Create();
     Choose({8});
-    form.MenuPersoPopup();
+    form.CustomMenuOpening();
     EXPECT_FALSE(Item(8).enabled);
     EXPECT_TRUE(Item(8).checked);
     Choose({5});
-    form.MenuPersoPopup();
+    form.CustomMenuOpening();
     EXPECT_TRUE(Item(8).enabled);
 }
 
@@ -90,27 +90,27 @@ TEST_F(Chain, AutomaticModeIsOfferedOnlyWithAChoice) {
 
 TEST_F(Chain, RunsInOrderAsOneUndoStepShowingOnlyTheResult) {
     settings.Frame.PreviewOn = true;
-    form.FormCreate();
+    form.Create();
     Choose({7, 0});  // adding ticked first, removing second: removing still runs first
     Copy(">␣>␣a⏎>>␣b");
     const int loads = view.previewLoads;
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
     EXPECT_EQ(view.previewLoads, loads + 1);  // the final text only
     EXPECT_EQ(view.preview, T(">␣a⏎>␣b"));
     EXPECT_TRUE(settings.Frame.PreviewOn);
     EXPECT_FALSE(form.Busy());
-    form.Click(Control::BtnUndo);
+    form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T(">␣>␣a⏎>>␣b"));
-    form.Click(Control::BtnUndo);
+    form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
 }
 
 TEST_F(Chain, JoinsLinesAfterDecodingSoftBreaks) {
-    form.FormCreate();
+    form.Create();
     Choose({1, 4});
     Copy("caf=⏎=E9␣ok");
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_EQ(*clipboard.content, T("café␣ok"));
     EXPECT_EQ(Hint(), "| Effectue l'opération du bouton  2 + 5");
 }
@@ -119,37 +119,37 @@ TEST_F(Chain, BreaksLinesInTheFormOfTheTextItStartedFrom) {
     // The first line end, CR LF, goes with its soft break at the first stage; the breaks of
     // the reformatting still take its form.
     settings.Frame.Operation.LineWidth = 10;
-    form.FormCreate();
+    form.Create();
     Choose({4, 6, 7});
     Copy("x=⏎y\nbbbb␣cccc␣dddd");
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_EQ(*clipboard.content, T(">␣xy␣bbbb⏎>␣cccc␣dddd"));
     Copy(">␣de␣l'=\n>␣ann=E9e␣et␣des");
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_EQ(*clipboard.content, T(">␣de␣l'année\n>␣et␣des"));
 }
 
 TEST_F(Chain, AWriteThatFailsLeavesTheCopyAndTheUndo) {
-    form.FormCreate();
+    form.Create();
     Choose({0, 7});
     Copy(">␣>␣a");
     clipboard.failingWrites = 1;
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
     EXPECT_FALSE(form.Frame()->UndoEnabled());
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_EQ(*clipboard.content, T(">␣a"));
-    form.Click(Control::BtnUndo);
+    form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
 }
 
 TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {
     settings.StayOnTop = true;
-    form.FormCreate();
+    form.Create();
     Copy("x");
     const int writes = clipboard.writes;
     view.topmostChanges.clear();
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].title, "Information");
     EXPECT_EQ(view.messages[0].text,
@@ -162,9 +162,9 @@ TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {
 }
 
 TEST_F(Chain, WithoutTextNothingRuns) {
-    form.FormCreate();
+    form.Create();
     Choose({7});
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_FALSE(form.Frame()->UndoEnabled());
     EXPECT_EQ(clipboard.writes, 0);
 }
@@ -173,7 +173,7 @@ TEST_F(Chain, WithoutTextNothingRuns) {
 
 TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
     settings.Frame.PreviewOn = true;
-    form.FormCreate();
+    form.Create();
     Choose({0, 8});
     Copy(">␣a⏎>␣b");
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
@@ -181,24 +181,24 @@ TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
     EXPECT_EQ(clipboard.writes, 2);  // the copy and the chain's one operation
     form.ClipboardChanged(Notification::System);  // the result announced again: no new copy
     EXPECT_EQ(clipboard.writes, 2);
-    form.Click(Control::BtnQuote);   // a click runs the clicked action only
+    form.Click(Control::AddQuoteMarks);   // a click runs the clicked action only
     EXPECT_EQ(clipboard.writes, 3);
-    form.Click(Control::BtnUndo);
+    form.Click(Control::Undo);
     EXPECT_EQ(clipboard.writes, 4);
-    form.Click(Control::BtnPerso);
+    form.Click(Control::Custom);
     EXPECT_EQ(clipboard.writes, 5);
-    form.Click(Control::BtnApercu);  // closing and opening the preview runs nothing
-    form.Click(Control::BtnApercu);
+    form.Click(Control::PreviewToggle);  // closing and opening the preview runs nothing
+    form.Click(Control::PreviewToggle);
     EXPECT_EQ(clipboard.writes, 5);
-    form.Click(Control::BtnUndo);
-    form.Click(Control::BtnUndo);
+    form.Click(Control::Undo);
+    form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T("a⏎b"));
 }
 
 TEST_F(Chain, AutomaticModeRunsOnACopyOfTheTextItLastWrote) {
     // Its own writes are known by their mark, not by their text: copied again by another
     // program, the result is a new copy.
-    form.FormCreate();
+    form.Create();
     Choose({7, 8});
     Copy("a");
     EXPECT_EQ(*clipboard.content, T(">␣a"));
@@ -215,14 +215,14 @@ TEST_F(Chain, AChangeAnnouncedDuringTheReadIsTheOneTheAutomaticModeRunsOn) {
     // The older text must not run the chain on top of that result: the undo would then give
     // back the result instead of the copy.
     settings.Frame.PreviewOn = true;
-    form.FormCreate();
+    form.Create();
     Choose({0, 8});
     clipboard.duringNextRead = [this] { Copy(">␣new"); };
     Copy(">␣old");
     EXPECT_EQ(*clipboard.content, T("new"));
     EXPECT_EQ(view.preview, T("new"));
     EXPECT_EQ(clipboard.writes, 3);  // two copies and one run of the chain
-    form.Click(Control::BtnUndo);
+    form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T(">␣new"));
 }
 
@@ -231,7 +231,7 @@ TEST_F(Chain, AutomaticModeRunsOnceAtStartWithThePreviewOpen) {
     registry.WriteBool(kPerso, "Option09", true);
     registry.WriteBool(kOptions, "Aperçu", true);
     clipboard.content = T(">␣>␣a");
-    form.FormCreate();
+    form.Create();
     EXPECT_EQ(clipboard.writes, 1);
     EXPECT_EQ(*clipboard.content, T("a"));
     EXPECT_EQ(view.preview, T("a"));
@@ -239,7 +239,7 @@ TEST_F(Chain, AutomaticModeRunsOnceAtStartWithThePreviewOpen) {
 
 TEST_F(Chain, PrivateContentIsNeitherShownNorTransformedByItself) {
     settings.Frame.PreviewOn = true;
-    form.FormCreate();
+    form.Create();
     Choose({0, 8});
     clipboard.isPrivate = true;
     const int reads = clipboard.reads;
@@ -247,15 +247,15 @@ TEST_F(Chain, PrivateContentIsNeitherShownNorTransformedByItself) {
     EXPECT_EQ(*clipboard.content, T(">␣secret"));
     EXPECT_EQ(clipboard.reads, reads);
     EXPECT_EQ(view.preview, *Text::FromUtf8(kPrivateNotice));
-    EXPECT_TRUE(view.At(Control::BtnSupQuote).enabled);
-    form.Click(Control::BtnSupQuote);  // asked for: done
+    EXPECT_TRUE(view.At(Control::RemoveQuoteMarks).enabled);
+    form.Click(Control::RemoveQuoteMarks);  // asked for: done
     EXPECT_EQ(*clipboard.content, T("secret"));
 }
 
 //--- the settings store
 
 TEST_F(Chain, FirstStartKeepsEveryDefault) {
-    form.FormCreate();
+    form.Create();
     EXPECT_EQ(view.previewFont, "Arial");
     EXPECT_FALSE(view.topmost);
     EXPECT_FALSE(view.previewShown);
@@ -275,7 +275,7 @@ TEST_F(Chain, StoredValuesComeBackAsTheyAre) {
     registry.WriteInteger(kOptions, "Top", 200);
     registry.WriteBool(kPerso, "Option05", true);
     registry.WriteBool(kPerso, "Option03", true);
-    form.FormCreate();
+    form.Create();
     EXPECT_EQ(view.previewFont, "Courier New");
     EXPECT_TRUE(view.previewShown);
     EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
@@ -285,7 +285,7 @@ TEST_F(Chain, StoredValuesComeBackAsTheyAre) {
     EXPECT_TRUE(Item(4).checked);
     EXPECT_FALSE(Item(2).checked);  // corrected by the menu's rules
     EXPECT_FALSE(Item(2).enabled);
-    form.FormClose();
+    form.Close();
     EXPECT_FALSE(registry.ReadBool(kPerso, "Option03", true));
     EXPECT_EQ(registry.ReadString("Software\\Vandrell\\Tessarel", "Version", Text()), T("2.0.0.0"));
 }
@@ -293,7 +293,7 @@ TEST_F(Chain, StoredValuesComeBackAsTheyAre) {
 TEST_F(Chain, APositionThatNoScreenShowsIsBroughtBack) {
     registry.WriteInteger(kOptions, "Left", 5000);
     registry.WriteInteger(kOptions, "Top", 300);
-    form.FormCreate();
+    form.Create();
     EXPECT_EQ(view.bounds.left, 0);
     EXPECT_EQ(view.bounds.top, 0);
 }
@@ -305,67 +305,67 @@ TEST_F(Chain, ExtremeStoredSizesAndPositionsAreBroughtIntoRange) {
         Program fresh;
         for (const char* name : {"Height", "Left", "Top"}) fresh.registry.WriteInteger(kOptions, name, value);
         fresh.registry.WriteBool(kOptions, "Aperçu", true);
-        fresh.form.FormCreate();
+        fresh.form.Create();
         EXPECT_GE(fresh.view.height, fresh.form.OpenMinHeight) << value;
         EXPECT_LE(fresh.view.height, fresh.form.MaxTrackHeight) << value;
         EXPECT_GE(fresh.settings.PreviewHeight, 0) << value;
         EXPECT_EQ(fresh.view.bounds.left, 0) << value;  // the fake screen starts at 0, 0
-        fresh.form.FormResize();
-        fresh.form.FormClose();
+        fresh.form.Resized();
+        fresh.form.Close();
     }
 }
 
 TEST_F(Chain, HeightIsKeptFromTheLastCloseWithThePreviewOpen) {
-    form.FormCreate();
-    form.Click(Control::BtnApercu);
+    form.Create();
+    form.Click(Control::PreviewToggle);
     view.height = form.OpenMinHeight + 40;
-    form.FormResize();
-    form.FormClose();
+    form.Resized();
+    form.Close();
     EXPECT_EQ(registry.ReadInteger(kOptions, "Height", -1), 40);
 
     Program second;
     second.registry.values = registry.values;
-    second.form.FormCreate();
+    second.form.Create();
     EXPECT_EQ(second.view.height, second.form.OpenMinHeight + 40);
-    second.form.Click(Control::BtnApercu);  // closed at the next close
-    second.form.FormClose();
+    second.form.Click(Control::PreviewToggle);  // closed at the next close
+    second.form.Close();
     EXPECT_EQ(second.registry.ReadInteger(kOptions, "Height", -1), 40);
     EXPECT_FALSE(second.registry.ReadBool(kOptions, "Aperçu", true));
 }
 
 TEST_F(Chain, SettingsAreSavedOnceAtCloseAndAFailedWriteIsQuiet) {
-    form.FormCreate();
+    form.Create();
     Choose({3, 8});
     EXPECT_TRUE(registry.values.empty());  // nothing before the close
     registry.failWrites = true;
-    form.FormClose();
+    form.Close();
     EXPECT_TRUE(registry.values.empty());
 }
 
 //--- the settings dialog and the help
 
 TEST_F(Chain, OkStoresTheSettingsAndTheCloseBoxDoesNot) {
-    form.FormCreate();
-    form.Click(Control::BtnOptions);  // closed with its close box
+    form.Create();
+    form.Click(Control::Settings);  // closed with its close box
     EXPECT_EQ(view.optionsShown, 1);
     EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
     Options chosen;
     chosen.LineWidth = 80;
     chosen.QuoteSymbol = T(">>");
     view.optionsOk = chosen;
-    form.Click(Control::BtnOptions);
+    form.Click(Control::Settings);
     Copy("a⏎b");
-    form.Click(Control::BtnQuote);
+    form.Click(Control::AddQuoteMarks);
     EXPECT_EQ(*clipboard.content, T(">>a⏎>>b"));
-    form.FormClose();
+    form.Close();
     EXPECT_EQ(registry.ReadInteger(kOptions, "Format", 0), 80);
     EXPECT_EQ(registry.ReadString(kOptions, "Quote", Text()), T(">>"));
 }
 
 TEST_F(Chain, HelpOpensOnItsContentsAndClosesWithTheWindow) {
-    form.FormCreate();
-    form.Click(Control::BtnAide);
-    form.FormClose();
+    form.Create();
+    form.Click(Control::Help);
+    form.Close();
     EXPECT_EQ(help.calls, (std::vector<std::string>{"contents", "quit"}));
 }
 

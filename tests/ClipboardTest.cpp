@@ -79,7 +79,7 @@ TEST(Win32Clipboard, MarksItsOwnWritesAndNumbersEveryChange) {
     PutText(window.handle, L"> > a");  // the same text, copied by another program
     EXPECT_TRUE(changed());
     EXPECT_FALSE(clipboard.IsOwnContent());
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_TRUE(clipboard.IsOwnContent());
     EXPECT_EQ(clipboard.GetContent().formats.size(), copy.formats.size());
     clipboard.GetTextBuf(text);

@@ -6,8 +6,8 @@
 // clipboard as any other program would.
 //
 // Acting, by real input:
-//   press <control> [ms]          left click in the middle of a tool-bar button (BtnSupQuote, ...),
-//                                 once it is enabled (waits up to ms)
+//   press <control> [ms]          left click in the middle of a tool-bar button (undo,
+//                                 remove-quote-marks, custom, ...), once it is enabled (waits up to ms)
 //   rpress <control> [ms]         the same with the right button
 //   hover <control>               moves the mouse over a tool-bar button
 //   press-dialog <caption> <id|text>   left click in the middle of a control of an open dialog
@@ -35,7 +35,7 @@
 //   preview-hash                  prints a hash of the preview's pixels as the screen shows them
 //   enabled <control>             exit status 0 when the tool-bar button is enabled
 //   focus                         prints the window that has the program's keyboard focus: its
-//                                 class and its control (TMainForm, Button BtnUndo, Edit 101...)
+//                                 class and its control (TMainForm, Button undo, Edit 101...)
 //   answers [ms]                  the window handles a message sent to it within the time
 //   status                        prints the status bar's window text (empty when it keeps none)
 //   status-shows <text> [ms]      waits until the status bar shows the text: its window text when
@@ -90,13 +90,9 @@
 
 namespace {
 
-// The controls by name, in the order of their enumeration.
-constexpr const char* kNames[] = {"BtnUndo",   "BtnSupQuote", "BtnReturn", "BtnEgal",    "BtnHTML",    "BtnQPrint",
-                                  "BtnAccent", "BtnForme",    "BtnQuote",  "BtnPerso",   "BtnAide",    "BtnAbout",
-                                  "BtnOptions", "BtnPolice",  "BtnTop",    "BtnApercu",  "Edit",       "PoliceItem",
-                                  "Option0",   "Option1",     "Option2",   "Option3",    "Option4",    "Option5",
-                                  "Option6",   "Option7",     "Option8"};
-static_assert(std::size(kNames) == tes::kControlCount);
+// The controls by name: an operation's button by the operation's name ("remove-quote-marks"),
+// the others as the window's table of controls names them ("undo", "custom", "chain-...").
+std::string_view NameOf(int control) { return tes::kControls[static_cast<std::size_t>(control)].name; }
 
 constexpr DWORD kDefaultWait = 10000;
 
@@ -166,7 +162,7 @@ HWND Preview(HWND main) { return ChildOfClass(main, L"RICHEDIT50W"); }
 
 std::optional<int> ControlIndex(std::string_view name) {
     for (int i = 0; i < tes::kControlCount; ++i) {
-        if (name == kNames[i]) return i;
+        if (name == NameOf(i)) return i;
     }
     return std::nullopt;
 }
@@ -1154,7 +1150,7 @@ int wmain(int argc, wchar_t** wideArgv) {
             for (int i = 0; i < tes::kControlCount; ++i) {
                 if (GetAncestor(focus, GA_ROOT) == main &&
                     static_cast<UINT>(id) == tes::MainWindow::CommandId(static_cast<tes::Control>(i))) {
-                    control = kNames[i];
+                    control = std::string(NameOf(i));
                 }
             }
             name += " " + control;

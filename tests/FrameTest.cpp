@@ -45,7 +45,7 @@ TEST_F(Frame, UndoAlternatesBetweenTheTwoTexts) {
     EXPECT_TRUE(frame.UndoEnabled());
     EXPECT_EQ(frame.UndoBuffer().text, T(">␣a⏎>␣b"));
     for (const char* expected : {">␣a⏎>␣b", "a⏎b", ">␣a⏎>␣b"}) {
-        frame.BtnUndoClick();
+        frame.Undo();
         EXPECT_EQ(*clipboard.content, T(expected));
     }
     EXPECT_FALSE(frame.Busy());
@@ -60,7 +60,7 @@ TEST_F(Frame, ARunReadsOnceWritesOnceAndIsBusyUntilItsWrite) {
     EXPECT_EQ(clipboard.reads, 1);
     // While it works, every click is ignored, the undo's too.
     frame.Click(Operation::AddQuoteMarks);
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(worker.Held(), 1u);
     const int writes = clipboard.writes;
     worker.Release();
@@ -109,7 +109,7 @@ TEST_F(Frame, HeldClipboardChangesNothingAndClearsBusy) {
     clipboard.content = T(">␣a");
     clipboard.refuseOpen = true;
     for (int op = 1; op <= kOperationCount; ++op) frame.Click(static_cast<Operation>(op));
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T(">␣a"));
     EXPECT_EQ(clipboard.writes, 0);
     EXPECT_FALSE(frame.Busy());
@@ -124,7 +124,7 @@ TEST_F(Frame, AFailedWriteKeepsTheUndoAsItWas) {
     frame.Click(Operation::RemoveQuoteMarks);
     EXPECT_EQ(frame.UndoBuffer().text, T("x⏎y"));
     clipboard.refuseWrite = false;
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T("x⏎y"));
 }
 TEST_F(Frame, CompositeOperationsUndoToTheTextBeforeThem) {
@@ -132,13 +132,13 @@ TEST_F(Frame, CompositeOperationsUndoToTheTextBeforeThem) {
     clipboard.content = T(">␣aaaa⏎>␣bbbb␣cccc⏎>␣dddd");
     frame.Click(Operation::ReformatParagraphs);
     EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb⏎cccc␣dddd"));
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T(">␣aaaa⏎>␣bbbb␣cccc⏎>␣dddd"));
 
     clipboard.content = T(">␣a⏎>␣b");
     frame.Click(Operation::RemoveLineBreaks);
     EXPECT_EQ(*clipboard.content, T("a␣b"));
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(Frame, ReformattingBreaksLinesInTheFormOfTheTextItStartedFrom) {
     clipboard.content = T("aaaa\nbbbb␣cccc␣dddd⏎⏎x");
     frame.Click(Operation::ReformatParagraphs);
     EXPECT_EQ(*clipboard.content, T("aaaa␣bbbb\ncccc␣dddd⏎⏎x"));
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T("aaaa\nbbbb␣cccc␣dddd⏎⏎x"));
     clipboard.content = T("aaaa␣bbbb␣cccc");
     frame.Click(Operation::ReformatParagraphs);
@@ -176,7 +176,7 @@ TEST_F(Frame, HtmlDecodingWritesItsRichTextBesideThePlainText) {
     frame.Click(Operation::DecodeHtmlEntities);
     EXPECT_EQ(*clipboard.content, U8("caf\u00e9 <b> \u2192"));
     EXPECT_EQ(clipboard.richText, RichTextOf(*clipboard.content, "Courier New", settings.RichTextHalfPoints));
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, U8("caf&eacute; &lt;b&gt; \u2192"));
     // Only when the decoding is the last operation that runs.
     OperationSet chain{};
@@ -212,13 +212,13 @@ TEST_F(Frame, UndoExchangesWholeContentsEveryFormatIncluded) {
     const std::vector<ClipboardFormat> image{{8, {1, 2, 3}, {}}};
     clipboard.content.reset();
     clipboard.others = image;
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(clipboard.content, T(">␣a"));
     EXPECT_EQ(clipboard.others, rich);
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_FALSE(clipboard.content);
     EXPECT_EQ(clipboard.others, image);
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(clipboard.others, rich);
 }
 
@@ -226,10 +226,10 @@ TEST_F(Frame, UndoOfAnEmptiedClipboardEmptiesItAgain) {
     clipboard.content = T("a");
     frame.Click(Operation::AddQuoteMarks);
     clipboard.content.reset();
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T("a"));
     EXPECT_EQ(frame.UndoBuffer(), ClipboardContent());
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_FALSE(clipboard.content);
     EXPECT_TRUE(clipboard.others.empty());
 }
@@ -251,7 +251,7 @@ TEST_F(Frame, SecretsAreNeverKept) {
     frame.Click(Operation::AddQuoteMarks);
     clipboard.content = T("s3cret");
     clipboard.isPrivate = true;
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T("b"));
     EXPECT_FALSE(frame.UndoEnabled());
 }
@@ -261,7 +261,7 @@ TEST_F(Frame, AnUndoThatCannotWriteGivesTheContentBackAndKeepsTheSnapshot) {
     frame.Click(Operation::AddQuoteMarks);
     clipboard.content = T("copied");
     clipboard.failingWrites = 1;
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, T("copied"));
     EXPECT_EQ(frame.UndoBuffer().text, T("a"));
     EXPECT_TRUE(frame.UndoEnabled());
@@ -288,7 +288,7 @@ TEST_F(Frame, LongTextsAndForeignCharactersSurviveOperationAndUndo) {
     const std::string after = clipboard.content->ToUtf8();
     EXPECT_EQ(after.substr(0, 8), "\u00e9t\u00e9 \r\n");
     EXPECT_EQ(after.substr(after.size() - 15), "\u00e9t\u00e9 \r\n\u2192\U0001F600");
-    frame.BtnUndoClick();
+    frame.Undo();
     EXPECT_EQ(*clipboard.content, before);
 }
 

@@ -70,7 +70,7 @@ protected:
         WaitIdle();
     }
     void WaitIdle() {
-        for (int wait = 0; wait < 2000 && window && window->Form().Busy(); ++wait) {
+        for (int wait = 0; wait < 2000 && window && window->Logic().Busy(); ++wait) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
             Pump();
         }
@@ -96,7 +96,7 @@ protected:
     }
     // The preview's text with CR LF line ends.
     Text Preview() {
-        const HWND edit = Of(Control::Edit);
+        const HWND edit = Of(Control::Preview);
         GETTEXTLENGTHEX length{GTL_USECRLF | GTL_NUMCHARS, 1200};
         const auto n = SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
         std::u16string text(static_cast<std::size_t>(n) + 1, u'\0');
@@ -114,10 +114,10 @@ protected:
 };
 
 TEST_F(Window, ButtonsAndPreviewFollowTheRealClipboard) {
-    EXPECT_TRUE(Enabled(Control::BtnSupQuote));
-    EXPECT_FALSE(Enabled(Control::BtnUndo));
-    Click(Control::BtnApercu);
-    EXPECT_TRUE(IsWindowVisible(Of(Control::Edit)));
+    EXPECT_TRUE(Enabled(Control::RemoveQuoteMarks));
+    EXPECT_FALSE(Enabled(Control::Undo));
+    Click(Control::PreviewToggle);
+    EXPECT_TRUE(IsWindowVisible(Of(Control::Preview)));
     EXPECT_EQ(Preview(), T("start"));
     const Text foreign = U8("> caf\u00e9 \u0142\u2192\U0001F600\r\n> deux");
     Write(foreign);
@@ -128,14 +128,14 @@ TEST_F(Window, ButtonsAndPreviewFollowTheRealClipboard) {
         CloseClipboard();
     }
     Pump();
-    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(Enabled(OperationButton(n)));
-    EXPECT_FALSE(Enabled(Control::BtnPerso));
-    EXPECT_FALSE(Enabled(Control::BtnPolice));
+    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(Enabled(ButtonOf(static_cast<Operation>(n))));
+    EXPECT_FALSE(Enabled(Control::Custom));
+    EXPECT_FALSE(Enabled(Control::Font));
     EXPECT_EQ(Preview(), Text());
 }
 
 TEST_F(Window, PreviewShowsATextUpToItsLimitWhole) {
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
     std::string longText;
     while (longText.size() < 250000) longText += "> une ligne assez longue pour le test \u00e9\u2192\r\n";
     Write(U8(longText));
@@ -148,22 +148,22 @@ TEST_F(Window, EveryButtonTransformsTheRealClipboardAndUndoes) {
     for (int n = 1; n <= kOperationCount; ++n) {
         SCOPED_TRACE(n);
         Write(input);
-        Click(OperationButton(n));
+        Click(ButtonOf(static_cast<Operation>(n)));
         const Text expected = RunOperation(static_cast<Operation>(n), input, options);
         EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
-        EXPECT_TRUE(Enabled(Control::BtnUndo));
-        EXPECT_FALSE(window->Form().Busy());
-        Click(Control::BtnUndo);
+        EXPECT_TRUE(Enabled(Control::Undo));
+        EXPECT_FALSE(window->Logic().Busy());
+        Click(Control::Undo);
         EXPECT_EQ(Read().ToUtf8(), input.ToUtf8());
-        Click(Control::BtnUndo);  // redo
+        Click(Control::Undo);  // redo
         EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
     }
 }
 
 TEST_F(Window, HtmlDecodingPutsPlainAndRichTextAndShowsTheResultAtOnce) {
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
     Write(U8("caf&eacute; &lt;b&gt; &#x17A; \u2192\r\nligne\n{\\rtf1 pas du rtf}"));
-    Click(Control::BtnHTML);
+    Click(Control::DecodeHtmlEntities);
     const Text expected = U8("caf\u00e9 <b> \u017a \u2192\r\nligne\n{\\rtf1 pas du rtf}");
     EXPECT_EQ(Preview().ToUtf8(), U8("caf\u00e9 <b> \u017a \u2192\r\nligne\r\n{\\rtf1 pas du rtf}").ToUtf8());
     EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
@@ -181,15 +181,15 @@ TEST_F(Window, HtmlDecodingPutsPlainAndRichTextAndShowsTheResultAtOnce) {
 }
 
 TEST_F(Window, OwnWritesReachThePreview) {
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
     Write(T(">␣a⏎>␣b"));
-    Click(Control::BtnSupQuote);
+    Click(Control::RemoveQuoteMarks);
     EXPECT_EQ(Preview(), T("a⏎b"));
 }
 
 TEST_F(Window, AViewerThatDiesInTheChainSilencesNothing) {
     // A window joins the old viewer chain after the program and ends without leaving it.
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
     {
         TestWindow dying;
         dying.JoinViewers();
@@ -197,11 +197,11 @@ TEST_F(Window, AViewerThatDiesInTheChainSilencesNothing) {
     }
     Write(T("after"));
     EXPECT_EQ(Preview(), T("after"));
-    EXPECT_TRUE(Enabled(Control::BtnQuote));
+    EXPECT_TRUE(Enabled(Control::AddQuoteMarks));
 }
 
 TEST_F(Window, ALargeTextRunsWhileTheWindowAnswers) {
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
     std::string large;
     while (large.size() < 4'000'000) large += "> une ligne de texte pour le test, assez longue\r\n";
     Write(*Text::FromUtf8(large));
@@ -212,15 +212,15 @@ TEST_F(Window, ALargeTextRunsWhileTheWindowAnswers) {
     EXPECT_TRUE(shown == limited);
     EXPECT_NE(shown.find("(aper\u00e7u limit\u00e9 : 3,8 Mo au total)"), std::string::npos);
     const HWND handle = window->Handle();
-    SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::CommandId(Control::BtnSupQuote), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(Of(Control::BtnSupQuote)));
-    const bool busy = window->Form().Busy();
+    SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::CommandId(Control::RemoveQuoteMarks), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Of(Control::RemoveQuoteMarks)));
+    const bool busy = window->Logic().Busy();
     if (busy) {
         EXPECT_EQ(window->StatusText(), L"Traitement en cours\u2026");
         // A close waits for the run.
         PostMessageW(handle, WM_CLOSE, 0, 0);
         Pump();
-        if (window->Form().Busy()) {
+        if (window->Logic().Busy()) {
             EXPECT_TRUE(IsWindow(handle));
         }
     }
@@ -238,9 +238,9 @@ TEST_F(Window, HeldClipboardChangesNothing) {
     {
         ClipboardHolder holder;
         ASSERT_TRUE(holder.Holding());
-        for (int n = 1; n <= kOperationCount; ++n) Click(OperationButton(n));
-        Click(Control::BtnUndo);
-        EXPECT_FALSE(window->Form().Busy());
+        for (int n = 1; n <= kOperationCount; ++n) Click(ButtonOf(static_cast<Operation>(n)));
+        Click(Control::Undo);
+        EXPECT_FALSE(window->Logic().Busy());
     }
     EXPECT_EQ(Read(), T("kept"));
 }
@@ -255,7 +255,7 @@ TEST_F(Window, AutomaticModeActsOnceOnEachCopyAndLeavesPrivateContentAlone) {
     Write(T(">␣a⏎>␣b"));
     EXPECT_EQ(Read(), T("a⏎b"));
     EXPECT_EQ(Preview(), T("a⏎b"));
-    Click(Control::BtnUndo);
+    Click(Control::Undo);
     Pump();
     EXPECT_EQ(Read(), T(">␣a⏎>␣b"));  // no second run on the undo's write
 
@@ -273,23 +273,23 @@ TEST_F(Window, AutomaticModeActsOnceOnEachCopyAndLeavesPrivateContentAlone) {
     Pump();
     EXPECT_EQ(Read(), T(">␣secret"));
     EXPECT_EQ(Preview(), *Text::FromUtf8(kPrivateNotice));
-    Click(Control::BtnSupQuote);  // asked for: done
+    Click(Control::RemoveQuoteMarks);  // asked for: done
     EXPECT_EQ(Read(), T("secret"));
 }
 
 TEST_F(Window, ToolBarButtonsClickWithoutTakingTheFocus) {
     Write(T(">␣a"));
     const HWND before = GetFocus();
-    Press(Of(Control::BtnSupQuote));
+    Press(Of(Control::RemoveQuoteMarks));
     WaitIdle();
     EXPECT_EQ(Read(), T("a"));
-    EXPECT_NE(GetFocus(), Of(Control::BtnSupQuote));
+    EXPECT_NE(GetFocus(), Of(Control::RemoveQuoteMarks));
     EXPECT_EQ(GetFocus(), before);
     // Released away from the button: no click.
     Write(T(">␣b"));
-    SendMessageW(Of(Control::BtnSupQuote), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageW(Of(Control::BtnSupQuote), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-50, 5));
-    SendMessageW(Of(Control::BtnSupQuote), WM_LBUTTONUP, 0, MAKELPARAM(-50, 5));
+    SendMessageW(Of(Control::RemoveQuoteMarks), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(Of(Control::RemoveQuoteMarks), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-50, 5));
+    SendMessageW(Of(Control::RemoveQuoteMarks), WM_LBUTTONUP, 0, MAKELPARAM(-50, 5));
     EXPECT_EQ(Read(), T(">␣b"));
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -301,15 +301,15 @@ TEST_F(Window, PreviewOpenAtStartShowsEveryLaterText) {
     window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
     ShowWindow(window->Handle(), SW_SHOWNORMAL);
     Pump();
-    EXPECT_TRUE(IsWindowVisible(Of(Control::Edit)));
+    EXPECT_TRUE(IsWindowVisible(Of(Control::Preview)));
     Write(T("copied later"));
-    EXPECT_TRUE(IsWindowVisible(Of(Control::Edit)));
+    EXPECT_TRUE(IsWindowVisible(Of(Control::Preview)));
     EXPECT_EQ(Preview(), T("copied later"));
 }
 
 TEST_F(Window, UndoGivesBackAnImageCopiedSinceAndTheTextBeforeIt) {
     Write(T(">␣a"));
-    Click(Control::BtnSupQuote);
+    Click(Control::RemoveQuoteMarks);
     // Another program copies a picture: a packed 1 x 1 bitmap.
     BITMAPINFOHEADER header{sizeof header, 1, 1, 1, 24, BI_RGB, 4, 0, 0, 0, 0};
     std::string dib(reinterpret_cast<const char*>(&header), sizeof header);
@@ -322,9 +322,9 @@ TEST_F(Window, UndoGivesBackAnImageCopiedSinceAndTheTextBeforeIt) {
     SetClipboardData(CF_DIB, block);
     CloseClipboard();
     Pump();
-    Click(Control::BtnUndo);
+    Click(Control::Undo);
     EXPECT_EQ(Read(), T(">␣a"));
-    Click(Control::BtnUndo);
+    Click(Control::Undo);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
     ASSERT_TRUE(OpenClipboard(helper.handle));
     const HANDLE back = GetClipboardData(CF_DIB);
@@ -354,7 +354,7 @@ TEST(GuardedProcedure, DropsAFailureInsteadOfUnwindingThroughTheSystem) {
 }
 
 TEST_F(Window, SizeStaysWithinTheBounds) {
-    MainForm& form = window->Form();
+    WindowLogic& form = window->Logic();
     MINMAXINFO info{};
     SendMessageW(window->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, form.MinWidth);
@@ -372,13 +372,13 @@ TEST_F(Window, SizeStaysWithinTheBounds) {
     EXPECT_EQ(r.right - r.left, form.MinWidth);
     EXPECT_EQ(r.bottom - r.top, form.ClosedHeight);
 
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
     GetWindowRect(window->Handle(), &r);
     EXPECT_EQ(r.bottom - r.top, form.OpenMinHeight);
     SetWindowPos(window->Handle(), nullptr, 0, 0, 900, form.OpenMinHeight + 40, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(form.CurrentSettings().PreviewHeight, 40);
-    Click(Control::BtnApercu);
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
+    Click(Control::PreviewToggle);
     GetWindowRect(window->Handle(), &r);
     EXPECT_EQ(r.bottom - r.top, form.OpenMinHeight + 40);
     EXPECT_EQ(r.right - r.left, form.MinWidth);
@@ -388,33 +388,33 @@ TEST_F(Window, SizeStaysWithinTheBounds) {
 }
 
 TEST_F(Window, CtrlKeysNeverReachThePreviewAndHintsReachTheStatusBar) {
-    Click(Control::BtnApercu);
+    Click(Control::PreviewToggle);
     BYTE keys[256]{};
     GetKeyboardState(keys);
     keys[VK_CONTROL] = 0x80;
     SetKeyboardState(keys);
-    const MSG ctrlC{Of(Control::Edit), WM_KEYDOWN, 'C', 0, 0, {}};
+    const MSG ctrlC{Of(Control::Preview), WM_KEYDOWN, 'C', 0, 0, {}};
     EXPECT_TRUE(window->PreTranslate(ctrlC));
     keys[VK_SHIFT] = 0x80;
     SetKeyboardState(keys);
     EXPECT_FALSE(window->PreTranslate(ctrlC));
     keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
-    EXPECT_FALSE(window->PreTranslate(MSG{Of(Control::Edit), WM_KEYDOWN, VK_DOWN, 0, 0, {}}));
+    EXPECT_FALSE(window->PreTranslate(MSG{Of(Control::Preview), WM_KEYDOWN, VK_DOWN, 0, 0, {}}));
 
-    EXPECT_TRUE(window->PreTranslate(MSG{Of(Control::BtnSupQuote), WM_MOUSEMOVE, 0, 0, 0, {}}) == false);
+    EXPECT_TRUE(window->PreTranslate(MSG{Of(Control::RemoveQuoteMarks), WM_MOUSEMOVE, 0, 0, 0, {}}) == false);
     EXPECT_EQ(window->StatusText(), L" Supprime les signes > en d\u00e9but de paragraphes");
     window->PreTranslate(MSG{window->Handle(), WM_MOUSEMOVE, 0, 0, 0, {}});
     EXPECT_EQ(window->StatusText(), L"");
     // The undo button is disabled until the first operation: its panel hears the mouse.
     RECT undo;
-    GetWindowRect(Of(Control::BtnUndo), &undo);
-    MapWindowPoints(nullptr, GetParent(Of(Control::BtnUndo)), reinterpret_cast<POINT*>(&undo), 2);
-    window->PreTranslate(MSG{GetParent(Of(Control::BtnUndo)), WM_MOUSEMOVE, 0,
+    GetWindowRect(Of(Control::Undo), &undo);
+    MapWindowPoints(nullptr, GetParent(Of(Control::Undo)), reinterpret_cast<POINT*>(&undo), 2);
+    window->PreTranslate(MSG{GetParent(Of(Control::Undo)), WM_MOUSEMOVE, 0,
                              MAKELPARAM(undo.left + 3, undo.top + 3), 0, {}});
     EXPECT_EQ(window->StatusText(), L" Annule (restaure) la derni\u00e8re op\u00e9ration (undo-redo)");
-    SendMessageW(window->Handle(), WM_MENUSELECT, MAKEWPARAM(MainWindow::CommandId(Control::Option8), MF_STRING),
-                 reinterpret_cast<LPARAM>(window->MenuPerso()));
+    SendMessageW(window->Handle(), WM_MENUSELECT, MAKEWPARAM(MainWindow::CommandId(Control::Automatic), MF_STRING),
+                 reinterpret_cast<LPARAM>(window->CustomMenu()));
     EXPECT_EQ(window->StatusText(), L" Active automatiquement les options choisies sans appui sur le bouton");
 }
 
@@ -442,15 +442,15 @@ TEST_F(Window, SettingsDialogOpensBelowTheToolBarAndStoresOnlyOnOk) {
         DialogScript actions{std::move(act)};
         script = &actions;
         SetTimer(nullptr, 0, 50, ActInDialog);
-        Click(Control::BtnOptions);
+        Click(Control::Settings);
         script = nullptr;
         EXPECT_TRUE(actions.seen);
         return actions.rect;
     };
-    const Settings& settings = window->Form().CurrentSettings();
+    const Settings& settings = window->Logic().CurrentSettings();
     // Enter closes nothing; the close box stores nothing.
     run([](HWND dialog) {
-        SetDlgItemTextW(dialog, kSpinFormat, L"80");
+        SetDlgItemTextW(dialog, kLineWidthField, L"80");
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(IsWindow(dialog));
         SendMessageW(dialog, WM_CLOSE, 0, 0);
@@ -459,13 +459,13 @@ TEST_F(Window, SettingsDialogOpensBelowTheToolBarAndStoresOnlyOnOk) {
     // Ok brings the width into range and takes the symbol as typed.
     const RECT placed = run([](HWND dialog) {
         wchar_t shown[16];
-        GetDlgItemTextW(dialog, kSpinFormat, shown, 16);
+        GetDlgItemTextW(dialog, kLineWidthField, shown, 16);
         EXPECT_STREQ(shown, L"72");
-        SetDlgItemTextW(dialog, kSpinFormat, L"150");
-        SetDlgItemTextW(dialog, kEditSymbol, L"\u00bb ");
+        SetDlgItemTextW(dialog, kLineWidthField, L"150");
+        SetDlgItemTextW(dialog, kQuoteSymbolField, L"\u00bb ");
         // The focus stays in the field that has it, and the button clicks all the same.
-        const HWND symbol = GetDlgItem(dialog, kEditSymbol);
-        const HWND ok = GetDlgItem(dialog, kBtnOk);
+        const HWND symbol = GetDlgItem(dialog, kQuoteSymbolField);
+        const HWND ok = GetDlgItem(dialog, kOkButton);
         SetFocus(symbol);
         SendMessageW(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         EXPECT_EQ(GetFocus(), symbol);
@@ -479,14 +479,14 @@ TEST_F(Window, SettingsDialogOpensBelowTheToolBarAndStoresOnlyOnOk) {
     EXPECT_EQ(placed.right, main.left + GetSystemMetrics(SM_CYFRAME) + 590);
     // An empty symbol keeps the current one; only digits and signs reach the spin field.
     run([](HWND dialog) {
-        SetDlgItemTextW(dialog, kEditSymbol, L"");
-        const HWND spin = GetDlgItem(dialog, kSpinFormat);
+        SetDlgItemTextW(dialog, kQuoteSymbolField, L"");
+        const HWND spin = GetDlgItem(dialog, kLineWidthField);
         SetWindowTextW(spin, L"");
         for (wchar_t c : std::wstring(L"6a0")) SendMessageW(spin, WM_CHAR, c, 0);
         wchar_t typed[16];
         GetWindowTextW(spin, typed, 16);
         EXPECT_STREQ(typed, L"60");
-        Press(GetDlgItem(dialog, kBtnOk));
+        Press(GetDlgItem(dialog, kOkButton));
     });
     EXPECT_EQ(settings.Frame.Operation.LineWidth, 60);
     EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, U8("\u00bb "));
@@ -501,16 +501,16 @@ TEST_F(Window, HelpCallsNameTheFileBesideTheProgramAndTheTopic) {
     std::vector<Call> calls;
     window->Help().SetCall(
         [&](HWND, const std::wstring& file, UINT command, DWORD_PTR data) { calls.push_back({file, command, data}); });
-    Click(Control::BtnAide);
+    Click(Control::Help);
     DialogScript actions{[](HWND dialog) {
-        SendMessageW(dialog, WM_COMMAND, kBtnAide, 0);
-        HELPINFO f1{sizeof f1, HELPINFO_WINDOW, kEditSymbol, GetDlgItem(dialog, kEditSymbol), 0, {}};
+        SendMessageW(dialog, WM_COMMAND, kHelpButton, 0);
+        HELPINFO f1{sizeof f1, HELPINFO_WINDOW, kQuoteSymbolField, GetDlgItem(dialog, kQuoteSymbolField), 0, {}};
         SendMessageW(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&f1));
         SendMessageW(dialog, WM_CLOSE, 0, 0);
     }};
     script = &actions;
     SetTimer(nullptr, 0, 50, ActInDialog);
-    Click(Control::BtnOptions);
+    Click(Control::Settings);
     script = nullptr;
     SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
     ASSERT_EQ(calls.size(), 4u);
@@ -548,7 +548,7 @@ TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
                          L"A propos de..."};
     script = &actions;
     SetTimer(nullptr, 0, 50, ActInDialog);
-    Click(Control::BtnAbout);
+    Click(Control::About);
     script = nullptr;
     LinkLabel::SetOpener(nullptr);
     EXPECT_TRUE(actions.seen);
@@ -603,20 +603,20 @@ TEST_F(Window, AnArgumentFromASecondCopyChangesNothing) {
     COPYDATASTRUCT data{0, sizeof payload, &payload};
     EXPECT_EQ(SendMessageW(window->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
     EXPECT_EQ(Read(), T(">␣a"));
-    EXPECT_FALSE(Enabled(Control::BtnUndo));
+    EXPECT_FALSE(Enabled(Control::Undo));
 }
 
 TEST_F(Window, TogglesShowTheirState) {
-    Click(Control::BtnTop);
+    Click(Control::StayOnTop);
     EXPECT_TRUE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_TRUE(window->Lowered(Control::BtnTop));
-    Click(Control::BtnTop);
+    EXPECT_TRUE(window->Lowered(Control::StayOnTop));
+    Click(Control::StayOnTop);
     EXPECT_FALSE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-    Click(Control::BtnApercu);
-    Click(Control::PoliceItem);
+    Click(Control::PreviewToggle);
+    Click(Control::FontItem);
     CHARFORMATW format{};
     format.cbSize = sizeof format;
-    SendMessageW(Of(Control::Edit), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    SendMessageW(Of(Control::Preview), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
     EXPECT_STREQ(format.szFaceName, L"Courier New");
 }
 

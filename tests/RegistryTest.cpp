@@ -117,10 +117,10 @@ TEST(Settings, SurviveACloseAndARestart) {
     {
         auto window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
         ASSERT_TRUE(window);
-        for (Control c : {Control::BtnApercu, Control::BtnTop, Control::BtnPolice, Control::Option0, Control::Option8}) {
+        for (Control c : {Control::PreviewToggle, Control::StayOnTop, Control::Font, Control::ChainRemoveQuoteMarks, Control::Automatic}) {
             SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::CommandId(c), BN_CLICKED), 0);
         }
-        openMinHeight = window->Form().OpenMinHeight;
+        openMinHeight = window->Logic().OpenMinHeight;
         SetWindowPos(window->Handle(), nullptr, 123, 145, 900, openMinHeight + 40, SWP_NOZORDER);
     }  // closed: the settings are saved
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kProgramKey, L"Version", L""), L"2.0.0.0");
@@ -136,13 +136,13 @@ TEST(Settings, SurviveACloseAndARestart) {
 
     auto window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
     ASSERT_TRUE(window);
-    const Settings& settings = window->Form().CurrentSettings();
+    const Settings& settings = window->Logic().CurrentSettings();
     EXPECT_TRUE(settings.Frame.PreviewOn);
     EXPECT_TRUE(settings.StayOnTop);
     EXPECT_TRUE(settings.FixedFont);
     EXPECT_EQ(settings.PreviewHeight, 40);
-    EXPECT_TRUE(window->Form().Checked(Control::Option0));
-    EXPECT_TRUE(window->Form().Checked(Control::Option8));
+    EXPECT_TRUE(window->Logic().Checked(Control::ChainRemoveQuoteMarks));
+    EXPECT_TRUE(window->Logic().Checked(Control::Automatic));
     RECT r;
     GetWindowRect(window->Handle(), &r);
     EXPECT_EQ(r.left, 123);

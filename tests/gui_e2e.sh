@@ -51,7 +51,7 @@ xclip -selection clipboard -i "$work/in" >/dev/null 2>&1
 "$run" "$exe" &
 program=$!
 "$run" "$drive" wait-window 30000
-"$run" "$drive" press BtnApercu
+"$run" "$drive" press preview-toggle
 "$run" "$drive" wait-preview "$(printf '> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200')" 10000
 # Waits until the clipboard, read by xclip, holds the file $1's text; fails naming $2.
 # X programs take lines ending in LF alone.
@@ -65,14 +65,14 @@ wait_clipboard() {
     echo "instead of:"; cat "$1"
     exit 1
 }
-"$run" "$drive" press BtnSupQuote
+"$run" "$drive" press remove-quote-marks
 wait_clipboard "$work/expected" "the click on the quote-removal button"
 "$run" "$drive" wait-preview "$(printf 'premi\303\250re ligne \303\251t\303\251\ndeuxi\303\250me')" 10000
 echo "quote marks removed, every character intact"
 
 # The help opens in the system's viewer, and closes with the window.
 if [ -f "$(dirname "$exe")/Tessarel.chm" ]; then
-    "$run" "$drive" press BtnAide
+    "$run" "$drive" press help
     "$run" "$drive" wait-title "Aide de Tessarel" 20000
     echo "the help opens"
 fi
@@ -93,6 +93,6 @@ program=$!
 wait_clipboard "$work/start-expected" "the automatic mode at start-up"
 xclip -selection clipboard -i "$work/in" >/dev/null 2>&1
 wait_clipboard "$work/expected" "the automatic mode"
-"$run" "$drive" press BtnUndo
+"$run" "$drive" press undo
 wait_clipboard "$work/in" "the click on the undo"
 echo "automatic mode: unquoted by itself, and the undo gives the copy back"

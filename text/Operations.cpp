@@ -10,24 +10,32 @@
 namespace tes {
 
 const std::array<OperationInfo, kOperationCount> kOperations = {{
-    {Operation::RemoveQuoteMarks, "remove-quote-marks",
-     "| Supprime les signes > en d\u00e9but de paragraphes"},
-    {Operation::RemoveLineBreaks, "remove-line-breaks",
-     "| Supprime les retours \u00e0 la ligne et remet en forme les paragraphes"},
-    {Operation::RemoveSoftBreaks, "remove-soft-breaks",
-     "| Supprime les signes = de fin de lignes et remet en forme les lignes"},
-    {Operation::DecodeHtmlEntities, "decode-html-entities",
+    {Operation::RemoveQuoteMarks, "remove-quote-marks", "> abc", "abc",
+     "| Supprime les signes > en d\u00e9but de paragraphes",
+     "Supprimer les signes > paragraphes", "Option01", "supprimer-citations"},
+    {Operation::RemoveLineBreaks, "remove-line-breaks", "ab\u00b6cd", "ab cd",
+     "| Supprime les retours \u00e0 la ligne et remet en forme les paragraphes",
+     "Supprimer tous les retours \u00e0 la ligne", "Option02", "joindre-lignes"},
+    {Operation::RemoveSoftBreaks, "remove-soft-breaks", "ab=\u00b6", "ab",
+     "| Supprime les signes = de fin de lignes et remet en forme les lignes",
+     "Supprimer les signes = de fin de ligne", "Option03", "signes-egal"},
+    {Operation::DecodeHtmlEntities, "decode-html-entities", "&eacute;", "\u00e9",
      "| Remplace les caract\u00e8res HTML cod\u00e9s (d\u00e9cimaux et alphanum\u00e9riques) par leurs "
-     "\u00e9quivalents 8 bits"},
-    {Operation::DecodeQuotedPrintable, "decode-quoted-printable",
+     "\u00e9quivalents 8 bits",
+     "Remplacer les caract\u00e8res HTML cod\u00e9s", "Option04", "html"},
+    {Operation::DecodeQuotedPrintable, "decode-quoted-printable", "=E9", "\u00e9",
      "| Remplace les caract\u00e8res Quoted-Printable par leurs \u00e9quivalents 8 bits (restaure "
-     "l'accentuation)"},
-    {Operation::StripEightBit, "strip-eight-bit",
-     "| Remplace les caract\u00e8res 8 bits par leurs \u00e9quivalents 7 bits (remplace l'accentuation)"},
-    {Operation::ReformatParagraphs, "reformat-paragraphs",
-     "| Reformate les paragraphes \u00e0 xx caract\u00e8res (selon r\u00e9glage) par ligne"},
-    {Operation::AddQuoteMarks, "add-quote-marks",
-     "| Rajoute un symbole > (selon r\u00e9glage) au d\u00e9but de chaque paragraphe"},
+     "l'accentuation)",
+     "Remplacer les caract\u00e8res Quoted P.", "Option05", "quoted-printable"},
+    {Operation::StripEightBit, "strip-eight-bit", "\u00e9\u00e0\u00e7", "eac",
+     "| Remplace les caract\u00e8res 8 bits par leurs \u00e9quivalents 7 bits (remplace l'accentuation)",
+     "Remplacer tous les caract\u00e8res 8 bits", "Option06", "huit-bits"},
+    {Operation::ReformatParagraphs, "reformat-paragraphs", "", "",
+     "| Reformate les paragraphes \u00e0 xx caract\u00e8res (selon r\u00e9glage) par ligne",
+     "Reformater les lignes \u00e0 %d caract\u00e8res", "Option07", "reformater"},
+    {Operation::AddQuoteMarks, "add-quote-marks", "abc", "> abc",
+     "| Rajoute un symbole > (selon r\u00e9glage) au d\u00e9but de chaque paragraphe",
+     "Rajouter un signe > aux paragraphes", "Option08", "rajouter-citations"},
 }};
 
 int ClampLineWidth(std::int32_t lineWidth) { return static_cast<int>(std::clamp<std::int32_t>(lineWidth, 1, 253)); }

@@ -25,12 +25,24 @@ enum class Operation : int {
 };
 inline constexpr int kOperationCount = 8;
 
+// Everything that is said about an operation, in one row: its name for the command-line
+// filter (and for the tests' driver), its button's picture and hint, its item in the custom
+// button's menu with the registry value that keeps the choice, and its section of the help.
+// Texts are UTF-8.
 struct OperationInfo {
     Operation operation;
-    std::string_view name;  // the command-line filter's name for it
-    std::string_view hint;  // UTF-8; the status bar shows the part after "|"
+    std::string_view name;
+    // The button's picture: a text before and after the operation, side by side; none for the
+    // reformatting, whose picture shows the line width in use.
+    std::string_view pictureBefore, pictureAfter;
+    std::string_view hint;  // the status bar shows the part after "|"
+    // The custom button's menu item; "%d" in the reformatting's item stands for the line width.
+    std::string_view chainItem;
+    std::string_view chainValue;  // under the custom button's registry key
+    std::string_view helpAnchor;  // in the help's page of the operations
 };
 extern const std::array<OperationInfo, kOperationCount> kOperations;
+inline const OperationInfo& Info(Operation operation) { return kOperations[static_cast<std::size_t>(operation) - 1]; }
 
 // The settings that the operations read.
 struct Options {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "Form.h"
+#include "Controls.h"
 
 namespace tes {
 

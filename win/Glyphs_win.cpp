@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "Win32Text.h"
+
 namespace tes {
 
 namespace {
@@ -101,35 +103,35 @@ void SmallWindow(Painter& p, int left, int top, int width, int height, COLORREF 
 
 void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style) {
     Painter p(dc, area, style);
+    // An operation's picture: its text before and after, the added quote marks in blue.
+    if (const auto operation = OperationOf(button); operation && !Info(*operation).pictureBefore.empty()) {
+        const OperationInfo& info = Info(*operation);
+        p.BeforeAfter(Wide(info.pictureBefore), Wide(info.pictureAfter),
+                      *operation == Operation::AddQuoteMarks ? Painter::kBlue : Painter::kText);
+        return;
+    }
     switch (button) {
-    case Control::BtnUndo: {
+    case Control::Undo: {
         // A curved arrow turning back.
         p.Circle(4, 13, 13, Painter::kBlue, 2);
         p.Line(4, 13, 4, 19, Painter::kBlue, 2);
         p.Line(4, 19, 10, 19, Painter::kBlue, 2);
         break;
     }
-    case Control::BtnSupQuote: p.BeforeAfter(L"> abc", L"abc"); break;
-    case Control::BtnReturn: p.BeforeAfter(L"ab\u00b6cd", L"ab cd"); break;
-    case Control::BtnEgal: p.BeforeAfter(L"ab=\u00b6", L"ab"); break;
-    case Control::BtnHTML: p.BeforeAfter(L"&eacute;", L"\u00e9"); break;
-    case Control::BtnQPrint: p.BeforeAfter(L"=E9", L"\u00e9"); break;
-    case Control::BtnAccent: p.BeforeAfter(L"\u00e9\u00e0\u00e7", L"eac"); break;
-    case Control::BtnForme: {
+    case Control::ReformatParagraphs: {
         // The line width in use.
         p.Text(L"\u00b6 " + std::to_wstring(style.image), 3, 15, 11, false, Painter::kDim);
         for (int y = 23; y <= 33; y += 5) p.Line(14, y, 36, y, Painter::kText, 2);
         break;
     }
-    case Control::BtnQuote: p.BeforeAfter(L"abc", L"> abc", Painter::kBlue); break;
-    case Control::BtnPerso: p.BeforeAfter(L"1+2+\u2026", L"Perso"); break;
-    case Control::BtnAide: p.Text(L"?", 2, 36, 26, true, Painter::kBlue); break;
-    case Control::BtnAbout: {
+    case Control::Custom: p.BeforeAfter(L"1+2+\u2026", L"Perso"); break;
+    case Control::Help: p.Text(L"?", 2, 36, 26, true, Painter::kBlue); break;
+    case Control::About: {
         p.Circle(12, 2, 14, Painter::kBlue);
         p.Text(L"i", 2, 14, 11, true, Painter::kBlue);
         break;
     }
-    case Control::BtnOptions: {
+    case Control::Settings: {
         // Three sliders.
         for (int i = 0; i < 3; ++i) {
             const int y = 4 + 5 * i;
@@ -139,12 +141,12 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
         }
         break;
     }
-    case Control::BtnPolice: {
+    case Control::Font: {
         p.Text(L"Aa", 3, 17, 14, false, Painter::kText, L"Arial");
         p.Text(L"Aa", 20, 17, 14, false, Painter::kText, L"Courier New");
         break;
     }
-    case Control::BtnTop: {
+    case Control::StayOnTop: {
         // This window, blue, behind another window or in front of all.
         const bool front = style.image == kInFront;
         if (front) {
@@ -156,7 +158,7 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
         }
         break;
     }
-    case Control::BtnApercu: {
+    case Control::PreviewToggle: {
         // The window with its preview pane open or closed.
         if (style.image == kPreviewOpen) {
             SmallWindow(p, 6, 2, 17, 14, Painter::kBlue, true);

@@ -1,5 +1,5 @@
 // The main window on Win32: it creates the controls, decodes the messages for the window's
-// logic (MainForm) and implements the interfaces through which that logic reaches the
+// logic (WindowLogic) and implements the interfaces through which that logic reaches the
 // controls, the clipboard's watch, the system's measures and a worker thread.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "Modal_win.h"
 #include "Settings.h"
 #include "Clipboard.h"
-#include "MainForm.h"
+#include "WindowLogic.h"
 #include "Win32Text.h"
 
 namespace tes {
@@ -22,7 +22,7 @@ namespace tes {
 // Loads the rich-text control's library from the system's folder only. False when it cannot.
 bool LoadRichEdit();
 
-class MainWindow final : private FormView, private ClipboardWatch, private SystemMetrics, private Worker {
+class MainWindow final : private WindowView, private ClipboardWatch, private SystemMetrics, private Worker {
 public:
     // Creates the window, hidden, and runs its creation step (which starts the clipboard's
     // watch and, as the stay-on-top setting is applied, shows it).
@@ -33,11 +33,11 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     HWND Handle() const { return window_; }
-    MainForm& Form() { return form_; }
+    WindowLogic& Logic() { return form_; }
     // The window of a button or of the preview (none until the preview is first needed); the
     // menu of the custom button.
     HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
-    HMENU MenuPerso() const { return menuPerso_; }
+    HMENU CustomMenu() const { return customMenu_; }
     HtmlHelpViewer& Help() { return help_; }
     // The command that a control's click or a menu item's choice sends to the window.
     static UINT CommandId(Control control);
@@ -72,7 +72,7 @@ private:
     bool ControlAt(HWND hwnd, Control& control) const;
     std::wstring HintOf(Control control) const;
 
-    // FormView
+    // WindowView
     void SetEnabled(Control control, bool enabled) override;
     void SetChecked(Control item, bool checked) override;
     void SetHint(Control control, std::string_view hint) override;
@@ -124,7 +124,7 @@ private:
     std::array<bool, kControlCount> lowered_{};
     std::array<int, kControlCount> image_{};
     bool previewShown_ = false;  // as the logic set it, whether or not the window is shown yet
-    HMENU menuPerso_ = nullptr;
+    HMENU customMenu_ = nullptr;
     HMENU popupMenu_ = nullptr;
     HWND hot_ = nullptr;  // the flat button under the mouse
     std::string shownHint_;
@@ -136,7 +136,7 @@ private:
     bool closeWhenIdle_ = false;  // a close waits for the run to end
     Win32Clipboard clipboard_;
     HtmlHelpViewer help_{&window_};
-    MainForm form_;
+    WindowLogic form_;
 };
 
 }  // namespace tes

@@ -138,16 +138,16 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
     const HWND hwnd = CreateWindowExW(0, L"TMainForm", L"Tessarel", WS_OVERLAPPEDWINDOW, 50, 50, 678, 200, nullptr,
                                       nullptr, instance, self.get());
     if (!hwnd) return nullptr;
-    self->form_.FormCreate();
+    self->form_.Create();
     return self;
 }
 
 MainWindow::~MainWindow() {
     if (window_) {
-        form_.FormClose();
+        form_.Close();
         DestroyWindow(window_);
     }
-    if (menuPerso_) DestroyMenu(menuPerso_);
+    if (customMenu_) DestroyMenu(customMenu_);
     if (popupMenu_) DestroyMenu(popupMenu_);
 }
 
@@ -186,7 +186,7 @@ void MainWindow::CreateControls() {
             SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<ButtonProc>)));
         controls_[static_cast<std::size_t>(design.control)] = button;
     }
-    EnableWindow(ControlWindow(Control::BtnUndo), FALSE);  // until the first snapshot
+    EnableWindow(ControlWindow(Control::Undo), FALSE);  // until the first snapshot
 
     // The preview control is made when first needed: its library takes time to load.
 
@@ -194,16 +194,16 @@ void MainWindow::CreateControls() {
                               this);
 
     // The custom button's menu and the preview's.
-    menuPerso_ = CreatePopupMenu();
-    for (int n = 0; n <= 8; ++n) {
-        const Control item = OptionItem(n);
-        AppendMenuW(menuPerso_, MF_STRING, IdOf(item), Wide(Design(item).caption).c_str());
+    customMenu_ = CreatePopupMenu();
+    for (int i = static_cast<int>(Control::ChainRemoveQuoteMarks); i <= static_cast<int>(Control::Automatic); ++i) {
+        const auto item = static_cast<Control>(i);
+        AppendMenuW(customMenu_, MF_STRING, IdOf(item), Wide(Design(item).caption).c_str());
         for (Control after : kMenuSeparatorsAfter) {
-            if (after == item) AppendMenuW(menuPerso_, MF_SEPARATOR, 0, nullptr);
+            if (after == item) AppendMenuW(customMenu_, MF_SEPARATOR, 0, nullptr);
         }
     }
     popupMenu_ = CreatePopupMenu();
-    AppendMenuW(popupMenu_, MF_STRING | MF_CHECKED, IdOf(Control::PoliceItem), Wide(Design(Control::PoliceItem).caption).c_str());
+    AppendMenuW(popupMenu_, MF_STRING | MF_CHECKED, IdOf(Control::FontItem), Wide(Design(Control::FontItem).caption).c_str());
 
     for (const ControlDesign& design : kControls) hints_[static_cast<std::size_t>(design.control)] = std::string(design.hint);
     MakeFonts();
@@ -211,7 +211,7 @@ void MainWindow::CreateControls() {
 }
 
 HWND MainWindow::Preview() {
-    HWND& edit = controls_[static_cast<std::size_t>(Control::Edit)];
+    HWND& edit = controls_[static_cast<std::size_t>(Control::Preview)];
     if (!edit) {
         edit = CreatePreview();
         const RECT place = PreviewPlace();
@@ -236,7 +236,7 @@ HWND MainWindow::CreatePreview() {
         WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
         WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
             ES_NOHIDESEL | ES_DISABLENOSCROLL,
-        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Edit))), instance, nullptr);
+        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Preview))), instance, nullptr);
     if (!edit) throw std::bad_alloc();
     // A text of any length shows whole.
     SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
@@ -256,7 +256,7 @@ void MainWindow::LayoutControls() {
         }
     }
     MoveWindow(status_, 0, client.bottom - statusHeight_, client.right, statusHeight_, TRUE);
-    if (const HWND edit = ControlWindow(Control::Edit)) {
+    if (const HWND edit = ControlWindow(Control::Preview)) {
         const RECT place = PreviewPlace();
         MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
     }
@@ -299,7 +299,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                           {info->ptMaxPosition.x, info->ptMaxPosition.y},
                           {info->ptMinTrackSize.x, info->ptMinTrackSize.y},
                           {info->ptMaxTrackSize.x, info->ptMaxTrackSize.y}};
-        form_.WMGetMinMaxInfo(bounds);
+        form_.SizeBounds(bounds);
         info->ptMaxSize = {bounds.maxSize.x, bounds.maxSize.y};
         info->ptMaxPosition = {bounds.maxPosition.x, bounds.maxPosition.y};
         info->ptMinTrackSize = {bounds.minTrackSize.x, bounds.minTrackSize.y};
@@ -307,10 +307,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCHITTEST:
-        return MainForm::WMNCHitTest(static_cast<int>(DefWindowProcW(window_, message, wParam, lParam)));
+        return WindowLogic::FrameHitTest(static_cast<int>(DefWindowProcW(window_, message, wParam, lParam)));
     case WM_SIZE:
         if (panel_) LayoutControls();
-        form_.FormResize();
+        form_.Resized();
         return 0;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
@@ -318,7 +318,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         MakeFonts();
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        form_.ComputeLayoutMetrics();
+        form_.ComputeLayout();
         form_.ApplyPreview();
         LayoutControls();
         return 0;
@@ -327,7 +327,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const UINT id = LOWORD(wParam);
         if (id >= kFirstId && id < kFirstId + kControlCount) {
             const auto control = static_cast<Control>(id - kFirstId);
-            if (control != Control::Edit) form_.Click(control);
+            if (control != Control::Preview) form_.Click(control);
             return 0;
         }
         break;
@@ -335,12 +335,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_CONTEXTMENU: ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_INITMENUPOPUP:
-        if (reinterpret_cast<HMENU>(wParam) == menuPerso_) form_.MenuPersoPopup();
+        if (reinterpret_cast<HMENU>(wParam) == customMenu_) form_.CustomMenuOpening();
         return 0;
     case WM_MENUSELECT: {
         const UINT id = LOWORD(wParam);
         if (HIWORD(wParam) == 0xFFFF && !lParam) {
-            form_.DisplayHint("");
+            form_.ShowHint("");
         } else if (id >= kFirstId && id < kFirstId + kControlCount && !(HIWORD(wParam) & MF_POPUP)) {
             ShowHintOf(static_cast<Control>(id - kFirstId));
         }
@@ -352,11 +352,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             closeWhenIdle_ = true;
             return 0;
         }
-        form_.FormClose();
+        form_.Close();
         DestroyWindow(window_);
         return 0;
     case WM_DESTROY:
-        form_.FormDestroy();
+        form_.Destroy();
         window_ = nullptr;
         PostQuitMessage(0);
         return 0;
@@ -441,12 +441,12 @@ LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 bool MainWindow::PreTranslate(const MSG& message) {
-    const HWND edit = ControlWindow(Control::Edit);
+    const HWND edit = ControlWindow(Control::Preview);
     if (edit && message.hwnd == edit && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
         const KeyModifiers modifiers{.shift = GetKeyState(VK_SHIFT) < 0,
                                      .ctrl = GetKeyState(VK_CONTROL) < 0,
                                      .alt = GetKeyState(VK_MENU) < 0};
-        if (MainForm::EditKeyDown(modifiers)) return true;  // the key is dropped
+        if (WindowLogic::PreviewIgnoresKey(modifiers)) return true;  // the key is dropped
     }
     if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) {
         Control control{};
@@ -461,7 +461,7 @@ bool MainWindow::PreTranslate(const MSG& message) {
         } else if (message.hwnd == window_ || GetAncestor(message.hwnd, GA_ROOT) == window_) {
             if (!shownHint_.empty()) {
                 shownHint_.clear();
-                form_.DisplayHint("");
+                form_.ShowHint("");
             }
         }
     }
@@ -482,13 +482,13 @@ void MainWindow::ShowHintOf(Control control) {
     const std::string& hint = hints_[static_cast<std::size_t>(control)];
     if (hint == shownHint_) return;
     shownHint_ = hint;
-    form_.DisplayHint(hint);
+    form_.ShowHint(hint);
 }
 
 void MainWindow::ShowContextMenu(HWND from, LPARAM where) {
     HMENU menu = nullptr;
-    if (from == ControlWindow(Control::BtnPerso)) menu = menuPerso_;
-    if (from == ControlWindow(Control::Edit)) menu = popupMenu_;
+    if (from == ControlWindow(Control::Custom)) menu = customMenu_;
+    if (from == ControlWindow(Control::Preview)) menu = popupMenu_;
     if (!menu) return;
     POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
     if (at.x == -1 && at.y == -1) {  // from the keyboard: below the control
@@ -544,19 +544,19 @@ void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     }
 }
 
-//--- FormView
+//--- WindowView
 
 void MainWindow::SetEnabled(Control control, bool enabled) {
     if (const HWND hwnd = ControlWindow(control)) {
         EnableWindow(hwnd, enabled);
         return;
     }
-    HMENU menu = control == Control::PoliceItem ? popupMenu_ : menuPerso_;
+    HMENU menu = control == Control::FontItem ? popupMenu_ : customMenu_;
     EnableMenuItem(menu, IdOf(control), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void MainWindow::SetChecked(Control item, bool checked) {
-    HMENU menu = item == Control::PoliceItem ? popupMenu_ : menuPerso_;
+    HMENU menu = item == Control::FontItem ? popupMenu_ : customMenu_;
     CheckMenuItem(menu, IdOf(item), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -570,7 +570,7 @@ void MainWindow::SetCaption(Control item, std::string_view caption) {
     info.cbSize = sizeof info;
     info.fMask = MIIM_STRING;  // the item keeps its state
     info.dwTypeData = text.data();
-    SetMenuItemInfoW(item == Control::PoliceItem ? popupMenu_ : menuPerso_, IdOf(item), FALSE, &info);
+    SetMenuItemInfoW(item == Control::FontItem ? popupMenu_ : customMenu_, IdOf(item), FALSE, &info);
 }
 
 void MainWindow::SetLowered(Control button, bool lowered) {
@@ -587,7 +587,7 @@ void MainWindow::ShowPreview(bool shown) {
     previewShown_ = shown;
     if (shown) {
         ShowWindow(Preview(), SW_SHOW);
-    } else if (const HWND edit = ControlWindow(Control::Edit)) {
+    } else if (const HWND edit = ControlWindow(Control::Preview)) {
         ShowWindow(edit, SW_HIDE);
     }
 }
@@ -605,7 +605,7 @@ void MainWindow::SetPreviewFont(std::string_view name) {
     // A fixed-pitch face stays fixed where the system lacks it and takes another.
     const BYTE pitch = name == kFixedFont ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
     previewFontHandle_ = OwnedFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
-    if (const HWND edit = ControlWindow(Control::Edit)) {
+    if (const HWND edit = ControlWindow(Control::Preview)) {
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
     }
 }
@@ -677,7 +677,7 @@ DialogPlacement MainWindow::Placement() {
 }
 
 ModalContext MainWindow::DialogContext() {
-    return {window_, Placement(), dpi_, [this](std::string_view hint) { form_.DisplayHint(hint); }};
+    return {window_, Placement(), dpi_, [this](std::string_view hint) { form_.ShowHint(hint); }};
 }
 
 void MainWindow::ShowAbout() { ShowAboutBox(DialogContext()); }
@@ -750,7 +750,7 @@ void MainWindow::Load(const Text& text) {
     // of the length to empty themselves, but none to be destroyed.
     // Streamed in as plain text: a text that happens to look like rich text stays as it is.
     const std::u16string utf16 = text.ToUtf16();
-    const HWND old = ControlWindow(Control::Edit);
+    const HWND old = ControlWindow(Control::Preview);
     const HWND edit = CreatePreview();
     StreamCursor cursor{reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t)};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, StreamIn};
@@ -763,7 +763,7 @@ void MainWindow::Load(const Text& text) {
     // control, are not visible yet.
     SetWindowPos(edit, old ? old : HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOACTIVATE | (previewShown_ ? SWP_SHOWWINDOW : 0));
-    controls_[static_cast<std::size_t>(Control::Edit)] = edit;
+    controls_[static_cast<std::size_t>(Control::Preview)] = edit;
     if (focused) SetFocus(edit);
     if (old) DestroyWindow(old);
 }

@@ -97,11 +97,11 @@ struct Dialog {
         Add(dialog, L"STATIC", label1, SS_LEFTNOWORDWRAP, -1, 25, 30, 274, 16);
         Add(dialog, L"STATIC", label2, SS_LEFTNOWORDWRAP, -1, 25, 55, 274, 16);
         const HWND spin = Add(dialog, L"EDIT", std::to_wstring(options.LineWidth), WS_TABSTOP | ES_AUTOHSCROLL,
-                              kSpinFormat, 305, 25, 56, 21, WS_EX_CLIENTEDGE);
+                              kLineWidthField, 305, 25, 56, 21, WS_EX_CLIENTEDGE);
         Hook(spin, &Guarded<SpinFieldProc>);
         if (LoadSpinArrows()) {
             const HWND arrows = Add(dialog, UPDOWN_CLASSW, L"",
-                                    UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kSpinArrows, 0,
+                                    UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kLineWidthArrows, 0,
                                     0, 0, 0);
             SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(spin), 0);
             SendMessageW(arrows, UDM_SETRANGE32, kLeastLineWidth, kGreatestLineWidth);
@@ -109,12 +109,12 @@ struct Dialog {
             SetWindowTextW(spin, std::to_wstring(options.LineWidth).c_str());
         }
         const HWND edit = Add(dialog, L"EDIT", Wide(options.QuoteSymbol), WS_TABSTOP | ES_AUTOHSCROLL,
-                              kEditSymbol, 305, 50, 56, 21, WS_EX_CLIENTEDGE);
+                              kQuoteSymbolField, 305, 50, 56, 21, WS_EX_CLIENTEDGE);
         SendMessageW(edit, EM_LIMITTEXT, kQuoteSymbolCapacity, 0);
         // Neither button takes the focus from the fields, and neither is the default: Enter
         // closes nothing.
-        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kBtnAide, 385, 10, 51, 25));
-        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kBtnOk, 385, 40, 51, 41));
+        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kHelpButton, 385, 10, 51, 25));
+        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kOkButton, 385, 40, 51, 41));
 
         // Client 444 x 90, just below the main window's tool bar.
         PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(90), context.placement);
@@ -122,17 +122,17 @@ struct Dialog {
     }
 
     void Ok(HWND dialog) {
-        options.LineWidth = LineWidthFromField(Utf8(TextOf(GetDlgItem(dialog, kSpinFormat))));
-        options.QuoteSymbol = QuoteSymbolFromField(FromWide(TextOf(GetDlgItem(dialog, kEditSymbol))), options.QuoteSymbol);
+        options.LineWidth = LineWidthFromField(Utf8(TextOf(GetDlgItem(dialog, kLineWidthField))));
+        options.QuoteSymbol = QuoteSymbolFromField(FromWide(TextOf(GetDlgItem(dialog, kQuoteSymbolField))), options.QuoteSymbol);
         EndDialog(dialog, IDOK);
     }
 
     void Hint(HWND control) {
         if (!context.showHint) return;
         const int id = GetDlgCtrlID(control);
-        if (id == kSpinFormat || id == kSpinArrows) {
+        if (id == kLineWidthField || id == kLineWidthArrows) {
             context.showHint(kSpinHint.substr(1));
-        } else if (id == kEditSymbol) {
+        } else if (id == kQuoteSymbolField) {
             context.showHint(kSymbolHint.substr(1));
         } else {
             context.showHint("");
@@ -150,8 +150,8 @@ INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (!self) break;
         switch (LOWORD(wParam)) {
-        case kBtnOk: self->Ok(dialog); return TRUE;
-        case kBtnAide:
+        case kOkButton: self->Ok(dialog); return TRUE;
+        case kHelpButton:
             if (self->context.help) self->context.help->Topic(kSettingsTopic);
             return TRUE;
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;  // the close box or Escape: nothing stored
@@ -161,7 +161,7 @@ INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         // F1 in one of the fields opens the fields' topic.
         const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
         if (self && self->context.help && info->iContextType == HELPINFO_WINDOW &&
-            (info->iCtrlId == kSpinFormat || info->iCtrlId == kEditSymbol || info->iCtrlId == kSpinArrows)) {
+            (info->iCtrlId == kLineWidthField || info->iCtrlId == kQuoteSymbolField || info->iCtrlId == kLineWidthArrows)) {
             self->context.help->Topic(kFieldsTopic);
         }
         return TRUE;

@@ -19,6 +19,6 @@ struct OptionsDialogContext : ModalContext {
 bool ShowOptionsDialog(const OptionsDialogContext& context, Options& options);
 
 // The dialog's controls, for the tests.
-enum OptionsDialogControl : int { kSpinFormat = 101, kSpinArrows = 102, kEditSymbol = 103, kBtnAide = 104, kBtnOk = 105 };
+enum OptionsDialogControl : int { kLineWidthField = 101, kLineWidthArrows = 102, kQuoteSymbolField = 103, kHelpButton = 104, kOkButton = 105 };
 
 }  // namespace tes

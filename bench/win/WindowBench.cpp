@@ -114,7 +114,7 @@ void StartUp(const std::wstring& program, const std::wstring& minimal, int runs,
         // sign that it has been handled.
         EmptyTheClipboard(owner);
         ours.push_back(TimeStart(program, L"TMainForm", [](HWND window) {
-            const HWND button = ChildWithId(window, Control::BtnSupQuote);
+            const HWND button = ChildWithId(window, Control::RemoveQuoteMarks);
             return button && !IsWindowEnabled(button);
         }));
         theirs.push_back(TimeStart(minimal, L"TesMinimal", [](HWND) { return true; }));
@@ -153,7 +153,7 @@ double WaitForTheResult(tes::MainWindow& window) {
         Pump();
         longest = std::max(longest, Now() - start);
     };
-    while (window.Form().Busy()) {
+    while (window.Logic().Busy()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         answer();
     }
@@ -216,7 +216,7 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
         for (int i = 0; i < runs; ++i) {
             clipboard.SetTextBuf(*inputs[n - 1]);
             Pump();
-            const Control button = tes::OperationButton(n);
+            const Control button = tes::ButtonOf(static_cast<tes::Operation>(n));
             const double start = Now();
             SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(tes::MainWindow::CommandId(button), BN_CLICKED), 0);
             WaitForTheResult(*window);
@@ -276,7 +276,7 @@ void Large(std::size_t size, HWND owner) {
         WaitForTheResult(*window);
         start = Now();
         SendMessageW(window->Handle(), WM_COMMAND,
-                     MAKEWPARAM(tes::MainWindow::CommandId(tes::OperationButton(n)), BN_CLICKED), 0);
+                     MAKEWPARAM(tes::MainWindow::CommandId(tes::ButtonOf(static_cast<tes::Operation>(n))), BN_CLICKED), 0);
         const double clicked = Now() - start;  // the click's own part: it reads the clipboard
         const double unanswered = std::max(clicked, WaitForTheResult(*window));
         std::printf("operation %d (%-23s): %7.1f ms; longest without answering: %6.1f ms; memory at peak %4zu MB, "
@@ -286,7 +286,7 @@ void Large(std::size_t size, HWND owner) {
         std::fflush(stdout);
     }
     start = Now();
-    SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(tes::MainWindow::CommandId(Control::BtnUndo), BN_CLICKED), 0);
+    SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(tes::MainWindow::CommandId(Control::Undo), BN_CLICKED), 0);
     WaitForTheResult(*window);
     std::printf("undo: %7.1f ms\n", (Now() - start) * 1000);
     const double peak = static_cast<double>(WorkingSet(true) - std::min(WorkingSet(true), before)) / (1 << 20);

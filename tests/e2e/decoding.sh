@@ -22,15 +22,15 @@ t accentsout 'Lodz, Ce\305\241tina, Orseg, si, Stra_e \316\261\n'
 start_program
 
 copy "$work/utf8"
-drive press BtnQPrint
+drive press decode-quoted-printable
 expect_clipboard "$work/utf8out" "button 5 decodes a UTF-8 body and the encoded words of a header line"
 
 copy "$work/cp1252"
-drive press BtnQPrint
+drive press decode-quoted-printable
 expect_clipboard "$work/cp1252out" "button 5 decodes a Windows-1252 body as before"
 
 copy "$work/html"
-drive press BtnHTML
+drive press decode-html-entities
 expect_clipboard "$work/htmlout" "button 4 decodes named, decimal and hex references and leaves invalid ones"
 # The rich text beside it: the letters beyond Windows-1252 as Unicode escapes (z acute is
 # U+017A, 378; z dot above U+017C, 380), the brackets as themselves.
@@ -47,7 +47,7 @@ else
 fi
 
 copy "$work/accents"
-drive press BtnAccent
+drive press strip-eight-bit
 expect_clipboard "$work/accentsout" "button 6 takes the accents off Latin letters beyond Windows-1252"
 
 stop_program

@@ -15,7 +15,7 @@ sed 's/^> //' "$work/big" > "$work/unquoted"
 size=$(wc -c < "$work/big" | awk '{ t = int(($1 * 10 + 524288) / 1048576); printf "%d,%d", t / 10, t % 10 }')
 
 start_program
-drive press BtnApercu
+drive press preview-toggle
 drive put-text "$work/big" || fatal "could not put the large text"
 notice=$(printf '(aper\303\247u limit\303\251 : %s Mo au total)' "$size")
 if drive wait-preview "$notice" 20000 2>"$work/err"; then
@@ -29,12 +29,12 @@ if drive wait-preview "> Ligne 344999 du long message" 500 >/dev/null 2>&1; then
     fail "the preview holds the whole large text"
 fi
 
-drive press BtnSupQuote
+drive press remove-quote-marks
 if drive answers 2000 2>"$work/err"; then ok "the window answers while the operation works"; else fail "$(cat "$work/err")"; fi
 # The clipboard comes to hold the whole result.
 if program_side_becomes "$work/unquoted" 200; then ok "the quote marks are gone from the whole large text"; else fail "the clipboard does not hold the whole result"; fi
 drive wait-preview "Ligne 1 du long message" 10000 >/dev/null 2>&1 && ok "the preview shows the result" ||
     fail "the preview does not show the result"
-drive press BtnUndo
+drive press undo
 if program_side_becomes "$work/big" 200; then ok "the undo gives the whole large text back"; else fail "the undo does not give the whole text back"; fi
 e2e_finish

@@ -146,7 +146,7 @@ focus_not_on() {
 # The program's input is handled in order: once a right click on the custom button has opened
 # its menu (closed again by Escape), every key and click sent before has been handled.
 settle() {
-    drive rpress BtnPerso >/dev/null && drive wait-menu 5000 >/dev/null && drive keys Escape >/dev/null &&
+    drive rpress custom >/dev/null && drive wait-menu 5000 >/dev/null && drive keys Escape >/dev/null &&
         drive gone-menu 5000 >/dev/null
 }
 

@@ -66,23 +66,23 @@ try() {  # put|copy, button, text, result, what
 start_program
 
 #   how  button       text     result        what
-try put  BtnSupQuote  shell    shell1        "button 1 takes the quote marks off LF lines and keeps the >> inside them"
-try put  BtnEgal      message  message3      "button 3 joins a soft break and the next line's same > on LF lines"
-try put  BtnQPrint    message  message5      "button 5 decodes LF text and joins its soft break the same way"
-try put  BtnForme     long     long7         "button 7 on an LF paragraph writes its breaks as LF"
-try copy BtnQPrint    message  message5.crlf "button 5 on the same text copied by a Linux program keeps CR LF"
-try copy BtnForme     long     long7.crlf    "button 7 on a paragraph copied by a Linux program writes its breaks as CR LF"
+try put  remove-quote-marks  shell    shell1        "button 1 takes the quote marks off LF lines and keeps the >> inside them"
+try put  remove-soft-breaks      message  message3      "button 3 joins a soft break and the next line's same > on LF lines"
+try put  decode-quoted-printable    message  message5      "button 5 decodes LF text and joins its soft break the same way"
+try put  reformat-paragraphs     long     long7         "button 7 on an LF paragraph writes its breaks as LF"
+try copy decode-quoted-printable    message  message5.crlf "button 5 on the same text copied by a Linux program keeps CR LF"
+try copy reformat-paragraphs     long     long7.crlf    "button 7 on a paragraph copied by a Linux program writes its breaks as CR LF"
 
 # The custom button's chain: 5, 7 and 8 ticked in its menu, by mouse.
 for item in 'Remplacer les caract\303\250res Quoted P.' 'Reformater les lignes \303\240 72 caract\303\250res' \
     'Rajouter un signe > aux paragraphes'; do
-    drive rpress BtnPerso
+    drive rpress custom
     drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
     drive press-menu "$(printf "$item")" || fatal "the menu's item \"$(printf "$item")\" cannot be clicked"
     drive gone-menu 5000 || fail "the menu stays open after a click on an item"
 done
-try put  BtnPerso     message  message578    "the custom chain 5, 7, 8 on LF text decodes, reflows and quotes with LF"
-drive press BtnUndo
+try put  custom     message  message578    "the custom chain 5, 7, 8 on LF text decodes, reflows and quotes with LF"
+drive press undo
 expect_text "$work/message" "the undo gives back the LF text exactly"
 
 stop_program

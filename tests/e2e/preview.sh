@@ -27,9 +27,9 @@ expect_preview() {
 
 start_program
 copy "$work/first"
-drive press BtnApercu
+drive press preview-toggle
 expect_preview "$(cat "$work/first")" "opened by mouse"
-focus_not_on BtnApercu
+focus_not_on preview-toggle
 
 stop_program
 # The registry keeps the preview open (the value's name has a cedilla: matched without it).

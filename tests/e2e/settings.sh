@@ -15,7 +15,7 @@ dialog=Tessarel
 width_field=101
 
 open_settings() {
-    drive press BtnOptions
+    drive press settings
     drive wait-dialog $dialog 10000 || fatal "the Options button opens no settings dialog"
 }
 # Selects the width field's text by mouse and keys, and types over it.
@@ -31,12 +31,12 @@ closes() { drive gone-dialog $dialog 5000 >/dev/null 2>&1; }
 # and the custom button's menu.
 check_width_shown() {
     hint=$(printf 'Reformate les paragraphes \303\240 %s caract\303\250res par ligne' "$1")
-    if drive hint BtnForme "$hint" 5000 2>"$work/hint"; then
+    if drive hint reformat-paragraphs "$hint" 5000 2>"$work/hint"; then
         ok "$2: button 7's hint tells \"$hint\""
     else
         fail "$2: button 7's hint does not tell the width $1: $(cat "$work/hint")"
     fi
-    drive rpress BtnPerso
+    drive rpress custom
     drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
     item=$(printf 'Reformater les lignes \303\240 %s caract\303\250res' "$1")
     if drive menu-has "$item" 2>"$work/menu"; then
@@ -122,7 +122,7 @@ drive keys Escape
 closes || fatal "Escape leaves the settings dialog open"
 
 check_width_shown 60 "after Ok"
-drive press BtnForme
+drive press reformat-paragraphs
 expect_clipboard "$work/out60" "button 7 reformats to the width set by mouse"
 
 # Kept in the registry, and there again after a restart.
@@ -138,7 +138,7 @@ else
 fi
 start_program
 copy "$work/in7"
-drive press BtnForme
+drive press reformat-paragraphs
 expect_clipboard "$work/out60" "after a restart button 7 reformats to 60"
 check_width_shown 60 "after a restart"
 open_settings

@@ -32,20 +32,20 @@ t out8 '> Bonjour\n> '
 start_program
 
 # The hints in the status bar, under the mouse; the undo's too while it is disabled.
-if drive hint BtnUndo "$(printf 'Annule (restaure) la derni\303\250re op\303\251ration (undo-redo)')" 5000; then
+if drive hint undo "$(printf 'Annule (restaure) la derni\303\250re op\303\251ration (undo-redo)')" 5000; then
     ok "the disabled undo button shows its hint"
 else
     fail "the disabled undo button shows no hint"
 fi
 copy "$work/in1"
-if drive hint BtnSupQuote "$(printf 'Supprime les signes > en d\303\251but de paragraphes')" 5000; then
+if drive hint remove-quote-marks "$(printf 'Supprime les signes > en d\303\251but de paragraphes')" 5000; then
     ok "button 1 shows its hint"
 else
     fail "button 1 shows no hint"
 fi
 
 n=0
-for button in BtnSupQuote BtnReturn BtnEgal BtnHTML BtnQPrint BtnAccent BtnForme BtnQuote; do
+for button in remove-quote-marks remove-line-breaks remove-soft-breaks decode-html-entities decode-quoted-printable strip-eight-bit reformat-paragraphs add-quote-marks; do
     n=$((n + 1))
     copy "$work/in$n"
     drive press $button
@@ -54,10 +54,10 @@ for button in BtnSupQuote BtnReturn BtnEgal BtnHTML BtnQPrint BtnAccent BtnForme
 done
 
 # The undo gives back the text from before button 8, and a second click the result again.
-drive press BtnUndo
+drive press undo
 expect_clipboard "$work/in8" "the undo by mouse gives back the text before the last operation"
-focus_not_on BtnUndo
-drive press BtnUndo
+focus_not_on undo
+drive press undo
 expect_clipboard "$work/out8" "a second undo by mouse gives the result again"
 
 # Space after a click strikes no button: the undo would swap the texts again, button 8 would
@@ -72,7 +72,7 @@ fi
 t in8b 'Au revoir\n'
 t out8b '> Au revoir\n> '
 copy "$work/in8b"
-drive press BtnQuote
+drive press add-quote-marks
 expect_clipboard "$work/out8b" "button 8 by mouse on another text"
 drive keys Space
 settle
@@ -84,7 +84,7 @@ fi
 
 # The custom button: its menu by a right click, the quote removal chosen by a click.
 copy "$work/in1"
-drive rpress BtnPerso
+drive rpress custom
 drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
 if drive menu-has "Supprimer les signes > paragraphes"; then
     ok "the custom button's menu shows its items"
@@ -96,12 +96,12 @@ if clipboard_becomes "$work/in1"; then
 else
     fail "choosing in the menu changes the clipboard to [$(cat "$work/out")]"
 fi
-drive press BtnPerso
+drive press custom
 expect_clipboard "$work/out1" "the custom button runs the operation chosen in its menu"
-focus_not_on BtnPerso
+focus_not_on custom
 
 # The automatic mode, chosen in the same menu: the next copy comes back unquoted by itself.
-drive rpress BtnPerso
+drive rpress custom
 drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
 drive press-menu "Activer les options automatiquement" || fatal "the automatic mode's item cannot be clicked"
 drive gone-menu 5000 || fail "the menu stays open after a click on an item"

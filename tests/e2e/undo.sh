@@ -29,7 +29,7 @@ drive save-dump "$work/rich"
 for format in CF_UNICODETEXT 'HTML Format' 'Rich Text Format'; do
     grep -q "	$format	" "$work/rich" || fatal "the rich content was not put: no $format in $(cat "$work/rich")"
 done
-drive press BtnSupQuote
+drive press remove-quote-marks
 for _ in $(seq 50); do
     drive text > "$work/text" 2>/dev/null || true
     cmp -s "$work/text" "$work/result-text" && break
@@ -38,7 +38,7 @@ done
 cmp -s "$work/text" "$work/result-text" || fatal "button 1 by mouse on the rich content gives [$(cat "$work/text")]"
 ok "button 1 by mouse on the rich content"
 drive save-dump "$work/result"
-drive press BtnUndo
+drive press undo
 expect_dump "$work/rich" "the undo by mouse gives back the text, its HTML and its rich text, every format byte for byte"
 
 # Over another program's content of another kind, the undo brings the text result, a second
@@ -46,9 +46,9 @@ expect_dump "$work/rich" "the undo by mouse gives back the text, its HTML and it
 for kind in image files empty; do
     drive put-$kind
     drive save-dump "$work/$kind"
-    drive press BtnUndo
+    drive press undo
     expect_dump "$work/result" "the undo by mouse over the $kind content gives back the text result"
-    drive press BtnUndo
+    drive press undo
     expect_dump "$work/$kind" "a second undo by mouse gives back the $kind content exactly"
 done
 

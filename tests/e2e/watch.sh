@@ -30,7 +30,7 @@ trap watch_cleanup EXIT
 
 # Clicks an item of the custom button's menu, opened by a right click.
 choose() {
-    drive rpress BtnPerso
+    drive rpress custom
     drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
     drive press-menu "$1" || fatal "the custom button's menu has no item \"$1\" to click"
     drive gone-menu 5000 || fatal "the menu stays open after a click on \"$1\""

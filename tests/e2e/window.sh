@@ -15,17 +15,17 @@ copy "$work/text"
 
 # In front of the others: off at first, on by a click.
 drive not-topmost 2000 && ok "at first the window is an ordinary one" || fail "at first the window stays in front"
-drive press BtnTop
+drive press stay-on-top
 drive topmost 5000 && ok "the stay-on-top button by mouse keeps the window in front" ||
     fail "the stay-on-top button by mouse leaves the window an ordinary one"
-focus_not_on BtnTop
+focus_not_on stay-on-top
 
 # The preview's font: its button works with the preview open.
-drive press BtnApercu
+drive press preview-toggle
 drive preview-visible 10000 || fatal "the preview does not open"
 drive wait-preview "$(cat "$work/text")" 10000 || fatal "the preview does not show the text"
 before=$(drive preview-hash)
-drive press BtnPolice
+drive press font
 changed=
 for _ in $(seq 50); do
     [ "$(drive preview-hash)" != "$before" ] && { changed=1; break; }
@@ -33,16 +33,16 @@ for _ in $(seq 50); do
 done
 [ -n "$changed" ] && ok "the font button by mouse changes the preview's font" ||
     fail "the font button by mouse leaves the preview as it was"
-focus_not_on BtnPolice
+focus_not_on font
 
 # The About box: its OK button and Escape close it.
-drive press BtnAbout
+drive press about
 drive wait-dialog "$about" 10000 || fatal "the About button opens no About box"
 ok "the About button by mouse opens the About box"
 drive press-dialog "$about" OK
 drive gone-dialog "$about" 5000 && ok "the About box's OK button by mouse closes it" ||
     fatal "the About box's OK button by mouse leaves it open"
-drive press BtnAbout
+drive press about
 drive wait-dialog "$about" 10000 || fatal "the About button opens no About box the second time"
 drive keys Escape
 drive gone-dialog "$about" 5000 && ok "Escape closes the About box" || fatal "Escape leaves the About box open"
@@ -50,7 +50,7 @@ drive gone-dialog "$about" 5000 && ok "Escape closes the About box" || fatal "Es
 # The help, which closes with the window.
 help=
 if [ -f "$(dirname "$exe")/Tessarel.chm" ]; then
-    drive press BtnAide
+    drive press help
     if drive wait-title "Aide de Tessarel" 20000; then
         ok "the help button by mouse opens the help"
         help=1
@@ -80,7 +80,7 @@ font=$(setting Options Police)
 
 start_program
 drive topmost 5000 && ok "after a restart the window is in front" || fail "after a restart the window is an ordinary one"
-drive press BtnTop
+drive press stay-on-top
 drive not-topmost 5000 && ok "the stay-on-top button by mouse makes it an ordinary window again" ||
     fail "the stay-on-top button by mouse leaves the window in front"
 

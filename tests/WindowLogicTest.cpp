@@ -5,23 +5,23 @@
 #include <algorithm>
 
 #include "FakeClipboard.h"
-#include "FakeForm.h"
+#include "FakeWindow.h"
 #include "Notation.h"
-#include "MainForm.h"
+#include "WindowLogic.h"
 
 namespace tes::test {
 namespace {
 
 class Window : public testing::Test, protected FakeProgram {
 protected:
-    void Create() { form.FormCreate(); }
+    void Create() { form.Create(); }
     bool Enabled(Control c) { return view.At(c).enabled; }
     // The eight operations, the custom button and the font switches: the buttons that follow
     // the clipboard's content.
     std::vector<bool> ContentButtons() {
         std::vector<bool> states;
-        for (int n = 1; n <= 8; ++n) states.push_back(Enabled(OperationButton(n)));
-        for (Control c : {Control::BtnPerso, Control::BtnPolice, Control::PoliceItem}) states.push_back(Enabled(c));
+        for (int n = 1; n <= 8; ++n) states.push_back(Enabled(Button(n)));
+        for (Control c : {Control::Custom, Control::Font, Control::FontItem}) states.push_back(Enabled(c));
         return states;
     }
     static std::vector<bool> States(bool operations, bool font) {
@@ -37,14 +37,14 @@ TEST_F(Window, ButtonsFollowTheClipboardsContent) {
     EXPECT_EQ(ContentButtons(), States(false, false));  // nothing on the clipboard at start
     clipboard.Copy(T("a"));
     EXPECT_EQ(ContentButtons(), States(true, false));  // the font only with the preview open
-    form.Click(Control::BtnApercu);
+    form.Click(Control::PreviewToggle);
     EXPECT_EQ(ContentButtons(), States(true, true));
     clipboard.Copy(std::nullopt);
     EXPECT_EQ(ContentButtons(), States(false, false));
     // The buttons that do not depend on the content keep their states.
-    for (Control c : {Control::BtnAide, Control::BtnAbout, Control::BtnOptions, Control::BtnTop, Control::BtnApercu})
+    for (Control c : {Control::Help, Control::About, Control::Settings, Control::StayOnTop, Control::PreviewToggle})
         EXPECT_TRUE(Enabled(c));
-    EXPECT_FALSE(Enabled(Control::BtnUndo));
+    EXPECT_FALSE(Enabled(Control::Undo));
 }
 
 TEST_F(Window, PreviewFollowsTheClipboardOnlyWhileOpen) {
@@ -53,11 +53,11 @@ TEST_F(Window, PreviewFollowsTheClipboardOnlyWhileOpen) {
     Create();
     EXPECT_EQ(view.preview, T("first"));
     EXPECT_TRUE(view.previewShown);
-    form.Click(Control::BtnApercu);  // closed
+    form.Click(Control::PreviewToggle);  // closed
     EXPECT_FALSE(view.previewShown);
     clipboard.Copy(T("second"));
     EXPECT_EQ(view.preview, T("first"));
-    form.Click(Control::BtnApercu);  // open again: refreshed
+    form.Click(Control::PreviewToggle);  // open again: refreshed
     EXPECT_EQ(view.preview, T("second"));
     clipboard.Copy(std::nullopt);
     EXPECT_EQ(view.preview, Text());
@@ -69,25 +69,25 @@ TEST_F(Window, OperationsShowOnlyTheirFinalResultInThePreview) {
     Create();
     clipboard.Copy(T(">␣aaaa⏎>␣bbbb"));
     const int loads = view.previewLoads;
-    form.Click(Control::BtnForme);
+    form.Click(Control::ReformatParagraphs);
     EXPECT_EQ(view.previewLoads, loads + 1);
     EXPECT_EQ(view.preview, T("aaaa␣bbbb"));
-    EXPECT_TRUE(Enabled(Control::BtnUndo));
-    form.Click(Control::BtnUndo);
+    EXPECT_TRUE(Enabled(Control::Undo));
+    form.Click(Control::Undo);
     EXPECT_EQ(view.preview, T(">␣aaaa⏎>␣bbbb"));
 }
 
 TEST_F(Window, HtmlButtonWritesPlainAndRichText) {
     Create();
     clipboard.Copy(T("&eacute;t&eacute;"));
-    form.Click(Control::BtnHTML);
+    form.Click(Control::DecodeHtmlEntities);
     EXPECT_EQ(*clipboard.content, T("été"));
     EXPECT_NE(clipboard.richText.find("\\fs22 "), std::string::npos);
     EXPECT_NE(clipboard.richText.find("Arial"), std::string::npos);  // the preview's font
-    form.Click(Control::BtnPolice);
-    form.Click(Control::BtnHTML);
+    form.Click(Control::Font);
+    form.Click(Control::DecodeHtmlEntities);
     EXPECT_NE(clipboard.richText.find("Courier New"), std::string::npos);
-    EXPECT_TRUE(Enabled(Control::BtnUndo));
+    EXPECT_TRUE(Enabled(Control::Undo));
 }
 
 TEST_F(Window, WatchesTheClipboardOncePerChangeAndSkipsWhatItCannotRead) {
@@ -109,48 +109,48 @@ TEST_F(Window, WatchesTheClipboardOncePerChangeAndSkipsWhatItCannotRead) {
 TEST_F(Window, ClosingStopsTheWatchBeforeTheSnapshotGoes) {
     Create();
     EXPECT_TRUE(watch.started);
-    form.FormClose();
+    form.Close();
     EXPECT_FALSE(watch.started);
     EXPECT_EQ(form.Frame(), nullptr);
     clipboard.content = T("a");
-    form.Click(Control::BtnUndo);  // nothing left to use
-    form.FormDestroy();
+    form.Click(Control::Undo);  // nothing left to use
+    form.Destroy();
     EXPECT_EQ(*clipboard.content, T("a"));
 }
 
 TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     settings.Frame.PreviewOn = true;
     Create();
-    form.Click(OptionItem(7));  // the custom button and the automatic mode: add quote marks
-    form.Click(OptionItem(8));
+    form.Click(MenuItem(7));  // the custom button and the automatic mode: add quote marks
+    form.Click(MenuItem(8));
     clipboard.Copy(T("a"));
     ASSERT_EQ(*clipboard.content, T(">␣a"));
-    form.DisplayHint(Design(Control::BtnSupQuote).hint);
+    form.ShowHint(Design(Control::RemoveQuoteMarks).hint);
     worker.hold = true;
-    form.Click(Control::BtnSupQuote);
+    form.Click(Control::RemoveQuoteMarks);
     EXPECT_TRUE(view.busy);
     EXPECT_EQ(view.status, kWorkingStatus);
-    form.DisplayHint(Design(Control::BtnQuote).hint);  // the mouse moves on: the status stays
+    form.ShowHint(Design(Control::AddQuoteMarks).hint);  // the mouse moves on: the status stays
     EXPECT_EQ(view.status, kWorkingStatus);
-    form.Click(Control::BtnQuote);  // ignored
-    form.Click(Control::BtnPerso);  // ignored
+    form.Click(Control::AddQuoteMarks);  // ignored
+    form.Click(Control::Custom);  // ignored
     EXPECT_EQ(worker.Held(), 1u);
     worker.Release();
     EXPECT_FALSE(view.busy);
-    EXPECT_EQ(view.status, StatusText(Design(Control::BtnQuote).hint));
+    EXPECT_EQ(view.status, StatusText(Design(Control::AddQuoteMarks).hint));
     EXPECT_EQ(*clipboard.content, T("a"));
     EXPECT_EQ(view.preview, T("a"));
 
     // A copy while it works: the result is dropped, and the automatic mode runs on the copy
     // once the run has ended.
-    form.Click(Control::BtnQuote);
+    form.Click(Control::AddQuoteMarks);
     clipboard.Copy(T("b"));
     EXPECT_EQ(view.preview, T("a"));
     worker.Release();  // the click's run, then the automatic one
     worker.Release();
     EXPECT_EQ(*clipboard.content, T(">␣b"));
     EXPECT_EQ(view.preview, T(">␣b"));
-    form.Click(Control::BtnUndo);
+    form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T("b"));
 }
 
@@ -173,18 +173,18 @@ TEST(PreviewOf, ShowsTheStartOfALargeTextAndItsSize) {
 
 TEST_F(Window, HintsShowInTheStatusBarWithoutTheirBar) {
     Create();
-    form.DisplayHint(Design(Control::BtnSupQuote).hint);
+    form.ShowHint(Design(Control::RemoveQuoteMarks).hint);
     EXPECT_EQ(view.status, " Supprime les signes > en début de paragraphes");
-    form.DisplayHint(Design(Control::Option8).hint);  // a menu item's hint has no bar
+    form.ShowHint(Design(Control::Automatic).hint);  // a menu item's hint has no bar
     EXPECT_EQ(view.status, " Active automatiquement les options choisies sans appui sur le bouton");
-    form.DisplayHint("");
+    form.ShowHint("");
     EXPECT_EQ(view.status, "");
-    EXPECT_EQ(view.At(Control::BtnApercu).hint, "| Ouvre la fenêtre d'aperçu");
-    form.Click(Control::BtnApercu);
-    EXPECT_EQ(view.At(Control::BtnApercu).hint, "| Ferme la fenêtre d'aperçu");
+    EXPECT_EQ(view.At(Control::PreviewToggle).hint, "| Ouvre la fenêtre d'aperçu");
+    form.Click(Control::PreviewToggle);
+    EXPECT_EQ(view.At(Control::PreviewToggle).hint, "| Ferme la fenêtre d'aperçu");
 }
 
-TEST(EditKeyDown, DiscardsOnlyKeysWithCtrlAlone) {
+TEST(PreviewIgnoresKey, DiscardsOnlyKeysWithCtrlAlone) {
     struct Case {
         KeyModifiers modifiers;
         bool discarded;
@@ -196,7 +196,7 @@ TEST(EditKeyDown, DiscardsOnlyKeysWithCtrlAlone) {
         {{.shift = false, .ctrl = false, .alt = false}, false}, // arrows
         {{.shift = true, .ctrl = false, .alt = false}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(MainForm::EditKeyDown(c.modifiers), c.discarded);
+    for (const Case& c : cases) EXPECT_EQ(WindowLogic::PreviewIgnoresKey(c.modifiers), c.discarded);
 }
 
 //--- layout
@@ -209,7 +209,7 @@ TEST_F(Window, LayoutMeasuresFollowTheFrameAndTheScaling) {
     EXPECT_EQ(form.OpenMinHeight, 5 * 15 + form.ClosedHeight);
     metrics.percent = 200;
     metrics.statusBar = 44;
-    form.ComputeLayoutMetrics();
+    form.ComputeLayout();
     EXPECT_EQ(form.MinWidth, 16 + 2 * (635 + 29 + 5));
     EXPECT_EQ(form.ClosedHeight, 39 + 96 + 44);
     EXPECT_EQ(form.OpenMinHeight, 5 * 30 + form.ClosedHeight);
@@ -218,15 +218,15 @@ TEST_F(Window, LayoutMeasuresFollowTheFrameAndTheScaling) {
 TEST_F(Window, MinMaxInfoHoldsTheWidthAndTheTrackHeights) {
     Create();
     MinMaxInfo info{{1, 2}, {3, 4}, {5, 6}, {7, 8}};
-    form.WMGetMinMaxInfo(info);
+    form.SizeBounds(info);
     EXPECT_EQ(info.maxSize.x, form.MaxWidth);
     EXPECT_EQ(info.maxSize.y, 2);  // as the system proposes
     EXPECT_EQ(info.minTrackSize.x, form.MinWidth);
     EXPECT_EQ(info.minTrackSize.y, form.ClosedHeight);
     EXPECT_EQ(info.maxTrackSize.y, form.ClosedHeight);
     EXPECT_EQ(info.maxPosition.x, 0);
-    form.Click(Control::BtnApercu);
-    form.WMGetMinMaxInfo(info);
+    form.Click(Control::PreviewToggle);
+    form.SizeBounds(info);
     EXPECT_EQ(info.minTrackSize.y, form.OpenMinHeight);
     EXPECT_EQ(info.maxTrackSize.y, 1000 + 23);
 }
@@ -253,55 +253,55 @@ TEST(Taskbar, ProbesFindOnlyABarDockedLeftOrTop) {
 
 TEST(HitTest, SideEdgesAndCornersMoveTheWindow) {
     for (int code : {kHitLeft, kHitRight, kHitTopLeft, kHitTopRight, kHitBottomLeft, kHitBottomRight})
-        EXPECT_EQ(MainForm::WMNCHitTest(code), kHitCaption);
-    for (int code : {int{kHitTop}, int{kHitBottom}, int{kHitCaption}, 1, 0, -1}) EXPECT_EQ(MainForm::WMNCHitTest(code), code);
+        EXPECT_EQ(WindowLogic::FrameHitTest(code), kHitCaption);
+    for (int code : {int{kHitTop}, int{kHitBottom}, int{kHitCaption}, 1, 0, -1}) EXPECT_EQ(WindowLogic::FrameHitTest(code), code);
 }
 
 TEST_F(Window, PreviewHeightIsKeptWhileThePreviewIsClosed) {
     Create();
     EXPECT_EQ(view.height, form.ClosedHeight);
-    form.Click(Control::BtnApercu);
+    form.Click(Control::PreviewToggle);
     EXPECT_EQ(view.height, form.OpenMinHeight);
     view.height = form.OpenMinHeight + 40;  // the user drags the bottom edge
-    form.FormResize();
-    form.Click(Control::BtnApercu);
+    form.Resized();
+    form.Click(Control::PreviewToggle);
     EXPECT_EQ(view.height, form.ClosedHeight);
-    form.FormResize();
-    form.Click(Control::BtnApercu);
+    form.Resized();
+    form.Click(Control::PreviewToggle);
     EXPECT_EQ(view.height, form.OpenMinHeight + 40);
     EXPECT_EQ(settings.PreviewHeight, 40);
 }
 
 TEST_F(Window, TogglesFlipTheirSettingAndShowIt) {
     Create();
-    EXPECT_EQ(view.At(Control::BtnTop).image, kNotInFront);
-    form.Click(Control::BtnTop);
+    EXPECT_EQ(view.At(Control::StayOnTop).image, kNotInFront);
+    form.Click(Control::StayOnTop);
     EXPECT_TRUE(view.topmost);
-    EXPECT_TRUE(view.At(Control::BtnTop).lowered);
-    EXPECT_EQ(view.At(Control::BtnTop).image, kInFront);
-    form.Click(Control::BtnTop);
+    EXPECT_TRUE(view.At(Control::StayOnTop).lowered);
+    EXPECT_EQ(view.At(Control::StayOnTop).image, kInFront);
+    form.Click(Control::StayOnTop);
     EXPECT_FALSE(view.topmost);
-    EXPECT_FALSE(view.At(Control::BtnTop).lowered);
+    EXPECT_FALSE(view.At(Control::StayOnTop).lowered);
 
-    EXPECT_TRUE(view.At(Control::PoliceItem).checked);
-    form.Click(Control::BtnPolice);
+    EXPECT_TRUE(view.At(Control::FontItem).checked);
+    form.Click(Control::Font);
     EXPECT_EQ(view.previewFont, "Courier New");
-    EXPECT_FALSE(view.At(Control::PoliceItem).checked);
-    form.Click(Control::PoliceItem);
+    EXPECT_FALSE(view.At(Control::FontItem).checked);
+    form.Click(Control::FontItem);
     EXPECT_EQ(view.previewFont, "Arial");
     EXPECT_TRUE(settings.FixedFont == false);
 
-    EXPECT_EQ(view.At(Control::BtnApercu).image, kPreviewClosed);
-    form.Click(Control::BtnApercu);
-    EXPECT_TRUE(view.At(Control::BtnApercu).lowered);
-    EXPECT_EQ(view.At(Control::BtnApercu).image, kPreviewOpen);
+    EXPECT_EQ(view.At(Control::PreviewToggle).image, kPreviewClosed);
+    form.Click(Control::PreviewToggle);
+    EXPECT_TRUE(view.At(Control::PreviewToggle).lowered);
+    EXPECT_EQ(view.At(Control::PreviewToggle).image, kPreviewOpen);
 }
 
 TEST_F(Window, OpeningThePreviewWithoutTextKeepsTheFontButtonOff) {
     Create();
-    form.Click(Control::BtnApercu);
-    EXPECT_FALSE(Enabled(Control::BtnPolice));
-    EXPECT_FALSE(Enabled(Control::PoliceItem));
+    form.Click(Control::PreviewToggle);
+    EXPECT_FALSE(Enabled(Control::Font));
+    EXPECT_FALSE(Enabled(Control::FontItem));
     EXPECT_EQ(view.preview, Text());
 }
 
@@ -315,18 +315,18 @@ TEST_F(Window, TheWidthShownIsTheWidthInUse) {
     for (const Case c : {Case{72, {}, 72}, Case{60, {}, 60}, Case{500, {}, 253}, Case{60, 85, 85}}) {
         FakeProgram program;
         program.registry.WriteInteger("Software\\Vandrell\\Tessarel\\Options", "Format", c.stored);
-        program.form.FormCreate();
+        program.form.Create();
         if (c.ok) {
             Options options;
             options.LineWidth = *c.ok;
             program.view.optionsOk = options;
-            program.form.Click(Control::BtnOptions);
+            program.form.Click(Control::Settings);
         }
         const std::string n = std::to_string(c.shown);
-        const auto& button = program.view.At(Control::BtnForme);
+        const auto& button = program.view.At(Control::ReformatParagraphs);
         EXPECT_EQ(button.image, c.shown);
         EXPECT_EQ(button.hint, "| Reformate les paragraphes à " + n + " caractères par ligne");
-        EXPECT_EQ(program.view.At(Control::Option6).caption, "Reformater les lignes à " + n + " caractères");
+        EXPECT_EQ(program.view.At(Control::ChainReformatParagraphs).caption, "Reformater les lignes à " + n + " caractères");
     }
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "Help.h"
-#include "Form.h"
+#include "Controls.h"
 #include "Registry.h"
 #include "Frame.h"
 
@@ -69,20 +69,20 @@ enum HitTest : int {
     kHitBottomRight = 17,
 };
 
-class MainForm {
+class WindowLogic {
 public:
-    MainForm(TextClipboard& clipboard, Worker& worker, FormView& view, ClipboardWatch& watch,
+    WindowLogic(TextClipboard& clipboard, Worker& worker, WindowView& view, ClipboardWatch& watch,
              SystemMetrics& metrics, Registry& registry, HelpViewer& help)
         : clipboard_(clipboard), worker_(worker), view_(view), watch_(watch), metrics_(metrics),
           registry_(registry), help_(help) {}
 
     // Loads the settings, builds the run-time state, applies the view settings and the custom
     // chain's rules, and starts watching the clipboard last, with a first look at what it holds.
-    void FormCreate();
+    void Create();
     // Saves the settings, closes the help, stops the watch and gives back the undo snapshot;
     // nothing uses the snapshot afterwards. The window closes only once no run is under way.
-    void FormClose();
-    void FormDestroy();
+    void Close();
+    void Destroy();
 
     // A change of the clipboard (once per change: the same content announced again is not a
     // new one), or the window's own refresh. The automatic mode runs on another program's
@@ -93,23 +93,23 @@ public:
     void DisableOperations();
     // Shows a control's hint, or a menu item's, in the status bar (while an operation runs,
     // once it has ended).
-    void DisplayHint(std::string_view hint);
+    void ShowHint(std::string_view hint);
     // True when the preview must not see the key: Ctrl held without Shift or Alt.
-    static bool EditKeyDown(KeyModifiers modifiers);
+    static bool PreviewIgnoresKey(KeyModifiers modifiers);
 
-    void ComputeLayoutMetrics();
-    void WMGetMinMaxInfo(MinMaxInfo& info);
-    static int WMNCHitTest(int systemResult);
-    void FormResize();
+    void ComputeLayout();
+    void SizeBounds(MinMaxInfo& info);
+    static int FrameHitTest(int systemResult);
+    void Resized();
     void ApplyPreview();
     void ApplyStayOnTop();
     void ApplyFont();
     // Shows the line width in use where the window names it: the reformatting button's picture
     // and hint, and the custom button's menu.
     void ApplyLineWidth();
-    void BtnApercuClick();
-    void BtnTopClick();
-    void BtnPoliceClick();
+    void TogglePreview();
+    void ToggleStayOnTop();
+    void ToggleFont();
 
     // The settings in the registry: read once at creation, written once at closing.
     void LoadSettings();
@@ -117,9 +117,9 @@ public:
 
     // The custom chain: its menu's rules and the button's hint, the menu's opening, the
     // button, and the automatic run on a change of the clipboard.
-    void UpdatePersoButton();
-    void MenuPersoPopup();
-    void BtnPersoClick();
+    void UpdateCustomButton();
+    void CustomMenuOpening();
+    void CustomClick();
     void RunAutomaticChain();
 
     // A click on a button or a menu item.
@@ -156,7 +156,7 @@ private:
 
     TextClipboard& clipboard_;
     Worker& worker_;
-    FormView& view_;
+    WindowView& view_;
     ClipboardWatch& watch_;
     SystemMetrics& metrics_;
     Registry& registry_;

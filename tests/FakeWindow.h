@@ -11,13 +11,18 @@
 
 #include "Help.h"
 #include "FakeClipboard.h"
-#include "Form.h"
-#include "MainForm.h"
+#include "Controls.h"
+#include "WindowLogic.h"
 #include "MemoryRegistry.h"
 
 namespace tes::test {
 
-class FakeView : public FormView {
+// The tests' tables name the tool bar's operations by their numbers (1 to 8), and the custom
+// button's menu items by their places (0 to 7 the operations, 8 the automatic mode).
+inline Control Button(int n) { return ButtonOf(static_cast<Operation>(n)); }
+inline Control MenuItem(int n) { return n < kOperationCount ? ChainItemOf(static_cast<Operation>(n + 1)) : Control::Automatic; }
+
+class FakeView : public WindowView {
 public:
     struct State {
         bool enabled = true;
@@ -41,7 +46,7 @@ public:
             At(design.control).hint = std::string(design.hint);
             At(design.control).caption = std::string(design.caption);
         }
-        At(Control::BtnUndo).enabled = false;
+        At(Control::Undo).enabled = false;
     }
     State& At(Control c) { return controls[static_cast<std::size_t>(c)]; }
 
@@ -150,7 +155,7 @@ struct FakeProgram {
     FakeMetrics metrics;
     MemoryRegistry registry;
     FakeHelp help;
-    MainForm form{clipboard, worker, view, watch, metrics, registry, help};
+    WindowLogic form{clipboard, worker, view, watch, metrics, registry, help};
     // Before the creation, the values that the registry's missing ones leave in place.
     Settings& settings = form.CurrentSettings();
 };

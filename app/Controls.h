@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -15,41 +16,58 @@
 namespace tes {
 
 // Every control whose state the logic sets, tool-bar buttons first in their order from left
-// to right, then the preview, then the menu items.
+// to right, then the preview, then the menu items. The operations' buttons and their items in
+// the custom button's menu stand in the operations' order (see ButtonOf and ChainItemOf).
 enum class Control : int {
-    BtnUndo,
-    BtnSupQuote,  // operations 1 to 8
-    BtnReturn,
-    BtnEgal,
-    BtnHTML,
-    BtnQPrint,
-    BtnAccent,
-    BtnForme,
-    BtnQuote,
-    BtnPerso,
-    BtnAide,
-    BtnAbout,
-    BtnOptions,
-    BtnPolice,
-    BtnTop,     // two-state
-    BtnApercu,  // two-state
-    Edit,       // the preview
-    PoliceItem,
-    Option0,  // the custom button's menu, Option0 to Option8
-    Option1,
-    Option2,
-    Option3,
-    Option4,
-    Option5,
-    Option6,
-    Option7,
-    Option8,
+    Undo,
+    RemoveQuoteMarks,
+    RemoveLineBreaks,
+    RemoveSoftBreaks,
+    DecodeHtmlEntities,
+    DecodeQuotedPrintable,
+    StripEightBit,
+    ReformatParagraphs,
+    AddQuoteMarks,
+    Custom,  // runs the operations chosen in its menu
+    Help,
+    About,
+    Settings,
+    Font,
+    StayOnTop,      // two-state
+    PreviewToggle,  // two-state
+    Preview,
+    FontItem,  // the preview's context menu
+    ChainRemoveQuoteMarks,  // the custom button's menu: the operations, then the automatic mode
+    ChainRemoveLineBreaks,
+    ChainRemoveSoftBreaks,
+    ChainDecodeHtmlEntities,
+    ChainDecodeQuotedPrintable,
+    ChainStripEightBit,
+    ChainReformatParagraphs,
+    ChainAddQuoteMarks,
+    Automatic,
 };
-inline constexpr int kControlCount = static_cast<int>(Control::Option8) + 1;
+inline constexpr int kControlCount = static_cast<int>(Control::Automatic) + 1;
 
-// The tool-bar button of operation n (1 to 8), and the menu item n (0 to 8).
-constexpr Control OperationButton(int n) { return static_cast<Control>(static_cast<int>(Control::BtnUndo) + n); }
-constexpr Control OptionItem(int n) { return static_cast<Control>(static_cast<int>(Control::Option0) + n); }
+// An operation's button, and its item in the custom button's menu.
+constexpr Control ButtonOf(Operation operation) {
+    return static_cast<Control>(static_cast<int>(Control::Undo) + static_cast<int>(operation));
+}
+constexpr Control ChainItemOf(Operation operation) {
+    return static_cast<Control>(static_cast<int>(Control::ChainRemoveQuoteMarks) + static_cast<int>(operation) - 1);
+}
+// The operation that a button runs, or that a menu item chooses.
+constexpr std::optional<Operation> OperationOf(Control control) {
+    const int c = static_cast<int>(control);
+    for (const Control first : {Control::RemoveQuoteMarks, Control::ChainRemoveQuoteMarks}) {
+        const int n = c - static_cast<int>(first) + 1;
+        if (n >= 1 && n <= kOperationCount) return static_cast<Operation>(n);
+    }
+    return std::nullopt;
+}
+
+// The caption of an operation's item in the custom button's menu, with the line width in use.
+std::string ChainItemCaption(Operation operation, int lineWidth);
 
 enum class ControlKind { FlatButton, TwoStateButton, Preview, MenuItem };
 
@@ -57,6 +75,7 @@ enum class ControlKind { FlatButton, TwoStateButton, Preview, MenuItem };
 // bar's panel; texts are UTF-8. A hint with a bar shows, in the status bar, the part after it.
 struct ControlDesign {
     Control control;
+    std::string_view name;  // how the tests' driver names it: an operation's button by the operation's name
     ControlKind kind;
     int left, top, width, height;
     std::string_view hint;
@@ -86,7 +105,8 @@ inline constexpr int kPreviewFontHeight = 15;
 inline constexpr std::string_view kProportionalFont = "Arial";
 inline constexpr std::string_view kFixedFont = "Courier New";
 // The menu items after which a separator line stands.
-inline constexpr std::array<Control, 3> kMenuSeparatorsAfter{Control::Option2, Control::Option5, Control::Option7};
+inline constexpr std::array<Control, 3> kMenuSeparatorsAfter{Control::ChainRemoveSoftBreaks, Control::ChainStripEightBit,
+                                                             Control::ChainAddQuoteMarks};
 
 inline constexpr std::string_view kClassName = "TMainForm";
 inline constexpr std::string_view kCaption = "Tessarel";
@@ -103,9 +123,9 @@ struct Rect {
 using WindowRef = std::uintptr_t;
 
 // The window's controls and its own place, as the logic sets them.
-class FormView {
+class WindowView {
 public:
-    virtual ~FormView() = default;
+    virtual ~WindowView() = default;
     virtual void SetEnabled(Control control, bool enabled) = 0;
     virtual void SetChecked(Control item, bool checked) = 0;
     virtual void SetHint(Control control, std::string_view hint) = 0;

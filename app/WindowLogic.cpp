@@ -1,4 +1,4 @@
-#include "MainForm.h"
+#include "WindowLogic.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,11 +9,11 @@ namespace tes {
 
 //--- creation and closing
 
-void MainForm::FormCreate() {
-    ComputeLayoutMetrics();
+void WindowLogic::Create() {
+    ComputeLayout();
     LoadSettings();
     frame_.emplace(clipboard_, worker_, settings_.Frame);
-    SetEnabled(Control::BtnUndo, false);
+    SetEnabled(Control::Undo, false);
     created_ = true;
     ApplyFont();
     ApplyLineWidth();
@@ -21,19 +21,19 @@ void MainForm::FormCreate() {
     // on the first look at the clipboard below.
     ApplyPreview();
     ApplyStayOnTop();
-    UpdatePersoButton();
+    UpdateCustomButton();
     watch_.Start();
     watching_ = true;
     ClipboardChanged(Notification::System);
 }
 
-void MainForm::StopWatching() {
+void WindowLogic::StopWatching() {
     if (!watching_) return;
     watching_ = false;
     watch_.Stop();
 }
 
-void MainForm::FormClose() {
+void WindowLogic::Close() {
     if (created_) SaveSettings();
     DropFailures([&] { help_.Quit(); });
     // The watch stops first, so that no clipboard change can reach the snapshot once it is
@@ -42,7 +42,7 @@ void MainForm::FormClose() {
     frame_.reset();
 }
 
-void MainForm::FormDestroy() { StopWatching(); }
+void WindowLogic::Destroy() { StopWatching(); }
 
 //--- the clipboard's changes
 
@@ -83,7 +83,7 @@ Text PreviewOf(const Text& text) {
     return Text::FromUtf8(tail).value_or(shownText);
 }
 
-void MainForm::ClipboardChanged(Notification from) {
+void WindowLogic::ClipboardChanged(Notification from) {
     DropFailures([&] {
         const std::uint32_t sequence = clipboard_.SequenceNumber();
         if (from == Notification::System) {
@@ -100,7 +100,7 @@ void MainForm::ClipboardChanged(Notification from) {
             const bool isPrivate = clipboard_.IsPrivate();
             // Once for each change of the clipboard by another program: never on the window's
             // own refreshes, nor on the program's own writes, which carry its mark.
-            const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Option8) &&
+            const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Automatic) &&
                                    !clipboard_.IsOwnContent();
             Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
             if (!isPrivate && settings_.Frame.PreviewOn) clipboard_.GetTextBuf(text);
@@ -117,51 +117,51 @@ void MainForm::ClipboardChanged(Notification from) {
     });
 }
 
-void MainForm::EnableOperations() {
-    for (int n = 1; n <= 8; ++n) SetEnabled(OperationButton(n), true);
-    SetEnabled(Control::BtnPerso, true);
+void WindowLogic::EnableOperations() {
+    for (const OperationInfo& info : kOperations) SetEnabled(ButtonOf(info.operation), true);
+    SetEnabled(Control::Custom, true);
     if (settings_.Frame.PreviewOn) {
-        SetEnabled(Control::BtnPolice, true);
-        SetEnabled(Control::PoliceItem, true);
+        SetEnabled(Control::Font, true);
+        SetEnabled(Control::FontItem, true);
     }
 }
 
-void MainForm::DisableOperations() {
-    for (int n = 1; n <= 8; ++n) SetEnabled(OperationButton(n), false);
-    SetEnabled(Control::BtnPerso, false);
-    SetEnabled(Control::BtnPolice, false);
-    SetEnabled(Control::PoliceItem, false);
+void WindowLogic::DisableOperations() {
+    for (const OperationInfo& info : kOperations) SetEnabled(ButtonOf(info.operation), false);
+    SetEnabled(Control::Custom, false);
+    SetEnabled(Control::Font, false);
+    SetEnabled(Control::FontItem, false);
 }
 
 //--- hints and keys
 
-void MainForm::DisplayHint(std::string_view hint) {
+void WindowLogic::ShowHint(std::string_view hint) {
     hint_ = std::string(hint);
     if (!Busy()) view_.SetStatusText(StatusText(hint));
 }
 
-bool MainForm::EditKeyDown(KeyModifiers modifiers) { return modifiers.ctrl && !modifiers.shift && !modifiers.alt; }
+bool WindowLogic::PreviewIgnoresKey(KeyModifiers modifiers) { return modifiers.ctrl && !modifiers.shift && !modifiers.alt; }
 
 //--- layout
 
-void MainForm::ComputeLayoutMetrics() {
-    const ControlDesign& top = Design(Control::BtnTop);
+void WindowLogic::ComputeLayout() {
+    const ControlDesign& top = Design(Control::StayOnTop);
     MinWidth = metrics_.FrameWidth() + metrics_.Scale(top.left + top.width + 5);
     MaxWidth = MinWidth;
     ClosedHeight = metrics_.FrameHeight() + metrics_.Scale(kPanelHeight) + metrics_.StatusBarHeight();
     OpenMinHeight = 5 * std::abs(metrics_.Scale(kPreviewFontHeight)) + ClosedHeight;
 }
 
-void MainForm::WMGetMinMaxInfo(MinMaxInfo& info) {
+void WindowLogic::SizeBounds(MinMaxInfo& info) {
     if (!created_) return;  // during the window's creation the system's bounds hold
-    ComputeLayoutMetrics();
+    ComputeLayout();
     info.maxSize.x = MaxWidth;
     info.maxPosition = {LeftTaskbarEdge(metrics_), TopTaskbarEdge(metrics_)};
     info.minTrackSize = {MinWidth, MinTrackHeight};
     info.maxTrackSize = {MaxWidth, MaxTrackHeight};
 }
 
-int MainForm::WMNCHitTest(int systemResult) {
+int WindowLogic::FrameHitTest(int systemResult) {
     switch (systemResult) {
     case kHitLeft:
     case kHitRight:
@@ -173,58 +173,58 @@ int MainForm::WMNCHitTest(int systemResult) {
     }
 }
 
-void MainForm::FormResize() {
+void WindowLogic::Resized() {
     if (created_ && settings_.Frame.PreviewOn) settings_.PreviewHeight = view_.Height() - OpenMinHeight;
 }
 
-void MainForm::ApplyPreview() {
+void WindowLogic::ApplyPreview() {
     const bool open = settings_.Frame.PreviewOn;
     // The track heights first, so that the new height is held to them.
     MinTrackHeight = open ? OpenMinHeight : ClosedHeight;
     MaxTrackHeight = open ? MaxOpenHeight(metrics_) : ClosedHeight;
     view_.SetHeight(open ? OpenMinHeight + settings_.PreviewHeight : ClosedHeight);
     view_.ShowPreview(open);
-    view_.SetLowered(Control::BtnApercu, open);
-    view_.SetHint(Control::BtnApercu, open ? "| Ferme la fenêtre d'aperçu" : "| Ouvre la fenêtre d'aperçu");
-    SetEnabled(Control::BtnPolice, open);
-    SetEnabled(Control::PoliceItem, open);
-    view_.SetImage(Control::BtnApercu, open ? kPreviewOpen : kPreviewClosed);
+    view_.SetLowered(Control::PreviewToggle, open);
+    view_.SetHint(Control::PreviewToggle, open ? "| Ferme la fenêtre d'aperçu" : "| Ouvre la fenêtre d'aperçu");
+    SetEnabled(Control::Font, open);
+    SetEnabled(Control::FontItem, open);
+    view_.SetImage(Control::PreviewToggle, open ? kPreviewOpen : kPreviewClosed);
     // Only a refresh: the text on the clipboard has been seen by the automatic mode already.
     if (open) ClipboardChanged(Notification::Direct);
 }
 
-void MainForm::ApplyStayOnTop() {
-    view_.SetLowered(Control::BtnTop, settings_.StayOnTop);
+void WindowLogic::ApplyStayOnTop() {
+    view_.SetLowered(Control::StayOnTop, settings_.StayOnTop);
     view_.SetTopmost(settings_.StayOnTop);
-    view_.SetImage(Control::BtnTop, settings_.StayOnTop ? kInFront : kNotInFront);
+    view_.SetImage(Control::StayOnTop, settings_.StayOnTop ? kInFront : kNotInFront);
 }
 
-void MainForm::ApplyFont() {
+void WindowLogic::ApplyFont() {
     const std::string_view font = settings_.FixedFont ? kFixedFont : kProportionalFont;
     view_.SetPreviewFont(font);
     settings_.Frame.RichTextFont = std::string(font);
-    SetChecked(Control::PoliceItem, !settings_.FixedFont);
+    SetChecked(Control::FontItem, !settings_.FixedFont);
 }
 
-void MainForm::ApplyLineWidth() {
+void WindowLogic::ApplyLineWidth() {
     const int inUse = ClampLineWidth(settings_.Frame.Operation.LineWidth);
     const std::string width = std::to_string(inUse);
-    view_.SetImage(Control::BtnForme, inUse);
-    view_.SetHint(Control::BtnForme, "| Reformate les paragraphes à " + width + " caractères par ligne");
-    view_.SetCaption(Control::Option6, "Reformater les lignes à " + width + " caractères");
+    view_.SetImage(Control::ReformatParagraphs, inUse);
+    view_.SetHint(Control::ReformatParagraphs, "| Reformate les paragraphes à " + width + " caractères par ligne");
+    view_.SetCaption(Control::ChainReformatParagraphs, ChainItemCaption(Operation::ReformatParagraphs, inUse));
 }
 
-void MainForm::BtnApercuClick() {
+void WindowLogic::TogglePreview() {
     settings_.Frame.PreviewOn = !settings_.Frame.PreviewOn;
     ApplyPreview();
 }
 
-void MainForm::BtnTopClick() {
+void WindowLogic::ToggleStayOnTop() {
     settings_.StayOnTop = !settings_.StayOnTop;
     ApplyStayOnTop();
 }
 
-void MainForm::BtnPoliceClick() {
+void WindowLogic::ToggleFont() {
     settings_.FixedFont = !settings_.FixedFont;
     ApplyFont();
 }
@@ -252,12 +252,12 @@ constexpr std::string_view kOptionsKey = "Software\\Vandrell\\Tessarel\\Options"
 constexpr std::string_view kPersoKey = "Software\\Vandrell\\Tessarel\\Bouton Perso";
 // Window coordinates go no further in either direction.
 constexpr int kCoordinateLimit = 32767;
-// "Option01" to "Option09" for the menu items 0 to 8.
-std::string OptionValue(int n) { return "Option0" + std::to_string(n + 1); }
+// The registry value of the automatic mode's item, after the operations' items.
+constexpr std::string_view kAutomaticValue = "Option09";
 
 }  // namespace
 
-void MainForm::LoadSettings() {
+void WindowLogic::LoadSettings() {
     Registry& r = registry_;
     settings_.FixedFont = r.ReadBool(kOptionsKey, "Police", settings_.FixedFont);
     settings_.StayOnTop = r.ReadBool(kOptionsKey, "TopMost", settings_.StayOnTop);
@@ -275,10 +275,13 @@ void MainForm::LoadSettings() {
         std::clamp(r.ReadInteger(kOptionsKey, "Height", settings_.PreviewHeight), 0, MaxOpenHeight(metrics_));
     settings_.Frame.Operation.LineWidth = r.ReadInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     settings_.Frame.Operation.QuoteSymbol = r.ReadString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
-    for (int n = 0; n <= 8; ++n) SetChecked(OptionItem(n), r.ReadBool(kPersoKey, OptionValue(n), false));
+    for (const OperationInfo& info : kOperations) {
+        SetChecked(ChainItemOf(info.operation), r.ReadBool(kPersoKey, info.chainValue, false));
+    }
+    SetChecked(Control::Automatic, r.ReadBool(kPersoKey, kAutomaticValue, false));
 }
 
-void MainForm::SaveSettings() {
+void WindowLogic::SaveSettings() {
     Registry& r = registry_;
     r.WriteString(kProgramKey, "Version", Text::FromCp1252("2.0.0.0"));
     r.WriteBool(kOptionsKey, "Police", settings_.FixedFont);
@@ -291,39 +294,46 @@ void MainForm::SaveSettings() {
     if (settings_.Frame.PreviewOn) r.WriteInteger(kOptionsKey, "Height", settings_.PreviewHeight);
     r.WriteInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     r.WriteString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
-    for (int n = 0; n <= 8; ++n) r.WriteBool(kPersoKey, OptionValue(n), Checked(OptionItem(n)));
+    for (const OperationInfo& info : kOperations) {
+        r.WriteBool(kPersoKey, info.chainValue, Checked(ChainItemOf(info.operation)));
+    }
+    r.WriteBool(kPersoKey, kAutomaticValue, Checked(Control::Automatic));
 }
 
 //--- the custom chain
 
-OperationSet MainForm::ChosenOperations() const {
+OperationSet WindowLogic::ChosenOperations() const {
     OperationSet chosen{};
-    for (int n = 0; n <= 7; ++n) chosen[static_cast<std::size_t>(n)] = Checked(OptionItem(n));
+    for (const OperationInfo& info : kOperations) {
+        chosen[static_cast<std::size_t>(info.operation) - 1] = Checked(ChainItemOf(info.operation));
+    }
     return chosen;
 }
 
-bool MainForm::AnyChosen() const {
+bool WindowLogic::AnyChosen() const {
     const OperationSet chosen = ChosenOperations();
     return std::find(chosen.begin(), chosen.end(), true) != chosen.end();
 }
 
-void MainForm::UpdatePersoButton() {
-    auto on = [&](int n) { return Checked(OptionItem(n)); };
-    // An operation that a chosen one performs already is left out.
-    if (on(4)) SetChecked(OptionItem(2), false);  // quoted-printable decoding removes soft breaks
-    SetEnabled(OptionItem(2), !on(4));
-    if (on(6)) SetChecked(OptionItem(1), false);  // reformatting begins by joining lines
-    SetEnabled(OptionItem(1), !on(6));
-    if (on(1) || on(6)) SetChecked(OptionItem(0), false);  // joining begins by unquoting
-    SetEnabled(OptionItem(0), !on(1) && !on(6));
+void WindowLogic::UpdateCustomButton() {
+    using enum Operation;
+    auto on = [&](Operation operation) { return Checked(ChainItemOf(operation)); };
+    // An operation that a chosen one performs already is left out, its item greyed.
+    auto includedIn = [&](Operation operation, bool performed) {
+        if (performed) SetChecked(ChainItemOf(operation), false);
+        SetEnabled(ChainItemOf(operation), !performed);
+    };
+    includedIn(RemoveSoftBreaks, on(DecodeQuotedPrintable));  // the decoding removes soft breaks
+    includedIn(RemoveLineBreaks, on(ReformatParagraphs));     // reformatting begins by joining lines
+    includedIn(RemoveQuoteMarks, on(RemoveLineBreaks) || on(ReformatParagraphs));  // joining begins by unquoting
 
     std::string hint;
     if (AnyChosen()) {
         hint = "| Effectue l'opération du bouton ";
-        for (int n = 0; n <= 7; ++n) {
-            if (on(n)) hint += " " + std::to_string(n + 1) + " +";
+        for (const OperationInfo& info : kOperations) {
+            if (on(info.operation)) hint += " " + std::to_string(static_cast<int>(info.operation)) + " +";
         }
-        if (on(8)) {
+        if (Checked(Control::Automatic)) {
             hint.resize(hint.size() - 2);
             hint += " (mode automatique)  ";
         }
@@ -331,12 +341,12 @@ void MainForm::UpdatePersoButton() {
         hint = "| Bouton à personnaliser par son menu  ";
     }
     hint.resize(hint.size() - 2);
-    view_.SetHint(Control::BtnPerso, hint);
+    view_.SetHint(Control::Custom, hint);
 }
 
-void MainForm::MenuPersoPopup() { SetEnabled(Control::Option8, AnyChosen()); }
+void WindowLogic::CustomMenuOpening() { SetEnabled(Control::Automatic, AnyChosen()); }
 
-void MainForm::BtnPersoClick() {
+void WindowLogic::CustomClick() {
     if (!AnyChosen()) {
         // In front of the window even when the window stays in front of all others.
         if (settings_.StayOnTop) view_.SetTopmost(false);
@@ -350,11 +360,11 @@ void MainForm::BtnPersoClick() {
     RunOperations(ChosenOperations());
 }
 
-void MainForm::RunAutomaticChain() {
+void WindowLogic::RunAutomaticChain() {
     if (AnyChosen()) RunOperations(ChosenOperations());
 }
 
-void MainForm::RunOperations(const OperationSet& chosen) {
+void WindowLogic::RunOperations(const OperationSet& chosen) {
     if (!frame_ || Busy()) return;
     // Shown before the clipboard is read: on a large text the read itself takes a moment.
     view_.ShowBusy(true);
@@ -364,74 +374,73 @@ void MainForm::RunOperations(const OperationSet& chosen) {
     if (!Busy()) ShowAtRest();
 }
 
-void MainForm::ShowAtRest() {
+void WindowLogic::ShowAtRest() {
     view_.ShowBusy(false);
     view_.SetStatusText(StatusText(hint_));
 }
 
-void MainForm::RunEnded() {
+void WindowLogic::RunEnded() {
     ShowAtRest();
     if (!frame_) return;
-    SetEnabled(Control::BtnUndo, frame_->UndoEnabled());
+    SetEnabled(Control::Undo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
 }
 
 //--- clicks
 
-void MainForm::Click(Control control) {
+void WindowLogic::Click(Control control) {
     if (!created_) return;
     switch (control) {
-    case Control::BtnUndo:
-        if (frame_) frame_->BtnUndoClick();
+    case Control::Undo:
+        if (frame_) frame_->Undo();
         break;
-    case Control::BtnSupQuote:
-    case Control::BtnReturn:
-    case Control::BtnEgal:
-    case Control::BtnHTML:
-    case Control::BtnQPrint:
-    case Control::BtnAccent:
-    case Control::BtnForme:
-    case Control::BtnQuote:
-    {
+    case Control::RemoveQuoteMarks:
+    case Control::RemoveLineBreaks:
+    case Control::RemoveSoftBreaks:
+    case Control::DecodeHtmlEntities:
+    case Control::DecodeQuotedPrintable:
+    case Control::StripEightBit:
+    case Control::ReformatParagraphs:
+    case Control::AddQuoteMarks: {
         OperationSet one{};
-        one[Index(control) - Index(Control::BtnSupQuote)] = true;
+        one[static_cast<std::size_t>(*OperationOf(control)) - 1] = true;
         RunOperations(one);
         break;
     }
-    case Control::BtnPolice:
-    case Control::PoliceItem: BtnPoliceClick(); break;
-    case Control::BtnTop: BtnTopClick(); break;
-    case Control::BtnApercu: BtnApercuClick(); break;
-    case Control::Option0:
-    case Control::Option1:
-    case Control::Option2:
-    case Control::Option3:
-    case Control::Option4:
-    case Control::Option5:
-    case Control::Option6:
-    case Control::Option7:
-    case Control::Option8:
+    case Control::Font:
+    case Control::FontItem: ToggleFont(); break;
+    case Control::StayOnTop: ToggleStayOnTop(); break;
+    case Control::PreviewToggle: TogglePreview(); break;
+    case Control::ChainRemoveQuoteMarks:
+    case Control::ChainRemoveLineBreaks:
+    case Control::ChainRemoveSoftBreaks:
+    case Control::ChainDecodeHtmlEntities:
+    case Control::ChainDecodeQuotedPrintable:
+    case Control::ChainStripEightBit:
+    case Control::ChainReformatParagraphs:
+    case Control::ChainAddQuoteMarks:
+    case Control::Automatic:
         SetChecked(control, !Checked(control));
-        UpdatePersoButton();
+        UpdateCustomButton();
         break;
-    case Control::BtnPerso: BtnPersoClick(); break;
-    case Control::BtnAide: help_.Contents(); break;
-    case Control::BtnOptions:
+    case Control::Custom: CustomClick(); break;
+    case Control::Help: help_.Contents(); break;
+    case Control::Settings:
         view_.ShowOptions(settings_.Frame.Operation);
         ApplyLineWidth();
         break;
-    case Control::BtnAbout: view_.ShowAbout(); break;
-    case Control::Edit: break;
+    case Control::About: view_.ShowAbout(); break;
+    case Control::Preview: break;
     }
     // The undo follows the snapshot.
-    if (frame_) SetEnabled(Control::BtnUndo, frame_->UndoEnabled());
+    if (frame_) SetEnabled(Control::Undo, frame_->UndoEnabled());
 }
 
 //--- control states
 
-void MainForm::SetEnabled(Control control, bool enabled) { view_.SetEnabled(control, enabled); }
+void WindowLogic::SetEnabled(Control control, bool enabled) { view_.SetEnabled(control, enabled); }
 
-void MainForm::SetChecked(Control item, bool checked) {
+void WindowLogic::SetChecked(Control item, bool checked) {
     checked_[Index(item)] = checked;
     view_.SetChecked(item, checked);
 }

@@ -1,0 +1,86 @@
+#include "Controls.h"
+
+#include "Operations.h"
+
+namespace tes {
+
+namespace {
+
+// The names that the tests' driver knows the menu items by: "chain-" and the operation's name.
+constexpr std::array<std::string_view, kOperationCount> kChainItemNames{
+    "chain-remove-quote-marks",  "chain-remove-line-breaks",      "chain-remove-soft-breaks",
+    "chain-decode-html-entities", "chain-decode-quoted-printable", "chain-strip-eight-bit",
+    "chain-reformat-paragraphs", "chain-add-quote-marks"};
+
+ControlDesign ButtonDesign(Operation operation, int left) {
+    const OperationInfo& info = Info(operation);
+    return {ButtonOf(operation), info.name, ControlKind::FlatButton, left, 2, 50, 40, info.hint, {}};
+}
+
+// The menu items' hints name the buttons by their numbers.
+constexpr std::array<std::string_view, kOperationCount> kChainHints{
+    " Permet d'effectuer l'opération du bouton 1", " Permet d'effectuer l'opération du bouton 2",
+    " Permet d'effectuer l'opération du bouton 3", " Permet d'effectuer l'opération du bouton 4",
+    " Permet d'effectuer l'opération du bouton 5", " Permet d'effectuer l'opération du bouton 6",
+    " Permet d'effectuer l'opération du bouton 7", " Permet d'effectuer l'opération du bouton 8"};
+
+ControlDesign ChainItemDesign(Operation operation) {
+    const auto n = static_cast<std::size_t>(operation) - 1;
+    return {ChainItemOf(operation), kChainItemNames[n], ControlKind::MenuItem, 0, 0, 0, 0, kChainHints[n],
+            Info(operation).chainItem};
+}
+
+}  // namespace
+
+// In the order of the Control enumeration. The custom button and the preview's two-state
+// button have no hint as designed: theirs follow their state.
+const std::array<ControlDesign, kControlCount> kControls = {{
+    {Control::Undo, "undo", ControlKind::FlatButton, 2, 2, 21, 40,
+     "| Annule (restaure) la dernière opération (undo-redo)", {}},
+    ButtonDesign(Operation::RemoveQuoteMarks, 27),
+    ButtonDesign(Operation::RemoveLineBreaks, 81),
+    ButtonDesign(Operation::RemoveSoftBreaks, 131),
+    ButtonDesign(Operation::DecodeHtmlEntities, 185),
+    ButtonDesign(Operation::DecodeQuotedPrintable, 235),
+    ButtonDesign(Operation::StripEightBit, 285),
+    ButtonDesign(Operation::ReformatParagraphs, 339),
+    ButtonDesign(Operation::AddQuoteMarks, 389),
+    {Control::Custom, "custom", ControlKind::FlatButton, 443, 2, 50, 40, {}, {}},
+    {Control::Help, "help", ControlKind::FlatButton, 497, 2, 50, 40, "| Affiche l'aide du programme", {}},
+    {Control::About, "about", ControlKind::FlatButton, 551, 2, 38, 18, "| A propos de...", {}},
+    {Control::Settings, "settings", ControlKind::FlatButton, 551, 24, 38, 18,
+     "| Affiche la boîte de dialogue des réglages", {}},
+    {Control::Font, "font", ControlKind::FlatButton, 593, 2, 37, 40,
+     "| Change la police utilisée par l'aperçu (proportionnelle ou non)", {}},
+    {Control::StayOnTop, "stay-on-top", ControlKind::TwoStateButton, 635, 2, 29, 20,
+     "| Fixe (ou non) la fenêtre du programme au premier plan", {}},
+    {Control::PreviewToggle, "preview-toggle", ControlKind::TwoStateButton, 635, 24, 29, 18, {}, {}},
+    {Control::Preview, "preview", ControlKind::Preview, 0, 0, 0, 0, "| Contenu actuel du presse-papiers (texte)", {}},
+    {Control::FontItem, "font-item", ControlKind::MenuItem, 0, 0, 0, 0,
+     " Change la police utilisée par l'aperçu (proportionnelle ou non)", "&Police"},
+    ChainItemDesign(Operation::RemoveQuoteMarks),
+    ChainItemDesign(Operation::RemoveLineBreaks),
+    ChainItemDesign(Operation::RemoveSoftBreaks),
+    ChainItemDesign(Operation::DecodeHtmlEntities),
+    ChainItemDesign(Operation::DecodeQuotedPrintable),
+    ChainItemDesign(Operation::StripEightBit),
+    ChainItemDesign(Operation::ReformatParagraphs),
+    ChainItemDesign(Operation::AddQuoteMarks),
+    {Control::Automatic, "automatic", ControlKind::MenuItem, 0, 0, 0, 0,
+     " Active automatiquement les options choisies sans appui sur le bouton", "Activer les options automatiquement"},
+}};
+
+const ControlDesign& Design(Control control) { return kControls[static_cast<std::size_t>(control)]; }
+
+std::string ChainItemCaption(Operation operation, int lineWidth) {
+    std::string caption(Info(operation).chainItem);
+    if (const auto at = caption.find("%d"); at != std::string::npos) caption.replace(at, 2, std::to_string(lineWidth));
+    return caption;
+}
+
+std::string_view StatusText(std::string_view hint) {
+    const auto bar = hint.find('|');
+    return bar == std::string_view::npos ? hint : hint.substr(bar + 1);
+}
+
+}  // namespace tes
