@@ -77,15 +77,6 @@ public:
     virtual void Run(std::function<void()> work, std::function<void()> done) = 0;
 };
 
-// Runs both at once, on the caller's thread: for the tests, and where nothing must wait.
-class InlineWorker final : public Worker {
-public:
-    void Run(std::function<void()> work, std::function<void()> done) override {
-        work();
-        done();
-    }
-};
-
 // Runs f, dropping any failure: the operations show no message, and whatever they changed is
 // put back by the guards that they hold.
 template <class F>
@@ -113,7 +104,6 @@ private:
 
 // The settings that the frame reads at each click (loaded and saved by the window).
 struct FrameSettings {
-    bool PreviewOn = false;
     Options Operation;
     // The font of the rich text that HTML decoding writes beside its plain text: the
     // preview's, its size in half points.

@@ -103,15 +103,15 @@ void WindowLogic::ClipboardChanged(Notification from) {
             const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Automatic) &&
                                    !clipboard_.IsOwnContent();
             Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
-            if (!isPrivate && settings_.Frame.PreviewOn) clipboard_.GetTextBuf(text);
+            if (!isPrivate && settings_.PreviewOn) clipboard_.GetTextBuf(text);
             // A newer change while the text was read: this text is out of date, and the newer
             // change's own notice follows.
             if (clipboard_.SequenceNumber() != sequence) return;
-            if (settings_.Frame.PreviewOn) view_.LoadPreview(PreviewOf(text));
+            if (settings_.PreviewOn) view_.LoadPreview(PreviewOf(text));
             EnableOperations();
             if (automatic) RunAutomaticChain();
         } else {
-            if (settings_.Frame.PreviewOn) view_.ClearPreview();
+            if (settings_.PreviewOn) view_.ClearPreview();
             DisableOperations();
         }
     });
@@ -120,7 +120,7 @@ void WindowLogic::ClipboardChanged(Notification from) {
 void WindowLogic::EnableOperations() {
     for (const OperationInfo& info : kOperations) SetEnabled(ButtonOf(info.operation), true);
     SetEnabled(Control::Custom, true);
-    if (settings_.Frame.PreviewOn) {
+    if (settings_.PreviewOn) {
         SetEnabled(Control::Font, true);
         SetEnabled(Control::FontItem, true);
     }
@@ -174,11 +174,11 @@ int WindowLogic::FrameHitTest(int systemResult) {
 }
 
 void WindowLogic::Resized() {
-    if (created_ && settings_.Frame.PreviewOn) settings_.PreviewHeight = view_.Height() - OpenMinHeight;
+    if (created_ && settings_.PreviewOn) settings_.PreviewHeight = view_.Height() - OpenMinHeight;
 }
 
 void WindowLogic::ApplyPreview() {
-    const bool open = settings_.Frame.PreviewOn;
+    const bool open = settings_.PreviewOn;
     // The track heights first, so that the new height is held to them.
     MinTrackHeight = open ? OpenMinHeight : ClosedHeight;
     MaxTrackHeight = open ? MaxOpenHeight(metrics_) : ClosedHeight;
@@ -215,7 +215,7 @@ void WindowLogic::ApplyLineWidth() {
 }
 
 void WindowLogic::TogglePreview() {
-    settings_.Frame.PreviewOn = !settings_.Frame.PreviewOn;
+    settings_.PreviewOn = !settings_.PreviewOn;
     ApplyPreview();
 }
 
@@ -261,7 +261,7 @@ void WindowLogic::LoadSettings() {
     Registry& r = registry_;
     settings_.FixedFont = r.ReadBool(kOptionsKey, "Police", settings_.FixedFont);
     settings_.StayOnTop = r.ReadBool(kOptionsKey, "TopMost", settings_.StayOnTop);
-    settings_.Frame.PreviewOn = r.ReadBool(kOptionsKey, "Aperçu", settings_.Frame.PreviewOn);
+    settings_.PreviewOn = r.ReadBool(kOptionsKey, "Aperçu", settings_.PreviewOn);
     // Every stored size and position is brought into the range that a screen can have before
     // any sum is made of it; a position that no screen shows any more (a screen removed since)
     // is then brought back.
@@ -286,12 +286,12 @@ void WindowLogic::SaveSettings() {
     r.WriteString(kProgramKey, "Version", Text::FromCp1252("2.0.0.0"));
     r.WriteBool(kOptionsKey, "Police", settings_.FixedFont);
     r.WriteBool(kOptionsKey, "TopMost", settings_.StayOnTop);
-    r.WriteBool(kOptionsKey, "Aperçu", settings_.Frame.PreviewOn);
+    r.WriteBool(kOptionsKey, "Aperçu", settings_.PreviewOn);
     const Rect bounds = view_.Bounds();
     r.WriteInteger(kOptionsKey, "Top", bounds.top);
     r.WriteInteger(kOptionsKey, "Left", bounds.left);
     // The height of the preview as it was last open.
-    if (settings_.Frame.PreviewOn) r.WriteInteger(kOptionsKey, "Height", settings_.PreviewHeight);
+    if (settings_.PreviewOn) r.WriteInteger(kOptionsKey, "Height", settings_.PreviewHeight);
     r.WriteInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     r.WriteString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
     for (const OperationInfo& info : kOperations) {

@@ -23,7 +23,8 @@ struct Settings {
     bool FixedFont = false;
     bool StayOnTop = false;
     std::int32_t PreviewHeight = 0;
-    FrameSettings Frame;  // PreviewOn and the operations' settings
+    bool PreviewOn = false;
+    FrameSettings Frame;  // the operations' settings, as the frame reads them
 };
 
 // Who calls the clipboard-change handler: the system, for a change of the clipboard, or the

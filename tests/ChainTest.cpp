@@ -89,7 +89,7 @@ TEST_F(Chain, AutomaticModeIsOfferedOnlyWithAChoice) {
 //--- the chain run
 
 TEST_F(Chain, RunsInOrderAsOneUndoStepShowingOnlyTheResult) {
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     form.Create();
     Choose({7, 0});  // adding ticked first, removing second: removing still runs first
     Copy(">␣>␣a⏎>>␣b");
@@ -98,7 +98,7 @@ TEST_F(Chain, RunsInOrderAsOneUndoStepShowingOnlyTheResult) {
     EXPECT_EQ(*clipboard.content, T(">␣a⏎>␣b"));
     EXPECT_EQ(view.previewLoads, loads + 1);  // the final text only
     EXPECT_EQ(view.preview, T(">␣a⏎>␣b"));
-    EXPECT_TRUE(settings.Frame.PreviewOn);
+    EXPECT_TRUE(settings.PreviewOn);
     EXPECT_FALSE(form.Busy());
     form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T(">␣>␣a⏎>>␣b"));
@@ -172,7 +172,7 @@ TEST_F(Chain, WithoutTextNothingRuns) {
 //--- the automatic mode
 
 TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     form.Create();
     Choose({0, 8});
     Copy(">␣a⏎>␣b");
@@ -214,7 +214,7 @@ TEST_F(Chain, AChangeAnnouncedDuringTheReadIsTheOneTheAutomaticModeRunsOn) {
     // The window reads a copied text; before it has it, a newer copy is announced and handled.
     // The older text must not run the chain on top of that result: the undo would then give
     // back the result instead of the copy.
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     form.Create();
     Choose({0, 8});
     clipboard.duringNextRead = [this] { Copy(">␣new"); };
@@ -238,7 +238,7 @@ TEST_F(Chain, AutomaticModeRunsOnceAtStartWithThePreviewOpen) {
 }
 
 TEST_F(Chain, PrivateContentIsNeitherShownNorTransformedByItself) {
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     form.Create();
     Choose({0, 8});
     clipboard.isPrivate = true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeClipboard.h"
 #include "Notation.h"
 #include "TestWindow.h"
 #include "Clipboard.h"
@@ -69,7 +70,7 @@ TEST(Win32Clipboard, MarksItsOwnWritesAndNumbersEveryChange) {
     // Every write of the program's carries its mark, whatever its text; the snapshots leave
     // the mark out, and the undo's write puts it back.
     FrameSettings settings;
-    InlineWorker worker;
+    test::FakeWorker worker;
     OperationFrame frame(clipboard, worker, settings);
     frame.Click(Operation::AddQuoteMarks);
     EXPECT_TRUE(changed());
@@ -98,7 +99,7 @@ TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
         EXPECT_THROW(clipboard.GetTextBuf(buffer), ClipboardError);
         EXPECT_THROW(clipboard.SetTextBuf(T("lost?")), ClipboardError);
         FrameSettings settings;
-        InlineWorker worker;
+        test::FakeWorker worker;
         OperationFrame frame(clipboard, worker, settings);
         frame.Click(Operation::AddQuoteMarks);  // dropped quietly
         EXPECT_FALSE(frame.Busy());

@@ -390,6 +390,17 @@ TEST(HelpExamples, EachOperationHasAnExample) {
     }
 }
 
+TEST(HelpExamples, EachOperationHasItsSectionWhereTheTableSays) {
+    const auto page = ReadFile(Utf8Path(TES_HELP_DIR) / "operations.html");
+    ASSERT_TRUE(page.has_value()) << "cannot read operations.html in " << TES_HELP_DIR;
+    for (const OperationInfo& info : kOperations) {
+        // The section's heading carries the anchor and begins with the operation's number.
+        const std::string heading =
+            "<h2 id=\"" + std::string(info.helpAnchor) + "\">" + std::to_string(static_cast<int>(info.operation)) + ". ";
+        EXPECT_NE(page->find(heading), std::string::npos) << "operations.html has no " << heading;
+    }
+}
+
 TEST(HelpExamples, EachExampleIsWhatTheCoreDoes) {
     const auto& examples = ReadHelp().examples;
     ASSERT_FALSE(examples.empty()) << "no example found in " << TES_HELP_DIR;

@@ -137,7 +137,7 @@ TEST(Settings, SurviveACloseAndARestart) {
     auto window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
     ASSERT_TRUE(window);
     const Settings& settings = window->Logic().CurrentSettings();
-    EXPECT_TRUE(settings.Frame.PreviewOn);
+    EXPECT_TRUE(settings.PreviewOn);
     EXPECT_TRUE(settings.StayOnTop);
     EXPECT_TRUE(settings.FixedFont);
     EXPECT_EQ(settings.PreviewHeight, 40);

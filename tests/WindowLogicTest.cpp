@@ -49,7 +49,7 @@ TEST_F(Window, ButtonsFollowTheClipboardsContent) {
 
 TEST_F(Window, PreviewFollowsTheClipboardOnlyWhileOpen) {
     clipboard.content = T("first");
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     Create();
     EXPECT_EQ(view.preview, T("first"));
     EXPECT_TRUE(view.previewShown);
@@ -64,7 +64,7 @@ TEST_F(Window, PreviewFollowsTheClipboardOnlyWhileOpen) {
 }
 
 TEST_F(Window, OperationsShowOnlyTheirFinalResultInThePreview) {
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     settings.Frame.Operation.LineWidth = 10;
     Create();
     clipboard.Copy(T(">␣aaaa⏎>␣bbbb"));
@@ -92,7 +92,7 @@ TEST_F(Window, HtmlButtonWritesPlainAndRichText) {
 
 TEST_F(Window, WatchesTheClipboardOncePerChangeAndSkipsWhatItCannotRead) {
     clipboard.content = T("at start");
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     Create();
     EXPECT_TRUE(watch.started);
     EXPECT_EQ(view.preview, T("at␣start"));  // a first look at start
@@ -119,7 +119,7 @@ TEST_F(Window, ClosingStopsTheWatchBeforeTheSnapshotGoes) {
 }
 
 TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
-    settings.Frame.PreviewOn = true;
+    settings.PreviewOn = true;
     Create();
     form.Click(MenuItem(7));  // the custom button and the automatic mode: add quote marks
     form.Click(MenuItem(8));
