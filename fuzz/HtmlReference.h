@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "TesParser.h"
+#include "HtmlEntities.h"
 #include "Text.h"
 
 namespace reference {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "ChunkedScanner.h"
 #include "Lines.h"
-#include "TesParser.h"
 
 namespace reference {
 

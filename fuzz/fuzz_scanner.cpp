@@ -9,9 +9,10 @@
 #include <string_view>
 
 #include "Check.h"
+#include "ChunkedScanner.h"
 #include "HtmlReference.h"
 #include "CpuLevel.h"
-#include "TesParser.h"
+#include "HtmlEntities.h"
 
 namespace {
 

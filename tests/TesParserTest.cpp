@@ -8,8 +8,9 @@
 
 #include "AtEachLevel.h"
 #include "Notation.h"
+#include "ChunkedScanner.h"
+#include "HtmlEntities.h"
 #include "Operations.h"
-#include "TesParser.h"
 #include "Text.h"
 
 namespace tes::test {
