@@ -145,7 +145,7 @@ constexpr std::size_t ReferenceSlotOf(std::uint64_t key) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
 }
 
-// Built at start-up from EntityTable, which is constant-initialized.
+// Built at start-up from kEntityTable, which is constant-initialized.
 const std::array<ReferenceSlot, kReferenceSlots> kReferenceHash = [] {
     std::array<ReferenceSlot, kReferenceSlots> slots{};
     auto insert = [&slots](std::string_view form, unsigned char character) {
@@ -154,9 +154,9 @@ const std::array<ReferenceSlot, kReferenceSlots> kReferenceHash = [] {
         while (slots[slot].key != 0) slot = (slot + 1) % kReferenceSlots;
         slots[slot] = {key, character};
     };
-    for (const TMyType& row : EntityTable) {
-        insert(row.DecimalForm, row.Character);
-        if (row.NamedForm[0] == '&') insert(row.NamedForm, row.Character);
+    for (const EntityRow& row : kEntityTable) {
+        insert(row.decimalForm, row.character);
+        if (row.namedForm[0] == '&') insert(row.namedForm, row.character);
     }
     return slots;
 }();

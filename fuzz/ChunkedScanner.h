@@ -109,13 +109,13 @@ public:
         virtual void ReplaceSelection(std::string_view bytes) = 0;
     };
 
-    // Replaces each reference of EntityTable found in the stream by its character, in the
+    // Replaces each reference of kEntityTable found in the stream by its character, in the
     // target, which holds the same text: the table's references only (DecodeHtmlEntities below
     // decodes HTML's). A failure of the scan ends it, keeping what was replaced; it is dropped.
     static void ReplaceEntities(ByteStream& stream, Target& target);
 };
 
-// The character of a whole reference token (numeric or named), or -1 when EntityTable has none.
+// The character of a whole reference token (numeric or named), or -1 when kEntityTable has none.
 int LookUpReference(std::string_view token);
 
 }  // namespace tes

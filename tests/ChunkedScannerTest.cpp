@@ -203,15 +203,15 @@ TEST(ReplaceEntities, DecodesTheTableAndNothingElse) {
 
 TEST(ReplaceEntities, MatchesTheTableRowByRow) {
     for (int r = 0; r < 128; ++r) {
-        const TMyType& row = EntityTable[static_cast<std::size_t>(r)];
-        EXPECT_EQ(row.Character, r + 128 == 160 ? 32 : r + 128);
-        EXPECT_EQ(LookUpReference(row.DecimalForm), row.Character);
-        if (std::string_view(row.NamedForm) != "(null)") {
-            EXPECT_EQ(LookUpReference(row.NamedForm), row.Character);
+        const EntityRow& row = kEntityTable[static_cast<std::size_t>(r)];
+        EXPECT_EQ(row.character, r + 128 == 160 ? 32 : r + 128);
+        EXPECT_EQ(LookUpReference(row.decimalForm), row.character);
+        if (std::string_view(row.namedForm) != "(null)") {
+            EXPECT_EQ(LookUpReference(row.namedForm), row.character);
         }
     }
-    EXPECT_STREQ(EntityTable[139 - 128].NamedForm, "&lsaquo;");
-    EXPECT_STREQ(EntityTable[155 - 128].NamedForm, "&rsaquo;");
+    EXPECT_STREQ(kEntityTable[139 - 128].namedForm, "&lsaquo;");
+    EXPECT_STREQ(kEntityTable[155 - 128].namedForm, "&rsaquo;");
     for (const char* miss : {"(null)", "&Eacute", "&eacute;;", "&#233", "&#0233;", "", "&", "&EACUTE;", "&lt;", "&gt;", "&amp;"})
         EXPECT_EQ(LookUpReference(miss), -1) << miss;
 }

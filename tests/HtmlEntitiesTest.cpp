@@ -90,7 +90,7 @@ TEST_P(DecodeHtmlEntitiesAtLevel, BlockWisePathAgreesWithTheUnitWiseOne) {
     // enough from the end for the block-wise path, against the wide units' path.
     std::string sample = "&a b; &#2a3; &&eacute; &eacute &lt;&gt; &; &#; &#0233; &frac14;x &FRAC14; &#1234567; "
                          "&#12345678; &lt;&#x3c;&fjlig;&#x9;&NonBreakingSpace;&DiacriticalAcute;&UnderBar;&eacute;&";
-    for (const TMyType& row : EntityTable) sample += std::string(row.DecimalForm) + row.NamedForm + " ";
+    for (const EntityRow& row : kEntityTable) sample += std::string(row.decimalForm) + row.namedForm + " ";
     for (const DecodingCase& c : kDecodingCases)
         if (!U8(c.output ? c.output : c.input).IsWide()) sample += Bytes(c.input);
     for (std::size_t offset = 0; offset < 70; ++offset) {

@@ -53,8 +53,8 @@ constexpr DecimalForms kDecimalForms = MakeDecimalForms();
 // The character of row r: the byte itself, but a plain space for the no-break space.
 constexpr unsigned char RowCharacter(int r) { return r + 128 == 160 ? 32 : static_cast<unsigned char>(r + 128); }
 
-constexpr std::array<TMyType, 128> MakeEntityTable() {
-    std::array<TMyType, 128> table{};
+constexpr std::array<EntityRow, 128> MakeEntityTable() {
+    std::array<EntityRow, 128> table{};
     for (int r = 0; r < 128; ++r) table[static_cast<std::size_t>(r)] = {RowCharacter(r), kDecimalForms.text[r], kNamedForms[r]};
     return table;
 }
@@ -75,7 +75,7 @@ constexpr std::uint64_t ReferenceKey(std::string_view form) {
 
 }  // namespace
 
-constinit const std::array<TMyType, 128> EntityTable = MakeEntityTable();
+constinit const std::array<EntityRow, 128> kEntityTable = MakeEntityTable();
 
 // ---- the one-pass decoder
 
@@ -166,7 +166,7 @@ struct Match {
 };
 
 // The short forms, of at most eight units from the "&" to the ";" included, whose characters
-// all have a Windows-1252 byte: every reference of EntityTable with the table's character,
+// all have a Windows-1252 byte: every reference of kEntityTable with the table's character,
 // and every HTML name of that kind that the table lacks. A perfect hash keyed by the form's
 // bytes read as a little-endian word (the "&" in the lowest byte, zeros after the ";") finds
 // a form in one probe: the word's product with the multiplier gives a bucket and a base slot,

@@ -9,16 +9,16 @@
 
 namespace tes {
 
-// One row of EntityTable: the byte 128 + row and its references.
-struct TMyType {
-    unsigned char Character;  // what the references stand for (32 in the row of 160)
-    const char* DecimalForm;  // "&#" three digits ";"
-    const char* NamedForm;    // the named reference, or "(null)" (139 and 155: &lsaquo; and &rsaquo;)
+// One row of kEntityTable: the byte 128 + row and its references.
+struct EntityRow {
+    unsigned char character;  // what the references stand for (32 in the row of 160)
+    const char* decimalForm;  // "&#" three digits ";"
+    const char* namedForm;    // the named reference, or "(null)" (139 and 155: &lsaquo; and &rsaquo;)
 };
-extern const std::array<TMyType, 128> EntityTable;
+extern const std::array<EntityRow, 128> kEntityTable;
 
 // Decodes the HTML character references of a text, in one pass; what a reference gives is
-// never read again. A reference that EntityTable holds gives the table's character. Otherwise
+// never read again. A reference that kEntityTable holds gives the table's character. Otherwise
 // "&#N;" (decimal) or "&#xH;" / "&#XH;" (hexadecimal, either case), at most eight digits, gives
 // the character of the scalar value N or H (0 and the surrogates excluded), where 128 to 159
 // stand for the Windows-1252 bytes of those values; and "&name;" gives the one or two
