@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace tes {
+#include "HtmlEntities.h"
+
+namespace reference {
 
 // ---- the stream
 
@@ -30,21 +32,21 @@ bool IsNameCharacter(std::uint32_t c) { return IsDigit(c) || (c >= 'A' && c <= '
 
 }  // namespace
 
-TMyParser::TMyParser(ByteStream& input, std::size_t bufferSize)
+ChunkedScanner::ChunkedScanner(ByteStream& input, std::size_t bufferSize)
     : input_(input), scanBuffer_(new unsigned char[std::max<std::size_t>(bufferSize, 2)]),
       bufferLimit_(std::max<std::size_t>(bufferSize, 2)) {
     scanBuffer_[0] = 0;  // the first scan finds it and fills the buffer
     Advance();
 }
 
-TMyParser::~TMyParser() {
+ChunkedScanner::~ChunkedScanner() {
     try {
         input_.Seek(static_cast<std::int64_t>(tokenStart_) - static_cast<std::int64_t>(dataEnd_));
     } catch (...) {
     }
 }
 
-void TMyParser::SkipSpace() {
+void ChunkedScanner::SkipSpace() {
     while (true) {
         const unsigned char c = scanBuffer_[scanPos_];
         if (c == 0) {
@@ -61,7 +63,7 @@ void TMyParser::SkipSpace() {
     }
 }
 
-int TMyParser::Advance() {
+int ChunkedScanner::Advance() {
     SkipSpace();
     tokenStart_ = scanPos_;
     const unsigned char* b = scanBuffer_.get();
@@ -78,25 +80,25 @@ int TMyParser::Advance() {
         }
         if (b[p] == ';') {
             ++p;
-            kind = numeric ? TokenNumericRef : TokenNamedRef;
+            kind = numeric ? kNumericReferenceToken : kNamedReferenceToken;
         } else {
             kind = b[p];  // unterminated: the byte that stopped it is scanned again
         }
     } else if (b[p] != 0) {
         kind = b[p++];
     } else {
-        kind = TokenEnd;
+        kind = kEndToken;
     }
     scanPos_ = p;
     tokenKind_ = kind;
     return kind;
 }
 
-std::string TMyParser::TokenText() const {
+std::string ChunkedScanner::TokenText() const {
     return std::string(reinterpret_cast<const char*>(scanBuffer_.get()) + tokenStart_, scanPos_ - tokenStart_);
 }
 
-void TMyParser::FillBuffer() {
+void ChunkedScanner::FillBuffer() {
     unsigned char* b = scanBuffer_.get();
     // Give up the bytes before scanPos_ and keep the unscanned tail.
     inputOffset_ += static_cast<std::int64_t>(scanPos_);
@@ -118,8 +120,8 @@ void TMyParser::FillBuffer() {
     b[textEnd_] = 0;
 }
 
-void TMyParser::Fail(const char* message) const {
-    throw EParserError(std::string(message) + " \xC3\xA0 la ligne " + std::to_string(lineNumber_));
+void ChunkedScanner::Fail(const char* message) const {
+    throw ScanError(std::string(message) + " \xC3\xA0 la ligne " + std::to_string(lineNumber_));
 }
 
 // ---- the look-up in the entity table
@@ -145,7 +147,7 @@ constexpr std::size_t ReferenceSlotOf(std::uint64_t key) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
 }
 
-// Built at start-up from kEntityTable, which is constant-initialized.
+// Built at start-up from tes::kEntityTable, which is constant-initialized.
 const std::array<ReferenceSlot, kReferenceSlots> kReferenceHash = [] {
     std::array<ReferenceSlot, kReferenceSlots> slots{};
     auto insert = [&slots](std::string_view form, unsigned char character) {
@@ -154,7 +156,7 @@ const std::array<ReferenceSlot, kReferenceSlots> kReferenceHash = [] {
         while (slots[slot].key != 0) slot = (slot + 1) % kReferenceSlots;
         slots[slot] = {key, character};
     };
-    for (const EntityRow& row : kEntityTable) {
+    for (const tes::EntityRow& row : tes::kEntityTable) {
         insert(row.decimalForm, row.character);
         if (row.namedForm[0] == '&') insert(row.namedForm, row.character);
     }
@@ -175,30 +177,30 @@ int LookUpReference(std::string_view token) {
     return token.size() >= 3 && token.size() <= 8 ? LookUpKey(ReferenceKey(token)) : -1;
 }
 
-// ---- decoding
+// ---- the table-only replacement
 
-void TTesParser::ReplaceEntities(ByteStream& stream, Target& target) {
+void ReplaceEntities(ByteStream& stream, SelectionTarget& target) {
     try {
         std::int64_t shift = 0;  // bytes removed from the target so far
-        TMyParser parser(stream);
-        while (parser.TokenKind() != TokenEnd) {
+        ChunkedScanner scanner(stream);
+        while (scanner.TokenKind() != kEndToken) {
             int character = -1;
-            if (parser.TokenKind() == TokenNumericRef || parser.TokenKind() == TokenNamedRef)
-                character = LookUpReference(parser.TokenText());
+            if (scanner.TokenKind() == kNumericReferenceToken || scanner.TokenKind() == kNamedReferenceToken)
+                character = LookUpReference(scanner.TokenText());
             if (character >= 0) {
-                const std::int64_t length = static_cast<std::int64_t>(parser.TokenText().size());
-                target.SetSelStart(parser.TokenPosition() - shift);
-                target.SetSelLength(length);
+                const std::int64_t length = static_cast<std::int64_t>(scanner.TokenText().size());
+                target.SetSelectionStart(scanner.TokenPosition() - shift);
+                target.SetSelectionLength(length);
                 target.ReplaceSelection(std::string(1, static_cast<char>(character)));
                 shift += length - 1;
-                target.SetSelLength(0);
+                target.SetSelectionLength(0);
             }
-            parser.Advance();
+            scanner.Advance();
         }
     } catch (...) {
         // A failed scan ends the decoding; what was replaced stays replaced.
     }
-    target.SetSelLength(0);
+    target.SetSelectionLength(0);
 }
 
-}  // namespace tes
+}  // namespace reference

@@ -1,7 +1,7 @@
 // The chunked entity scanner and the table-only replacement over it, kept beside the fuzzers as
 // a reference for the tests: the product decodes with the one-pass decoder (HtmlEntities.h).
 //
-// TMyParser cuts a byte stream into tokens: a character reference, named ("&", ASCII letters and
+// ChunkedScanner cuts a byte stream into tokens: a character reference, named ("&", ASCII letters and
 // digits, ";") or numeric ("&#", digits, ";"), is one token; every other byte above 32 is a token
 // of its own; bytes 1 to 32 are blanks between tokens. For each token it gives the kind, the text
 // and the exact byte offset in the stream.
@@ -14,20 +14,18 @@
 #include <string>
 #include <string_view>
 
-#include "HtmlEntities.h"
+namespace reference {
 
-namespace tes {
-
-inline constexpr std::size_t ScanBufferSize = 32000;
+inline constexpr std::size_t kScanBufferSize = 32000;
 
 // Token kinds. Any other kind is the value of the byte that the token is, or that stopped an
 // unterminated reference.
-inline constexpr int TokenEnd = 0;
-inline constexpr int TokenNamedRef = 6;
-inline constexpr int TokenNumericRef = 7;
+inline constexpr int kEndToken = 0;
+inline constexpr int kNamedReferenceToken = 6;
+inline constexpr int kNumericReferenceToken = 7;
 
 // The scanner's failure: a full buffer holds no line end to cut it at.
-class EParserError : public std::runtime_error {
+class ScanError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -55,15 +53,15 @@ private:
     std::size_t position_ = 0;
 };
 
-class TMyParser {
+class ChunkedScanner {
 public:
     // Reads the first token. bufferSize is the scanner's buffer; a stream that fits in it with
     // a byte to spare is scanned in one piece, whatever its line lengths.
-    explicit TMyParser(ByteStream& input, std::size_t bufferSize = ScanBufferSize);
+    explicit ChunkedScanner(ByteStream& input, std::size_t bufferSize = kScanBufferSize);
     // Leaves the stream on the first byte of the current token.
-    virtual ~TMyParser();
-    TMyParser(const TMyParser&) = delete;
-    TMyParser& operator=(const TMyParser&) = delete;
+    ~ChunkedScanner();
+    ChunkedScanner(const ChunkedScanner&) = delete;
+    ChunkedScanner& operator=(const ChunkedScanner&) = delete;
 
     // Makes the next token current and returns its kind.
     int Advance();
@@ -92,30 +90,24 @@ private:
     std::size_t tokenStart_ = 0;
     int lineNumber_ = 1;
     unsigned char savedByte_ = 0;  // the true value of the byte under the NUL at textEnd_
-    int tokenKind_ = TokenEnd;
+    int tokenKind_ = kEndToken;
 };
 
-// The decoder stands under this class; it needs no instance.
-class TTesParser : public TMyParser {
+// What ReplaceEntities edits: a text with a selection.
+class SelectionTarget {
 public:
-    using TMyParser::TMyParser;
-
-    // What ReplaceEntities edits: a text with a selection.
-    class Target {
-    public:
-        virtual ~Target() = default;
-        virtual void SetSelStart(std::int64_t start) = 0;  // the selection becomes empty there
-        virtual void SetSelLength(std::int64_t length) = 0;
-        virtual void ReplaceSelection(std::string_view bytes) = 0;
-    };
-
-    // Replaces each reference of kEntityTable found in the stream by its character, in the
-    // target, which holds the same text: the table's references only (DecodeHtmlEntities below
-    // decodes HTML's). A failure of the scan ends it, keeping what was replaced; it is dropped.
-    static void ReplaceEntities(ByteStream& stream, Target& target);
+    virtual ~SelectionTarget() = default;
+    virtual void SetSelectionStart(std::int64_t start) = 0;  // the selection becomes empty there
+    virtual void SetSelectionLength(std::int64_t length) = 0;
+    virtual void ReplaceSelection(std::string_view bytes) = 0;
 };
 
-// The character of a whole reference token (numeric or named), or -1 when kEntityTable has none.
+// Replaces each reference of tes::kEntityTable found in the stream by its character, in the
+// target, which holds the same text: the table's references only (tes::DecodeHtmlEntities
+// decodes HTML's). A failure of the scan ends it, keeping what was replaced; it is dropped.
+void ReplaceEntities(ByteStream& stream, SelectionTarget& target);
+
+// The table's character for a whole reference token (numeric or named), or -1 when it has none.
 int LookUpReference(std::string_view token);
 
-}  // namespace tes
+}  // namespace reference

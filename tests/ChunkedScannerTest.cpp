@@ -13,6 +13,8 @@
 namespace tes::test {
 namespace {
 
+using namespace reference;  // the scanner beside the fuzzers
+
 struct Token {
     int kind;
     std::string text;
@@ -23,22 +25,22 @@ std::ostream& operator<<(std::ostream& os, const Token& t) {
     return os << t.kind << " " << Show(t.text) << " " << t.position;
 }
 
-// Every token before TokenEnd, then TokenEnd itself.
-std::vector<Token> Scan(std::string_view bytes, std::size_t bufferSize = ScanBufferSize) {
+// Every token before kEndToken, then kEndToken itself.
+std::vector<Token> Scan(std::string_view bytes, std::size_t bufferSize = kScanBufferSize) {
     MemoryStream stream(bytes);
-    TMyParser parser(stream, bufferSize);
+    ChunkedScanner scanner(stream, bufferSize);
     std::vector<Token> tokens;
     while (true) {
-        tokens.push_back({parser.TokenKind(), parser.TokenText(), parser.TokenPosition()});
-        if (parser.TokenKind() == TokenEnd) return tokens;
-        parser.Advance();
+        tokens.push_back({scanner.TokenKind(), scanner.TokenText(), scanner.TokenPosition()});
+        if (scanner.TokenKind() == kEndToken) return tokens;
+        scanner.Advance();
     }
 }
 
-TEST(TMyParser, CutsTheStreamIntoTokens) {
+TEST(ChunkedScanner, CutsTheStreamIntoTokens) {
     struct Case {
         const char* input;
-        std::vector<Token> tokens;  // TokenEnd last
+        std::vector<Token> tokens;  // kEndToken last
     };
     const Case cases[] = {
         {"", {{0, "", 0}}},
@@ -64,22 +66,22 @@ TEST(TMyParser, CutsTheStreamIntoTokens) {
     }
 }
 
-TEST(TMyParser, CountsLines) {
+TEST(ChunkedScanner, CountsLines) {
     MemoryStream stream("x\r\n  y\nz");
-    TMyParser parser(stream);
-    EXPECT_EQ(parser.LineNumber(), 1);
-    parser.Advance();
-    EXPECT_EQ(parser.LineNumber(), 2);
-    parser.Advance();
-    EXPECT_EQ(parser.LineNumber(), 3);
+    ChunkedScanner scanner(stream);
+    EXPECT_EQ(scanner.LineNumber(), 1);
+    scanner.Advance();
+    EXPECT_EQ(scanner.LineNumber(), 2);
+    scanner.Advance();
+    EXPECT_EQ(scanner.LineNumber(), 3);
 }
 
-TEST(TMyParser, RefillsAtALineEndAndKeepsStreamPositions) {
+TEST(ChunkedScanner, RefillsAtALineEndAndKeepsStreamPositions) {
     // A stream longer than the buffer gives the same tokens at the same positions as when it is
     // scanned in one piece, whether its last line end in reach stands just before, at or just
     // after the last offset that a full buffer may be cut at; references stand on both sides.
-    for (std::size_t lf : {ScanBufferSize - 3, ScanBufferSize - 2, ScanBufferSize - 1}) {
-        std::string stream(ScanBufferSize + 500, 'a');
+    for (std::size_t lf : {kScanBufferSize - 3, kScanBufferSize - 2, kScanBufferSize - 1}) {
+        std::string stream(kScanBufferSize + 500, 'a');
         for (std::size_t k = 2; k < stream.size(); k += 97) stream[k] = ' ';
         stream[100] = '\n';
         stream[lf] = '\n';
@@ -92,46 +94,46 @@ TEST(TMyParser, RefillsAtALineEndAndKeepsStreamPositions) {
     }
 }
 
-TEST(TMyParser, FailsOnAFullBufferWithoutALineEnd) {
-    std::string stream(ScanBufferSize, 'a');
+TEST(ChunkedScanner, FailsOnAFullBufferWithoutALineEnd) {
+    std::string stream(kScanBufferSize, 'a');
     stream[0] = '\n';                  // offset 0 does not count
-    stream[ScanBufferSize - 1] = '\n';  // nor does the buffer's last byte
+    stream[kScanBufferSize - 1] = '\n';  // nor does the buffer's last byte
     MemoryStream memory(stream);
     try {
-        TMyParser parser(memory);
+        ChunkedScanner scanner(memory);
         FAIL() << "no failure";
-    } catch (const EParserError& e) {
+    } catch (const ScanError& e) {
         EXPECT_STREQ(e.what(), "Ligne trop longue \xC3\xA0 la ligne 1");
     }
 }
 
-TEST(TMyParser, LeavesTheStreamOnTheCurrentToken) {
+TEST(ChunkedScanner, LeavesTheStreamOnTheCurrentToken) {
     MemoryStream stream("ab &eacute; cd");
     {
-        TMyParser parser(stream);
-        parser.Advance();
-        parser.Advance();
-        EXPECT_EQ(parser.TokenText(), "&eacute;");
+        ChunkedScanner scanner(stream);
+        scanner.Advance();
+        scanner.Advance();
+        EXPECT_EQ(scanner.TokenText(), "&eacute;");
     }
     EXPECT_EQ(stream.Position(), 3u);
     MemoryStream whole("xyz ");
     {
-        TMyParser parser(whole);
-        while (parser.Advance() != TokenEnd) {
+        ChunkedScanner scanner(whole);
+        while (scanner.Advance() != kEndToken) {
         }
     }
     EXPECT_EQ(whole.Position(), 4u);
 }
 
 // A target that edits a string literally, recording each replacement.
-class StringTarget : public TTesParser::Target {
+class StringTarget : public SelectionTarget {
 public:
     explicit StringTarget(std::string text) : text_(std::move(text)) {}
-    void SetSelStart(std::int64_t start) override {
+    void SetSelectionStart(std::int64_t start) override {
         start_ = static_cast<std::size_t>(start);
         length_ = 0;
     }
-    void SetSelLength(std::int64_t length) override { length_ = static_cast<std::size_t>(length); }
+    void SetSelectionLength(std::int64_t length) override { length_ = static_cast<std::size_t>(length); }
     void ReplaceSelection(std::string_view bytes) override {
         replacedAt.push_back(static_cast<std::int64_t>(start_));
         text_.replace(start_, length_, bytes);
@@ -149,18 +151,18 @@ TEST(ReplaceEntities, FollowsTheShiftOfTheWorkedExample) {
     ASSERT_EQ(text.size(), 54u);
     MemoryStream stream(text);
     StringTarget target(text);
-    TTesParser::ReplaceEntities(stream, target);
+    ReplaceEntities(stream, target);
     EXPECT_EQ(target.replacedAt, (std::vector<std::int64_t>{3, 5, 7, 20, 22}));
     EXPECT_EQ(target.Text(), "caf\xE9 \x8B" "b\x9B &lt; &amp; \xE9t\xE9");
     EXPECT_EQ(target.Text().size(), 23u);
 }
 
 TEST(ReplaceEntities, KeepsWhatWasReplacedWhenTheScanFails) {
-    std::string text = "&eacute;\n" + std::string(ScanBufferSize, 'x');
+    std::string text = "&eacute;\n" + std::string(kScanBufferSize, 'x');
     MemoryStream stream(text);
     StringTarget target(text);
-    TTesParser::ReplaceEntities(stream, target);  // the second fill finds no line end
-    EXPECT_EQ(target.Text(), "\xE9\n" + std::string(ScanBufferSize, 'x'));
+    ReplaceEntities(stream, target);  // the second fill finds no line end
+    EXPECT_EQ(target.Text(), "\xE9\n" + std::string(kScanBufferSize, 'x'));
 }
 
 TEST(ReplaceEntities, DecodesTheTableAndNothingElse) {
@@ -196,7 +198,7 @@ TEST(ReplaceEntities, DecodesTheTableAndNothingElse) {
         const std::string input = Bytes(c.input);
         MemoryStream stream(input);
         StringTarget target(input);
-        TTesParser::ReplaceEntities(stream, target);
+        ReplaceEntities(stream, target);
         EXPECT_EQ(Show(target.Text()), Show(c.output ? Bytes(c.output) : input));
     }
 }
