@@ -1,10 +1,10 @@
-// The chunked entity scanner and the table-only replacement over it, kept beside the fuzzers as
-// a reference for the tests: the product decodes with the one-pass decoder (HtmlEntities.h).
+// The chunked entity scanner and the table-only replacement over it, kept beside the fuzzers for
+// the tests and the fuzzers: the product decodes with the one-pass decoder (HtmlEntities.h).
 //
-// ChunkedScanner cuts a byte stream into tokens: a character reference, named ("&", ASCII letters and
-// digits, ";") or numeric ("&#", digits, ";"), is one token; every other byte above 32 is a token
-// of its own; bytes 1 to 32 are blanks between tokens. For each token it gives the kind, the text
-// and the exact byte offset in the stream.
+// ChunkedScanner cuts a byte stream into tokens: a character reference, named ("&", ASCII
+// letters and digits, ";") or numeric ("&#", digits, ";"), is one token; every other byte above
+// 32 is a token of its own; bytes 1 to 32 are blanks between tokens. For each token it gives the
+// kind, the text and the exact byte offset in the stream.
 #pragma once
 
 #include <cstddef>

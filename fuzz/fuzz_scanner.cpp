@@ -1,4 +1,4 @@
-// The entity scanner on any stream, with buffers of any size: each token's text is the
+// The chunked entity scanner on any stream, with buffers of any size: each token's text is the
 // stream's bytes at its position, positions increase and tokens never overlap. And the one-pass
 // decoder of HTML references against the step-by-step one, on Windows-1252 bytes (stopping
 // short before the first reference that needs a foreign unit, the rest decoded on wide units)

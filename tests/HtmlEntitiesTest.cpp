@@ -178,7 +178,7 @@ TEST_P(DecodeHtmlEntitiesAtLevel, DecodesAnHtmlMail) {
 }
 
 TEST_P(DecodeHtmlEntitiesAtLevel, DecodesLongTextsWholeAndInLinearTime) {
-    // One line far longer than the scanner's buffer.
+    // One line far longer than the chunked scanner's buffer.
     std::string line, expected;
     while (line.size() < 3 * reference::kScanBufferSize) {
         line += "caf&eacute; ";
