@@ -12,8 +12,8 @@
 
 #include "MailText.h"
 #include "CpuLevel.h"
+#include "HtmlEntities.h"
 #include "Operations.h"
-#include "TesParser.h"
 #include "Transforms.h"
 
 namespace tes::bench {

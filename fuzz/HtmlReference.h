@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "TesParser.h"
+#include "HtmlEntities.h"
 #include "Text.h"
 
 namespace reference {
@@ -39,8 +39,8 @@ inline const std::map<std::string, std::u32string>& HtmlNamedReferences() {
 // The units that the reference form stands for (the whole "&...;"), or nothing when it is none.
 inline std::u32string ReferenceUnits(const std::string& form) {
     // 1. A reference of the 128-row table: the table's character.
-    for (const tes::TMyType& row : tes::EntityTable)
-        if (form == row.DecimalForm || form == row.NamedForm) return std::u32string(1, row.Character);
+    for (const tes::EntityRow& row : tes::kEntityTable)
+        if (form == row.decimalForm || form == row.namedForm) return std::u32string(1, row.character);
     // 2. A numeric reference: "&#" then decimal digits, or "&#x" / "&#X" then hexadecimal ones,
     // one to eight of them, then ";".
     if (form.size() > 3 && form[1] == '#') {

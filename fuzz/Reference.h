@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "ChunkedScanner.h"
 #include "Lines.h"
-#include "TesParser.h"
 
 namespace reference {
 
@@ -171,16 +171,16 @@ inline std::string FillLines(const std::string& in, int width, const std::string
 // The references replaced one at a time in a string, as a text control would be edited. Inputs
 // shorter than the scanner's buffer are scanned in one piece.
 inline std::string DecodeHtmlEntities(const std::string& in) {
-    struct Target : tes::TTesParser::Target {
+    struct Target : SelectionTarget {
         std::string text;
         std::size_t start = 0, length = 0;
-        void SetSelStart(std::int64_t s) override { start = static_cast<std::size_t>(s), length = 0; }
-        void SetSelLength(std::int64_t l) override { length = static_cast<std::size_t>(l); }
+        void SetSelectionStart(std::int64_t s) override { start = static_cast<std::size_t>(s), length = 0; }
+        void SetSelectionLength(std::int64_t l) override { length = static_cast<std::size_t>(l); }
         void ReplaceSelection(std::string_view bytes) override { text.replace(start, length, bytes); }
     } target;
     target.text = in;
-    tes::MemoryStream stream(in);
-    tes::TTesParser::ReplaceEntities(stream, target);
+    MemoryStream stream(in);
+    ReplaceEntities(stream, target);
     return target.text;
 }
 

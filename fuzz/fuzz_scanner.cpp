@@ -1,4 +1,4 @@
-// The entity scanner on any stream, with buffers of any size: each token's text is the
+// The chunked entity scanner on any stream, with buffers of any size: each token's text is the
 // stream's bytes at its position, positions increase and tokens never overlap. And the one-pass
 // decoder of HTML references against the step-by-step one, on Windows-1252 bytes (stopping
 // short before the first reference that needs a foreign unit, the rest decoded on wide units)
@@ -9,9 +9,10 @@
 #include <string_view>
 
 #include "Check.h"
+#include "ChunkedScanner.h"
 #include "HtmlReference.h"
 #include "CpuLevel.h"
-#include "TesParser.h"
+#include "HtmlEntities.h"
 
 namespace {
 
@@ -67,22 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     // Tokens through a small buffer: refills at line ends, and perhaps a line too long.
     {
-        tes::MemoryStream memory(stream);
+        reference::MemoryStream memory(stream);
         std::int64_t end = 0;
         try {
-            tes::TMyParser parser(memory, bufferSize);
+            reference::ChunkedScanner scanner(memory, bufferSize);
             while (true) {
-                const std::int64_t position = parser.TokenPosition();
-                const std::string text = parser.TokenText();
+                const std::int64_t position = scanner.TokenPosition();
+                const std::string text = scanner.TokenText();
                 Check(position >= end);
                 Check(static_cast<std::size_t>(position) + text.size() <= stream.size());
                 Check(stream.compare(static_cast<std::size_t>(position), text.size(), text) == 0);
                 end = position + static_cast<std::int64_t>(text.size());
-                if (parser.TokenKind() == tes::TokenEnd) break;
+                if (scanner.TokenKind() == reference::kEndToken) break;
                 Check(!text.empty());
-                parser.Advance();
+                scanner.Advance();
             }
-        } catch (const tes::EParserError&) {
+        } catch (const reference::ScanError&) {
         }
     }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "TesParser.h"
+#include "HtmlEntities.h"
 #include "Transforms.h"
 
 namespace tes {

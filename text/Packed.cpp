@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "TesParser.h"
+#include "HtmlEntities.h"
 #include "Transforms.h"
 
 namespace tes {

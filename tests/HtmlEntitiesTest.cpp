@@ -1,222 +1,19 @@
-// The entity scanner through its token recordings, and the entity decoding.
+// The one-pass decoding of HTML character references, at every processor level.
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "AtEachLevel.h"
+#include "ChunkedScanner.h"
+#include "HtmlEntities.h"
 #include "Notation.h"
 #include "Operations.h"
-#include "TesParser.h"
 #include "Text.h"
 
 namespace tes::test {
 namespace {
-
-struct Token {
-    int kind;
-    std::string text;
-    std::int64_t position;
-    bool operator==(const Token&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Token& t) {
-    return os << t.kind << " " << Show(t.text) << " " << t.position;
-}
-
-// Every token before TokenEnd, then TokenEnd itself.
-std::vector<Token> Scan(std::string_view bytes, std::size_t bufferSize = ScanBufferSize) {
-    MemoryStream stream(bytes);
-    TMyParser parser(stream, bufferSize);
-    std::vector<Token> tokens;
-    while (true) {
-        tokens.push_back({parser.TokenKind(), parser.TokenText(), parser.TokenPosition()});
-        if (parser.TokenKind() == TokenEnd) return tokens;
-        parser.Advance();
-    }
-}
-
-TEST(TMyParser, CutsTheStreamIntoTokens) {
-    struct Case {
-        const char* input;
-        std::vector<Token> tokens;  // TokenEnd last
-    };
-    const Case cases[] = {
-        {"", {{0, "", 0}}},
-        {"␣⏎␣", {{0, "", 4}}},
-        {"a&#233;b", {{97, "a", 0}, {7, "&#233;", 1}, {98, "b", 7}, {0, "", 8}}},
-        {"x⏎␣␣y", {{120, "x", 0}, {121, "y", 5}, {0, "", 6}}},
-        {"&eacute;&egrave;", {{6, "&eacute;", 0}, {6, "&egrave;", 8}, {0, "", 16}}},
-        {"&;", {{6, "&;", 0}, {0, "", 2}}},
-        {"&#;", {{7, "&#;", 0}, {0, "", 3}}},
-        {"&#12a;", {{97, "&#12", 0}, {97, "a", 4}, {59, ";", 5}, {0, "", 6}}},
-        {"&#xE9;", {{120, "&#", 0}, {120, "x", 2}, {69, "E", 3}, {57, "9", 4}, {59, ";", 5}, {0, "", 6}}},
-        {"&&x;", {{38, "&", 0}, {6, "&x;", 1}, {0, "", 4}}},
-        {"&␣x", {{32, "&", 0}, {120, "x", 2}, {0, "", 3}}},
-        {"café", {{99, "c", 0}, {97, "a", 1}, {102, "f", 2}, {233, "\xE9", 3}, {0, "", 4}}},
-        {"&été;", {{233, "&", 0}, {233, "\xE9", 1}, {116, "t", 2}, {233, "\xE9", 3}, {59, ";", 4}, {0, "", 5}}},
-        {"ab&eacute", {{97, "a", 0}, {98, "b", 1}, {0, "&eacute", 2}}},
-        {"&a\x06;", {{6, "&a", 0}, {59, ";", 3}, {0, "", 4}}},  // stopped by a byte 6
-        {"a\0b", {{97, "a", 0}, {0, "", 1}}},                    // a NUL ends the scan
-    };
-    for (const Case& c : cases) {
-        const std::string input = std::string(c.input) == "a\0b" ? std::string("a\0b", 3) : Bytes(c.input);
-        EXPECT_EQ(Scan(input), c.tokens) << Show(input);
-    }
-}
-
-TEST(TMyParser, CountsLines) {
-    MemoryStream stream("x\r\n  y\nz");
-    TMyParser parser(stream);
-    EXPECT_EQ(parser.LineNumber(), 1);
-    parser.Advance();
-    EXPECT_EQ(parser.LineNumber(), 2);
-    parser.Advance();
-    EXPECT_EQ(parser.LineNumber(), 3);
-}
-
-TEST(TMyParser, RefillsAtALineEndAndKeepsStreamPositions) {
-    // A stream longer than the buffer gives the same tokens at the same positions as when it is
-    // scanned in one piece, whether its last line end in reach stands just before, at or just
-    // after the last offset that a full buffer may be cut at; references stand on both sides.
-    for (std::size_t lf : {ScanBufferSize - 3, ScanBufferSize - 2, ScanBufferSize - 1}) {
-        std::string stream(ScanBufferSize + 500, 'a');
-        for (std::size_t k = 2; k < stream.size(); k += 97) stream[k] = ' ';
-        stream[100] = '\n';
-        stream[lf] = '\n';
-        stream.replace(lf - 8, 8, "&eacute;");
-        stream.replace(lf + 1, 8, "&egrave;");
-        const std::vector<Token> chunked = Scan(stream), whole = Scan(stream, stream.size() + 1);
-        ASSERT_EQ(chunked.size(), whole.size()) << "line feed at " << lf;
-        for (std::size_t k = 0; k < whole.size(); ++k) ASSERT_EQ(chunked[k], whole[k]) << "token " << k;
-        EXPECT_EQ(chunked.back().position, static_cast<std::int64_t>(stream.size()));
-    }
-}
-
-TEST(TMyParser, FailsOnAFullBufferWithoutALineEnd) {
-    std::string stream(ScanBufferSize, 'a');
-    stream[0] = '\n';                  // offset 0 does not count
-    stream[ScanBufferSize - 1] = '\n';  // nor does the buffer's last byte
-    MemoryStream memory(stream);
-    try {
-        TMyParser parser(memory);
-        FAIL() << "no failure";
-    } catch (const EParserError& e) {
-        EXPECT_STREQ(e.what(), "Ligne trop longue \xC3\xA0 la ligne 1");
-    }
-}
-
-TEST(TMyParser, LeavesTheStreamOnTheCurrentToken) {
-    MemoryStream stream("ab &eacute; cd");
-    {
-        TMyParser parser(stream);
-        parser.Advance();
-        parser.Advance();
-        EXPECT_EQ(parser.TokenText(), "&eacute;");
-    }
-    EXPECT_EQ(stream.Position(), 3u);
-    MemoryStream whole("xyz ");
-    {
-        TMyParser parser(whole);
-        while (parser.Advance() != TokenEnd) {
-        }
-    }
-    EXPECT_EQ(whole.Position(), 4u);
-}
-
-// A target that edits a string literally, recording each replacement.
-class StringTarget : public TTesParser::Target {
-public:
-    explicit StringTarget(std::string text) : text_(std::move(text)) {}
-    void SetSelStart(std::int64_t start) override {
-        start_ = static_cast<std::size_t>(start);
-        length_ = 0;
-    }
-    void SetSelLength(std::int64_t length) override { length_ = static_cast<std::size_t>(length); }
-    void ReplaceSelection(std::string_view bytes) override {
-        replacedAt.push_back(static_cast<std::int64_t>(start_));
-        text_.replace(start_, length_, bytes);
-    }
-    const std::string& Text() const { return text_; }
-    std::vector<std::int64_t> replacedAt;
-
-private:
-    std::string text_;
-    std::size_t start_ = 0, length_ = 0;
-};
-
-TEST(ReplaceEntities, FollowsTheShiftOfTheWorkedExample) {
-    const std::string text = "caf&eacute; &lsaquo;b&rsaquo; &lt; &amp; &#233;t&#233;";
-    ASSERT_EQ(text.size(), 54u);
-    MemoryStream stream(text);
-    StringTarget target(text);
-    TTesParser::ReplaceEntities(stream, target);
-    EXPECT_EQ(target.replacedAt, (std::vector<std::int64_t>{3, 5, 7, 20, 22}));
-    EXPECT_EQ(target.Text(), "caf\xE9 \x8B" "b\x9B &lt; &amp; \xE9t\xE9");
-    EXPECT_EQ(target.Text().size(), 23u);
-}
-
-TEST(ReplaceEntities, KeepsWhatWasReplacedWhenTheScanFails) {
-    std::string text = "&eacute;\n" + std::string(ScanBufferSize, 'x');
-    MemoryStream stream(text);
-    StringTarget target(text);
-    TTesParser::ReplaceEntities(stream, target);  // the second fill finds no line end
-    EXPECT_EQ(target.Text(), "\xE9\n" + std::string(ScanBufferSize, 'x'));
-}
-
-TEST(ReplaceEntities, DecodesTheTableAndNothingElse) {
-    struct {
-        const char* input;
-        const char* output;  // nullptr: unchanged
-    } const cases[] = {
-        {"caf&eacute;", "café"},
-        {"&Eacute;t&eacute;", "Été"},
-        {"&EACUTE;", nullptr},
-        {"&eacute", nullptr},
-        {"&#233;", "é"},
-        {"&#0233;", nullptr},
-        {"&#xE9;", nullptr},
-        {"&#65;", nullptr},
-        {"&amp; and &quot;", nullptr},
-        {"&lt;b&gt;", nullptr},
-        {"&lsaquo;b&rsaquo; &#139;&#155;", "‹b› ‹›"},
-        {"&nbsp;x&#160;", "␣x␣"},
-        {"&#129;", "\u0081"},
-        {"&sbquo; &#130;", "&sbquo; ‚"},
-        {"&euro; and &#128;", "€ and €"},
-        {"&OElig;&oelig;&AElig;&aelig;", "ŒœÆæ"},
-        {"&macr;&Yuml;&trade;&yuml;&THORN;", "¯Ÿ™ÿÞ"},
-        {"&&eacute;", "&é"},
-        {"&#233;;", "é;"},
-        {"&;, &#;", nullptr},
-        {"a⏎&eacute;⏎b", "a⏎é⏎b"},
-        {"&a&#&#233;&", "&a&#é&"},
-        {"", nullptr},
-    };
-    for (const auto& c : cases) {
-        const std::string input = Bytes(c.input);
-        MemoryStream stream(input);
-        StringTarget target(input);
-        TTesParser::ReplaceEntities(stream, target);
-        EXPECT_EQ(Show(target.Text()), Show(c.output ? Bytes(c.output) : input));
-    }
-}
-
-TEST(ReplaceEntities, MatchesTheTableRowByRow) {
-    for (int r = 0; r < 128; ++r) {
-        const TMyType& row = EntityTable[static_cast<std::size_t>(r)];
-        EXPECT_EQ(row.Character, r + 128 == 160 ? 32 : r + 128);
-        EXPECT_EQ(LookUpReference(row.DecimalForm), row.Character);
-        if (std::string_view(row.NamedForm) != "(null)") {
-            EXPECT_EQ(LookUpReference(row.NamedForm), row.Character);
-        }
-    }
-    EXPECT_STREQ(EntityTable[139 - 128].NamedForm, "&lsaquo;");
-    EXPECT_STREQ(EntityTable[155 - 128].NamedForm, "&rsaquo;");
-    for (const char* miss : {"(null)", "&Eacute", "&eacute;;", "&#233", "&#0233;", "", "&", "&EACUTE;", "&lt;", "&gt;", "&amp;"})
-        EXPECT_EQ(LookUpReference(miss), -1) << miss;
-}
 
 // The decoder's tests run at every processor level.
 class DecodeHtmlEntitiesAtLevel : public AtEachLevel {};
@@ -293,7 +90,7 @@ TEST_P(DecodeHtmlEntitiesAtLevel, BlockWisePathAgreesWithTheUnitWiseOne) {
     // enough from the end for the block-wise path, against the wide units' path.
     std::string sample = "&a b; &#2a3; &&eacute; &eacute &lt;&gt; &; &#; &#0233; &frac14;x &FRAC14; &#1234567; "
                          "&#12345678; &lt;&#x3c;&fjlig;&#x9;&NonBreakingSpace;&DiacriticalAcute;&UnderBar;&eacute;&";
-    for (const TMyType& row : EntityTable) sample += std::string(row.DecimalForm) + row.NamedForm + " ";
+    for (const EntityRow& row : kEntityTable) sample += std::string(row.decimalForm) + row.namedForm + " ";
     for (const DecodingCase& c : kDecodingCases)
         if (!U8(c.output ? c.output : c.input).IsWide()) sample += Bytes(c.input);
     for (std::size_t offset = 0; offset < 70; ++offset) {
@@ -381,9 +178,9 @@ TEST_P(DecodeHtmlEntitiesAtLevel, DecodesAnHtmlMail) {
 }
 
 TEST_P(DecodeHtmlEntitiesAtLevel, DecodesLongTextsWholeAndInLinearTime) {
-    // One line far longer than the scanner's buffer.
+    // One line far longer than the chunked scanner's buffer.
     std::string line, expected;
-    while (line.size() < 3 * ScanBufferSize) {
+    while (line.size() < 3 * reference::kScanBufferSize) {
         line += "caf&eacute; ";
         expected += "caf\xE9 ";
     }
