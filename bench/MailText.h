@@ -16,6 +16,8 @@ enum class MailKind {
     QuotedPrintableUtf8,  // French prose in UTF-8 with typographic signs, as quoted-printable
                           // lines of at most 76 columns, soft breaks between the codes of a letter
     HtmlUtf8,         // UTF-8 prose with references for signs, quotes and some accents
+    QuotedQuotedPrintable,  // the quoted-printable text with one to three levels of "> " before
+                            // each line, as a reply quotes a message that it did not decode
 };
 
 // The UTF-8 form of Windows-1252 text (the few bytes 128 to 159 used here included).
@@ -54,7 +56,7 @@ inline std::string MailText(MailKind kind, std::size_t size) {
     std::size_t lineLength = 0, linesInParagraph = 0;
     auto startLine = [&] {
         lineLength = 0;
-        if (kind == MailKind::Quoted)
+        if (kind == MailKind::Quoted || kind == MailKind::QuotedQuotedPrintable)
             for (std::uint32_t level = 1 + next() % 3; level > 0; --level) out += "> ";
     };
     startLine();
@@ -63,7 +65,7 @@ inline std::string MailText(MailKind kind, std::size_t size) {
         if (kind == MailKind::NoAccents)
             for (char& c : word)
                 if (static_cast<unsigned char>(c) >= 128) c = 'e';
-        if (kind == MailKind::QuotedPrintable) {
+        if (kind == MailKind::QuotedPrintable || kind == MailKind::QuotedQuotedPrintable) {
             std::string encoded;
             for (char c : word) {
                 const auto b = static_cast<unsigned char>(c);
@@ -151,7 +153,7 @@ inline std::string MailText(MailKind kind, std::size_t size) {
                 ++lineLength;
             }
         } else if (kind != MailKind::Paragraphs && lineLength > 64) {
-            out += kind == MailKind::QuotedPrintable ? " =\r\n" : "\r\n";
+            out += kind == MailKind::QuotedPrintable || kind == MailKind::QuotedQuotedPrintable ? " =\r\n" : "\r\n";
             if (++linesInParagraph > 5 + next() % 6) {
                 out += "\r\n";
                 linesInParagraph = 0;

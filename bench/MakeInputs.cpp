@@ -2,6 +2,7 @@
 // ending in "-lf" is the same text with LF line ends (of about the same size).
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "MailText.h"
@@ -13,8 +14,9 @@ int main(int argc, char** argv) {
     const bool lf = kind.size() > 3 && kind.compare(kind.size() - 3, 3, "-lf") == 0;
     if (lf) kind.resize(kind.size() - 3);
     const char* kinds[] = {"plain",      "quoted", "quoted-printable",      "paragraphs",
-                           "no-accents", "html",   "quoted-printable-utf8", "html-utf8"};
-    for (int k = 0; k < 8; ++k) {
+                           "no-accents", "html",   "quoted-printable-utf8", "html-utf8",
+                           "quoted-quoted-printable"};
+    for (int k = 0; k < static_cast<int>(std::size(kinds)); ++k) {
         if (kind == kinds[k]) {
             std::string s = tes::bench::MailText(static_cast<MailKind>(k), std::strtoull(argv[2], nullptr, 10));
             if (lf) std::erase(s, '\r');

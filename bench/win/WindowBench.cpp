@@ -4,7 +4,8 @@
 //    notification handled, against a minimal program from its start to its window shown.
 // 2. Each operation clicked on a 1 MB clipboard text with the preview open, from the click to
 //    its result written and shown in the preview, against one plain clipboard write plus one
-//    preview load of the same text.
+//    preview load of the same text; then the custom button with operations 1, 5, 7 and 8 chosen,
+//    on quoted quoted-printable text, in the same way.
 // Each figure is the median of the runs (5 unless given); the text is 1024 KB unless given.
 //   window_bench --large [kilobytes]
 // The window on a large text (20 MB unless given) with the preview open: its creation with the
@@ -173,6 +174,10 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
     const tes::Text html = tes::Text::FromCp1252(MailText(MailKind::Html, kSize));
     const tes::Text plain = tes::Text::FromCp1252(MailText(MailKind::Plain, kSize));
     const tes::Text* inputs[] = {&quoted, &quoted, &printable, &html, &printable, &plain, &quoted, &plain};
+    // The custom button's chain: the quote marks removed, the quoted-printable decoded, the lines
+    // reformatted and quoted again.
+    const tes::Text chainInput = tes::Text::FromCp1252(MailText(MailKind::QuotedQuotedPrintable, kSize));
+    constexpr int kChain[] = {1, 5, 7, 8};
 
     tes::Win32Clipboard clipboard(owner);
     // The yardstick first, before the program's window joins the viewer chain.
@@ -205,29 +210,49 @@ void Operations(int runs, std::size_t kSize, HWND owner) {
     for (int n = 1; n <= 8; ++n) {
         baseline[n - 1] = n > 1 && inputs[n - 1] == inputs[n - 2] ? baseline[n - 2] : yardstick(*inputs[n - 1]);
     }
+    const double chainBaseline = yardstick(chainInput);
     DestroyWindow(edit);
 
     tes::MemoryRegistry registry;  // the user's settings stay as they are
     registry.WriteBool("Software\\Vandrell\\Tessarel\\Options", "Aper\u00e7u", true);
+    for (const int n : kChain) {
+        registry.WriteBool("Software\\Vandrell\\Tessarel\\Bouton Perso", 
+                           tes::Info(static_cast<tes::Operation>(n)).chainValue, true);
+    }
     std::printf("text of %zu KB, %d runs\n", kSize >> 10, runs);
     auto window = tes::MainWindow::Create(GetModuleHandleW(nullptr), registry);
-    for (int n = 1; n <= 8; ++n) {
+    // The median time of a click on the button, from the click to its result written and shown.
+    auto timeClicks = [&](Control button, const tes::Text& input) {
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {
-            clipboard.SetTextBuf(*inputs[n - 1]);
+            clipboard.SetTextBuf(input);
             Pump();
-            const Control button = tes::ButtonOf(static_cast<tes::Operation>(n));
             const double start = Now();
             SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(tes::MainWindow::CommandId(button), BN_CLICKED), 0);
             WaitForTheResult(*window);
             times.push_back(Now() - start);
         }
-        const double t = Median(times);
+        return Median(times);
+    };
+    for (int n = 1; n <= 8; ++n) {
+        const double t = timeClicks(tes::ButtonOf(static_cast<tes::Operation>(n)), *inputs[n - 1]);
         std::printf("operation %d (%-23s): %7.1f ms; write and load of its input: %7.1f ms; ratio %.2f\n", n,
                     std::string(tes::kOperations[n - 1].name).c_str(), t * 1000, baseline[n - 1] * 1000,
                     t / baseline[n - 1]);
         std::fflush(stdout);
     }
+    // The chain as chosen, and as the window keeps it: an operation that another one chosen
+    // performs already is left out.
+    std::string chosen, kept;
+    for (const int n : kChain) chosen += (chosen.empty() ? "" : "+") + std::to_string(n);
+    for (int n = 1; n <= 8; ++n) {
+        if (window->Logic().Checked(tes::ChainItemOf(static_cast<tes::Operation>(n)))) kept += (kept.empty() ? "" : "+") + std::to_string(n);
+    }
+    const double t = timeClicks(Control::Custom, chainInput);
+    std::printf("%-37s: %7.1f ms; write and load of its input: %7.1f ms; ratio %.2f\n",
+                ("custom chain " + chosen + " (runs " + kept + ")").c_str(), t * 1000, chainBaseline * 1000,
+                t / chainBaseline);
+    std::fflush(stdout);
 }
 
 std::size_t WorkingSet(bool peak) {
