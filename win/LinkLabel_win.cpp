@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Guarded_win.h"
+#include "Handles.h"
 #include "SystemLibrary_win.h"
 #include "Win32Text.h"
 
@@ -56,7 +57,7 @@ int DrawLinkText(HWND hwnd, HDC dc, RECT& rect, UINT flags) {
             position = ShadowPosition::RightBottom;
         }
     }
-    const HGDIOBJ old = SelectObject(dc, state.style.font ? state.style.font : GetStockObject(DEFAULT_GUI_FONT));
+    const Selection font(dc, state.style.font ? state.style.font : GetStockObject(DEFAULT_GUI_FONT));
     const ShadowPlaces places = PlaceShadow(ToBox(rect), position, d);
     RECT shadow = ToRect(places.shadow), front = ToRect(places.text);
     SetBkMode(dc, TRANSPARENT);
@@ -64,7 +65,6 @@ int DrawLinkText(HWND hwnd, HDC dc, RECT& rect, UINT flags) {
     const int height = DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, flags);
     SetTextColor(dc, textColor);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &front, flags);
-    SelectObject(dc, old);
     rect = ToRect(ShadowPlaces{ToBox(front), ToBox(shadow)}.Union());
     return height > 0 ? height + d : height;
 }
@@ -81,8 +81,8 @@ UINT Flags(const LinkLabelStyle& style) {
 
 void Paint(HWND hwnd) {
     State& state = *StateOf(hwnd);
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(hwnd, &paint);
+    const Painting painting(hwnd);
+    const HDC dc = painting.Get();
     RECT client;
     GetClientRect(hwnd, &client);
     // Transparent or not, the parent's background goes under the text: this label is a window
@@ -101,7 +101,6 @@ void Paint(HWND hwnd) {
         text = {client.left, measured.top + down, client.right, measured.bottom + down};
     }
     DrawLinkText(hwnd, dc, text, flags);
-    EndPaint(hwnd, &paint);
 }
 
 void FitToText(HWND hwnd) {
@@ -110,9 +109,8 @@ void FitToText(HWND hwnd) {
     RECT client;
     GetClientRect(hwnd, &client);
     RECT measured{1, 1, client.right - 1, client.bottom - 1};
-    const HDC dc = GetDC(nullptr);
-    DrawLinkText(hwnd, dc, measured, DT_EXPANDTABS | DT_CALCRECT | (state.style.wordWrap ? DT_WORDBREAK : 0u));
-    ReleaseDC(nullptr, dc);
+    DrawLinkText(hwnd, WindowDC(nullptr).Get(), measured,
+                 DT_EXPANDTABS | DT_CALCRECT | (state.style.wordWrap ? DT_WORDBREAK : 0u));
     RECT bounds;
     GetWindowRect(hwnd, &bounds);
     MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&bounds), 2);
