@@ -531,10 +531,7 @@ TEST_F(Window, HelpCallsNameTheFileBesideTheProgramAndTheTopic) {
 
 TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
     std::vector<std::pair<std::wstring, int>> opened;
-    LinkLabel::SetOpener([&](HWND, const std::wstring& target, int show) {
-        opened.emplace_back(target, show);
-        return INT_PTR{42};
-    });
+    LinkLabel::SetOpener([&](HWND, const std::wstring& address, int show) { opened.emplace_back(address, show); });
     std::wstring version, link;
     RECT linkRect{};
     DialogScript actions{[&](HWND box) {
@@ -566,38 +563,20 @@ TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
     EXPECT_EQ(actions.rect.right, main.left + GetSystemMetrics(SM_CYFRAME) + 590);
 }
 
-TEST(LinkLabelWindow, ShadowWidensTheFittedLabelAndRightAlignedKeepsItsEdge) {
+TEST(LinkLabelWindow, FitsItsCaptionAsItChangesAndAnEmptyOneToALine) {
     TestWindow parent;
-    LinkLabelStyle plain;
-    plain.shadowSize = 0;
-    LinkLabelStyle shadowed;
-    shadowed.shadowSize = 2;
-    shadowed.shadowPos = ShadowPosition::RightBottom;
-    const HWND a = LinkLabel::Create(parent.handle, 1, 10, 10, 7, 14, L"exemple", plain);
-    const HWND b = LinkLabel::Create(parent.handle, 2, 10, 40, 7, 14, L"exemple", shadowed);
-    RECT ra, rb;
-    GetWindowRect(a, &ra);
-    GetWindowRect(b, &rb);
-    EXPECT_EQ(rb.right - rb.left, ra.right - ra.left + 2);
-    EXPECT_EQ(rb.bottom - rb.top, ra.bottom - ra.top + 2);
-    const HWND empty = LinkLabel::Create(parent.handle, 3, 10, 70, 7, 14, L"", plain);
-    RECT re;
-    GetWindowRect(empty, &re);
-    EXPECT_EQ(re.bottom - re.top, ra.bottom - ra.top);  // one line's height
-    LinkLabelStyle right = plain;
-    right.alignment = Alignment::Right;
-    const HWND c = LinkLabel::Create(parent.handle, 4, 100, 100, 50, 14, L"a", right);
-    RECT before, after;
-    GetWindowRect(c, &before);
-    SetWindowTextW(c, L"une l\u00e9gende plus longue");
-    GetWindowRect(c, &after);
-    EXPECT_EQ(after.right, before.right);
+    const LinkLabelStyle style;
+    const HWND label = LinkLabel::Create(parent.handle, 1, 10, 10, 7, 14, L"a", style);
+    const HWND empty = LinkLabel::Create(parent.handle, 2, 10, 40, 7, 14, L"", style);
+    RECT before, after, line;
+    GetWindowRect(label, &before);
+    GetWindowRect(empty, &line);
+    EXPECT_EQ(line.bottom - line.top, before.bottom - before.top);
+    SetWindowTextW(label, L"une l\u00e9gende plus longue");
+    GetWindowRect(label, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
     EXPECT_GT(after.right - after.left, before.right - before.left);
-    // Disabled: nothing opens on a click when the link is off either.
-    LinkLabelStyle off = plain;
-    off.target.enabled = false;
-    const HWND d = LinkLabel::Create(parent.handle, 5, 10, 100, 7, 14, L"x", off);
-    EXPECT_EQ(LinkLabel::FollowLink(d), 0);
 }
 
 TEST_F(Window, AnArgumentFromASecondCopyChangesNothing) {

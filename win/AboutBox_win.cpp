@@ -30,13 +30,10 @@ struct AboutBox {
         Add(box, L"STATIC", L"", SS_OWNERDRAW, kAboutLogo, 56, 14, 187, 36);
         Add(box, L"STATIC", L"Version 2.0.0.0", SS_RIGHT, kAboutVersion, 10, 55, 230, 13);
         Add(box, L"STATIC", Wide(kAuthorLine), SS_RIGHT, kAboutAuthor, 10, 75, 230, 13);
-        LinkLabelStyle style;
-        style.font = link.Get();
-        style.color = RGB(0, 0, 255);
-        style.linkColor = RGB(0, 0, 255);
-        style.target.type = URLType::Http;
         // The caption and the address are the same text, each unscrambled anew.
-        style.target.adr = UnscrambleLink(kAboutLink, kAboutLinkKey);
+        const LinkLabelStyle style{.font = link.Get(),
+                                   .color = RGB(0, 0, 255),
+                                   .address = "http://" + UnscrambleLink(kAboutLink, kAboutLinkKey)};
         LinkLabel::Create(box, kAboutWeb, Scale(56), Scale(110), Scale(7), Scale(14),
                           Wide(UnscrambleLink(kAboutLink, kAboutLinkKey)), style);
         Add(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 160, 100, 82, 25);
