@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "Guarded_win.h"
 #include "Handles.h"
+#include "Version.h"
 #include "Win32Text.h"
 
 namespace tes {
@@ -28,7 +29,7 @@ struct AboutBox {
         SetWindowTextW(box, L"A propos de...");
         Add(box, L"STATIC", L"", SS_OWNERDRAW, kAboutIcon, 10, 14, 32, 32);
         Add(box, L"STATIC", L"", SS_OWNERDRAW, kAboutLogo, 56, 14, 187, 36);
-        Add(box, L"STATIC", L"Version 2.0.0.0", SS_RIGHT, kAboutVersion, 10, 55, 230, 13);
+        Add(box, L"STATIC", L"Version " TES_VERSION, SS_RIGHT, kAboutVersion, 10, 55, 230, 13);
         Add(box, L"STATIC", Wide(kAuthorLine), SS_RIGHT, kAboutAuthor, 10, 75, 230, 13);
         // The caption and the address are the same text, each unscrambled anew.
         const LinkLabelStyle style{.font = link.Get(),
