@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "Version.h"
+
 namespace tes {
 
 //--- creation and closing
@@ -283,7 +285,7 @@ void WindowLogic::LoadSettings() {
 
 void WindowLogic::SaveSettings() {
     Registry& r = registry_;
-    r.WriteString(kProgramKey, "Version", Text::FromCp1252("2.0.0.0"));
+    r.WriteString(kProgramKey, "Version", Text::FromCp1252(TES_VERSION));
     r.WriteBool(kOptionsKey, "Police", settings_.FixedFont);
     r.WriteBool(kOptionsKey, "TopMost", settings_.StayOnTop);
     r.WriteBool(kOptionsKey, "Aperçu", settings_.PreviewOn);

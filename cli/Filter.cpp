@@ -12,10 +12,11 @@
 #include "Operations.h"
 #include "Packed.h"
 #include "Transforms.h"
+#include "Version.h"
 
 namespace tes {
 
-const char kVersionLine[] = "tessarel " TES_VERSION;
+const char kVersionLine[] = "tessarel " TES_VERSION_SHORT;
 
 namespace {
 

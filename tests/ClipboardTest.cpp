@@ -17,6 +17,7 @@
 #include "Notation.h"
 #include "TestWindow.h"
 #include "Clipboard.h"
+#include "Handles.h"
 
 namespace tes::test {
 namespace {
@@ -41,14 +42,13 @@ TEST(Win32Clipboard, RoundTripsEveryCharacter) {
 
 // Puts a text on the clipboard as another program would.
 void PutText(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
+    const OpenedClipboard open(owner);
+    ASSERT_TRUE(open);
     EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(block), text.c_str(), bytes);
-    GlobalUnlock(block);
+    std::memcpy(LockedGlobal(block).Data(), text.c_str(), bytes);
     SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
 }
 
 TEST(Win32Clipboard, MarksItsOwnWritesAndNumbersEveryChange) {
@@ -110,25 +110,23 @@ TEST(Win32Clipboard, FailsWhileAnotherThreadHoldsItAndLosesNothing) {
 
 // Puts formats on the clipboard as another program would: memory formats by their bytes.
 void PutMemory(HWND owner, const std::vector<std::pair<UINT, std::string>>& formats) {
-    ASSERT_TRUE(OpenClipboard(owner));
+    const OpenedClipboard open(owner);
+    ASSERT_TRUE(open);
     EmptyClipboard();
     for (const auto& [id, bytes] : formats) {
         const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-        GlobalUnlock(block);
+        std::memcpy(LockedGlobal(block).Data(), bytes.data(), bytes.size());
         SetClipboardData(id, block);
     }
-    CloseClipboard();
 }
 
 std::string BytesOn(HWND owner, UINT id) {
+    const OpenedClipboard open(owner);
+    if (!open) return "(not open)";
     std::string bytes;
-    if (!OpenClipboard(owner)) return "(not open)";
     if (const HANDLE data = GetClipboardData(id)) {
-        bytes.assign(static_cast<const char*>(GlobalLock(data)), GlobalSize(data));
-        GlobalUnlock(data);
+        bytes.assign(static_cast<const char*>(LockedGlobal(data).Data()), GlobalSize(data));
     }
-    CloseClipboard();
     return bytes;
 }
 
@@ -183,30 +181,30 @@ TEST(Win32Clipboard, GivesBackPicturesThatTheClipboardKeepsAsObjects) {
     TestWindow window;
     Win32Clipboard clipboard(window.handle);
     // A 3 x 2 bitmap and a metafile with one rectangle.
-    const HDC screen = GetDC(nullptr);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 3, 2);
-    ReleaseDC(nullptr, screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(WindowDC(nullptr).Get(), 3, 2);
     const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
     Rectangle(recorder, 1, 2, 30, 40);
     const HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
     const UINT metafileBytes = GetEnhMetaFileBits(metafile, 0, nullptr);
-    ASSERT_TRUE(OpenClipboard(window.handle));
-    EmptyClipboard();
-    SetClipboardData(CF_BITMAP, bitmap);
-    SetClipboardData(CF_ENHMETAFILE, metafile);
-    CloseClipboard();
+    {
+        const OpenedClipboard open(window.handle);
+        ASSERT_TRUE(open);
+        EmptyClipboard();
+        SetClipboardData(CF_BITMAP, bitmap);
+        SetClipboardData(CF_ENHMETAFILE, metafile);
+    }
 
     const ClipboardContent content = clipboard.GetContent();
     clipboard.SetTextBuf(T("between"));
     clipboard.SetContent(content);
-    ASSERT_TRUE(OpenClipboard(window.handle));
+    const OpenedClipboard open(window.handle);
+    ASSERT_TRUE(open);
     BITMAP shape{};
     GetObjectW(GetClipboardData(CF_BITMAP), sizeof shape, &shape);
     EXPECT_EQ(shape.bmWidth, 3);
     EXPECT_EQ(shape.bmHeight, 2);
     const auto restored = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
     EXPECT_EQ(restored ? GetEnhMetaFileBits(restored, 0, nullptr) : 0u, metafileBytes);
-    CloseClipboard();
 }
 
 }  // namespace

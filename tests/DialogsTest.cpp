@@ -1,5 +1,5 @@
 // The dialogs' logic without windows: what Ok stores, where the help file is, the link label's
-// address, shadow and fitting, and the About box's stored link.
+// shadow and fitting, and the About box's stored link.
 #include <gtest/gtest.h>
 
 #include "Notation.h"
@@ -47,44 +47,16 @@ TEST(Dialogs, OpenBelowTheToolBarUnderTheSeparator) {
     EXPECT_EQ(PlaceDialog(placement, 450), (std::pair{100 + 4 + 590 - 450, 50 + 17 + 4 + 48 + 10}));
 }
 
-TEST(LinkLabel, AddressFollowsTypePrefixAndFile) {
-    struct Case {
-        LinkTarget target;
-        std::optional<std::string> link;
-    };
-    const Case cases[] = {
-        {{URLType::Http, true, "exemple.fr", "", true}, "http://exemple.fr"},
-        {{URLType::Mailto, true, "moi@exemple.fr", "", true}, "mailto:moi@exemple.fr"},
-        {{URLType::Mailto, false, "https://exemple.fr", "", true}, "https://exemple.fr"},
-        {{URLType::Ftp, true, "exemple.fr", "lisez.txt", true}, "ftp://exemple.fr/lisez.txt"},
-        {{URLType::Http, true, "exemple.fr", "", false}, std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(LinkOf(c.target), c.link);
-    const std::pair<URLType, const char*> prefixes[] = {
-        {URLType::File, "file://"},     {URLType::Ftp, "ftp://"},   {URLType::Gopher, "gopher://"},
-        {URLType::Http, "http://"},     {URLType::Https, "https://"}, {URLType::Mailto, "mailto:"},
-        {URLType::News, "news:"},       {URLType::Telnet, "telnet:"}, {URLType::Wais, "wais:"}};
-    for (const auto& [type, prefix] : prefixes) EXPECT_EQ(Prefix(type), prefix);
-}
-
 TEST(LinkLabel, ShadowAndFitting) {
     const Box box{1, 1, 41, 15};
-    const ShadowPlaces leftTop = PlaceShadow(box, ShadowPosition::LeftTop, 1);
-    EXPECT_EQ(leftTop.text, (Box{2, 2, 42, 16}));
-    EXPECT_EQ(leftTop.shadow, box);
-    const ShadowPlaces rightBottom = PlaceShadow(box, ShadowPosition::RightBottom, 2);
-    EXPECT_EQ(rightBottom.Union(), (Box{1, 1, 43, 17}));
-    // A shadow of 2 at the lower right: 2 pixels wider and higher than without a shadow.
+    const ShadowPlaces places = PlaceShadow(box, 1);
+    EXPECT_EQ(places.text, (Box{2, 2, 42, 16}));
+    EXPECT_EQ(places.shadow, box);
+    EXPECT_EQ(places.Union(), (Box{1, 1, 42, 16}));
+    // The label keeps its top left corner and takes the room measured, with the pixel that the
+    // measure began in.
     const Box bounds{56, 110, 63, 124};
-    const Box plain = FitToText(bounds, PlaceShadow(box, ShadowPosition::RightBottom, 0).Union(), Alignment::Left);
-    const Box shadowed = FitToText(bounds, rightBottom.Union(), Alignment::Left);
-    EXPECT_EQ(shadowed.right - shadowed.left, plain.right - plain.left + 2);
-    EXPECT_EQ(shadowed.bottom - shadowed.top, plain.bottom - plain.top + 2);
-    EXPECT_EQ(plain.left, 56);
-    // Right-aligned: the right edge stays, however the caption grows.
-    const Box right = FitToText(bounds, box, Alignment::Right);
-    EXPECT_EQ(right.right, bounds.right);
-    EXPECT_EQ(FitToText(right, Box{1, 1, 81, 15}, Alignment::Right).right, bounds.right);
+    EXPECT_EQ(FitToText(bounds, places.Union()), (Box{56, 110, 56 + 43, 110 + 17}));
 }
 
 TEST(AboutBox, LinkComesBackFromItsScrambledForm) {

@@ -85,6 +85,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Handles.h"
 #include "MainWindow.h"
 #include "Win32Text.h"
 
@@ -96,8 +97,16 @@ std::string_view NameOf(int control) { return tes::kControls[static_cast<std::si
 
 constexpr DWORD kDefaultWait = 10000;
 
+using tes::LockedGlobal;
+using tes::OpenedClipboard;
+using tes::OwnedBitmap;
+using tes::OwnedDC;
+using tes::OwnedFont;
+using tes::OwnedGdi;
+using tes::Selection;
 using tes::Utf8;
 using tes::Wide;
+using tes::WindowDC;
 
 // Waits for a condition, up to ms milliseconds.
 template <class Condition>
@@ -370,17 +379,15 @@ Picture Capture(HDC source, int left, int top, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const HDC memory = CreateCompatibleDC(source);
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
+    const OwnedDC memoryDc(CreateCompatibleDC(source));
+    const HDC memory = memoryDc.Get();
+    const OwnedBitmap bitmap(CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const Selection selected(memory, bitmap.Get());
     BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
     GdiFlush();
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
         picture.pixels[i] = static_cast<const std::uint32_t*>(bits)[i] & 0xFFFFFF;
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     return picture;
 }
 
@@ -411,9 +418,7 @@ MenuView ReadMenu(HWND window) {
     RECT client;
     GetClientRect(window, &client);
     ClientToScreen(window, &view.origin);
-    const HDC screen = GetDC(nullptr);
-    view.picture = Capture(screen, view.origin.x, view.origin.y, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
+    view.picture = Capture(WindowDC(nullptr).Get(), view.origin.x, view.origin.y, client.right, client.bottom);
     const Picture& p = view.picture;
     if (p.width <= 0 || p.height <= 0) return view;
     // The background: the commonest colour.
@@ -482,29 +487,22 @@ double Mismatch(const Picture& p, int bandTop, int bandBottom, const std::wstrin
         }
     }
     // The text in the font, in those colours.
-    const HFONT font = CreateFontIndirectW(&face);
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
+    const OwnedFont font(CreateFontIndirectW(&face));
+    const WindowDC screen(nullptr);
+    const OwnedDC memoryDc(CreateCompatibleDC(screen.Get()));
+    const HDC memory = memoryDc.Get();
     const int width = p.width, height = entry.bottom - entry.top + 16;
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    const HGDIOBJ oldFont = SelectObject(memory, font);
+    const OwnedBitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+    const Selection selectedBitmap(memory, bitmap.Get()), selectedFont(memory, font.Get());
     auto colorref = [](std::uint32_t c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); };
-    const HBRUSH brush = CreateSolidBrush(colorref(background));
+    const OwnedGdi<HBRUSH> brush(CreateSolidBrush(colorref(background)));
     RECT all{0, 0, width, height};
-    FillRect(memory, &all, brush);
+    FillRect(memory, &all, brush.Get());
     SetTextColor(memory, colorref(ink));
     SetBkMode(memory, TRANSPARENT);
     RECT box{0, 8, width, height};
     DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE | flags);
     const Picture drawn = Capture(memory, 0, 0, width, height);
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(brush);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
     // The drawn text's ink box.
     int left = width, right = -1, top = height, bottom = -1;
     for (int y = 0; y < height; ++y) {
@@ -560,10 +558,7 @@ Picture CaptureClient(HWND hwnd) {
     GetClientRect(hwnd, &client);
     POINT origin{};
     ClientToScreen(hwnd, &origin);
-    const HDC screen = GetDC(nullptr);
-    Picture picture = Capture(screen, origin.x, origin.y, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
-    return picture;
+    return Capture(WindowDC(nullptr).Get(), origin.x, origin.y, client.right, client.bottom);
 }
 
 // The status bar's text, in the window's font for messages, below the line at its top.
@@ -582,8 +577,10 @@ bool Drawn(const Picture& picture) {
 
 //--- the clipboard
 
-bool OpenTheClipboard() {
-    return WaitFor([] { return OpenClipboard(nullptr) != FALSE; }, 5000);
+OpenedClipboard OpenTheClipboard() {
+    OpenedClipboard clipboard;
+    WaitFor([&] { return static_cast<bool>(clipboard = OpenedClipboard(nullptr)); }, 5000);
+    return clipboard;
 }
 
 std::string FormatName(UINT format) {
@@ -643,10 +640,8 @@ std::optional<std::vector<std::uint8_t>> FormatBytes(UINT format) {
         header.biBitCount = 32;
         header.biCompression = BI_RGB;
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(info.bmWidth) * std::abs(info.bmHeight) * 4);
-        const HDC dc = GetDC(nullptr);
-        GetDIBits(dc, bitmap, 0, static_cast<UINT>(std::abs(info.bmHeight)), pixels.data(),
+        GetDIBits(WindowDC(nullptr).Get(), bitmap, 0, static_cast<UINT>(std::abs(info.bmHeight)), pixels.data(),
                   reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
-        ReleaseDC(nullptr, dc);
         append(&info.bmWidth, sizeof info.bmWidth);
         append(&info.bmHeight, sizeof info.bmHeight);
         append(pixels.data(), pixels.size());
@@ -669,24 +664,21 @@ std::optional<std::vector<std::uint8_t>> FormatBytes(UINT format) {
     }
     case CF_METAFILEPICT:
     case CF_DSPMETAFILEPICT: {
-        const auto* picture = static_cast<const METAFILEPICT*>(GlobalLock(data));
+        const LockedGlobal locked(data);
+        const auto* picture = static_cast<const METAFILEPICT*>(locked.Data());
         if (!picture) return bytes;
         append(&picture->mm, sizeof picture->mm);
         append(&picture->xExt, sizeof picture->xExt);
         append(&picture->yExt, sizeof picture->yExt);
         std::vector<std::uint8_t> bits(GetMetaFileBitsEx(picture->hMF, 0, nullptr));
         GetMetaFileBitsEx(picture->hMF, static_cast<UINT>(bits.size()), bits.data());
-        GlobalUnlock(data);
         append(bits.data(), bits.size());
         return bytes;
     }
     default: {
         const SIZE_T size = GlobalSize(data);
-        const void* p = GlobalLock(data);
-        if (p) {
-            append(p, size);
-            GlobalUnlock(data);
-        }
+        const LockedGlobal locked(data);
+        if (const void* p = locked.Data()) append(p, size);
         return bytes;
     }
     }
@@ -702,7 +694,8 @@ std::uint64_t Hash(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<std::string> Dump() {
-    if (!OpenTheClipboard()) return std::nullopt;
+    const OpenedClipboard open = OpenTheClipboard();
+    if (!open) return std::nullopt;
     std::ostringstream out;
     const UINT ownMark = RegisterClipboardFormatW(L"Tessarel.OwnContent");
     for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
@@ -721,27 +714,25 @@ std::optional<std::string> Dump() {
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Hash(*bytes)));
         out << bytes->size() << '\t' << hash << '\n';
     }
-    CloseClipboard();
     return out.str();
 }
 
 HGLOBAL Global(const void* data, std::size_t size) {
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!block) return nullptr;
-    std::memcpy(GlobalLock(block), data, size);
-    GlobalUnlock(block);
+    std::memcpy(LockedGlobal(block).Data(), data, size);
     return block;
 }
 
 // Replaces the clipboard's content by these formats, as any program copying does.
 bool Put(const std::vector<std::pair<UINT, std::string>>& formats) {
-    if (!OpenTheClipboard()) return false;
+    const OpenedClipboard open = OpenTheClipboard();
+    if (!open) return false;
     bool ok = EmptyClipboard() != FALSE;
     for (const auto& [format, bytes] : formats) {
         const HGLOBAL block = Global(bytes.data(), bytes.size());
         ok = ok && block && SetClipboardData(format, block);
     }
-    CloseClipboard();
     return ok;
 }
 
@@ -827,16 +818,16 @@ std::optional<std::string> PutText(const std::string& path) {
 }
 
 std::optional<std::string> ClipboardText() {
-    if (!OpenTheClipboard()) return std::nullopt;
+    const OpenedClipboard open = OpenTheClipboard();
+    if (!open) return std::nullopt;
     std::string text;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+        const LockedGlobal locked(data);
+        if (const auto* p = static_cast<const wchar_t*>(locked.Data())) {
             const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
             text = Utf8(std::wstring_view(p, wcsnlen(p, capacity)));
-            GlobalUnlock(data);
         }
     }
-    CloseClipboard();
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "PrevInst.h"
 
 namespace tes::test {
@@ -50,8 +51,7 @@ private:
 
 // The event that marks a running copy, held as the first copy holds it.
 struct HeldEvent {
-    HANDLE handle = CreateEventA(nullptr, FALSE, FALSE, "Tessarel");
-    ~HeldEvent() { CloseHandle(handle); }
+    OwnedHandle handle{CreateEventA(nullptr, FALSE, FALSE, "Tessarel")};
 };
 
 // Starts the program and handles this thread's messages until it ends or the time is up.
@@ -63,7 +63,7 @@ int RunProgram(const std::wstring& arguments, DWORD ms) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -2;
-    CloseHandle(process.hThread);
+    const OwnedHandle program(process.hProcess), thread(process.hThread);
     const DWORD start = GetTickCount();
     DWORD exitCode = static_cast<DWORD>(-1);
     while (GetTickCount() - start < ms) {
@@ -75,7 +75,6 @@ int RunProgram(const std::wstring& arguments, DWORD ms) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     }
-    CloseHandle(process.hProcess);
     return static_cast<int>(exitCode);
 }
 
@@ -108,6 +107,7 @@ TEST(SecondCopy, ThatFindsNoWindowStartsVisibleAfterAWhile) {
     std::wstring commandLine = L"\"" + programPath + L"\"";
     ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &process));
+    const OwnedHandle program(process.hProcess), thread(process.hThread);
     HWND window = nullptr;
     for (int i = 0; i < 400 && !(window && IsWindowVisible(window)); ++i) {
         Sleep(50);
@@ -116,8 +116,6 @@ TEST(SecondCopy, ThatFindsNoWindowStartsVisibleAfterAWhile) {
     EXPECT_TRUE(window && IsWindowVisible(window));
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
 }
 
 TEST(Payload, IsLengthPrefixedAndCut) {

@@ -21,6 +21,7 @@
 #include "LinkLabel_win.h"
 #include "OptionsDialog_win.h"
 #include "Guarded_win.h"
+#include "Handles.h"
 #include "MainWindow.h"
 #include "MemoryRegistry.h"
 #include "PrevInst.h"
@@ -79,13 +80,14 @@ protected:
     // Another program's copy.
     void Write(const Text& text) {
         const std::u16string units = text.ToUtf16();
-        ASSERT_TRUE(OpenClipboard(helper.handle));
-        EmptyClipboard();
-        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(char16_t));
-        std::memcpy(GlobalLock(block), units.c_str(), (units.size() + 1) * sizeof(char16_t));
-        GlobalUnlock(block);
-        SetClipboardData(CF_UNICODETEXT, block);
-        CloseClipboard();
+        {
+            const OpenedClipboard open(helper.handle);
+            ASSERT_TRUE(open);
+            EmptyClipboard();
+            const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(char16_t));
+            std::memcpy(LockedGlobal(block).Data(), units.c_str(), (units.size() + 1) * sizeof(char16_t));
+            SetClipboardData(CF_UNICODETEXT, block);
+        }
         Pump();
         WaitIdle();
     }
@@ -123,9 +125,9 @@ TEST_F(Window, ButtonsAndPreviewFollowTheRealClipboard) {
     Write(foreign);
     EXPECT_EQ(Preview(), foreign);
     {
-        ASSERT_TRUE(OpenClipboard(helper.handle));
+        const OpenedClipboard open(helper.handle);
+        ASSERT_TRUE(open);
         EmptyClipboard();
-        CloseClipboard();
     }
     Pump();
     for (int n = 1; n <= 8; ++n) EXPECT_FALSE(Enabled(ButtonOf(static_cast<Operation>(n))));
@@ -168,14 +170,14 @@ TEST_F(Window, HtmlDecodingPutsPlainAndRichTextAndShowsTheResultAtOnce) {
     EXPECT_EQ(Preview().ToUtf8(), U8("caf\u00e9 <b> \u017a \u2192\r\nligne\r\n{\\rtf1 pas du rtf}").ToUtf8());
     EXPECT_EQ(Read().ToUtf8(), expected.ToUtf8());
     // The rich text beside it holds the same characters, the ones beyond Windows-1252 too.
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    const HANDLE rich = GetClipboardData(RegisterClipboardFormatW(L"Rich Text Format"));
     std::string rtf;
-    if (rich) {
-        rtf.assign(static_cast<const char*>(GlobalLock(rich)));
-        GlobalUnlock(rich);
+    {
+        const OpenedClipboard open(nullptr);
+        ASSERT_TRUE(open);
+        if (const HANDLE rich = GetClipboardData(RegisterClipboardFormatW(L"Rich Text Format"))) {
+            rtf.assign(static_cast<const char*>(LockedGlobal(rich).Data()));
+        }
     }
-    CloseClipboard();
     for (const char* part : {"caf\\u233? <b> \\u378? \\u8594?\\par", "ligne\\par", "\\{\\\\rtf1 pas du rtf\\}"})
         EXPECT_NE(rtf.find(part), std::string::npos) << part << " in " << rtf;
 }
@@ -260,16 +262,17 @@ TEST_F(Window, AutomaticModeActsOnceOnEachCopyAndLeavesPrivateContentAlone) {
     EXPECT_EQ(Read(), T(">␣a⏎>␣b"));  // no second run on the undo's write
 
     // A password manager's copy: marked for monitors to leave alone.
-    ASSERT_TRUE(OpenClipboard(helper.handle));
-    EmptyClipboard();
-    const wchar_t secret[] = L"> secret";
-    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, sizeof secret);
-    std::memcpy(GlobalLock(text), secret, sizeof secret);
-    GlobalUnlock(text);
-    SetClipboardData(CF_UNICODETEXT, text);
-    HGLOBAL mark = GlobalAlloc(GMEM_MOVEABLE, 4);
-    SetClipboardData(RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"), mark);
-    CloseClipboard();
+    {
+        const OpenedClipboard open(helper.handle);
+        ASSERT_TRUE(open);
+        EmptyClipboard();
+        const wchar_t secret[] = L"> secret";
+        HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, sizeof secret);
+        std::memcpy(LockedGlobal(text).Data(), secret, sizeof secret);
+        SetClipboardData(CF_UNICODETEXT, text);
+        HGLOBAL mark = GlobalAlloc(GMEM_MOVEABLE, 4);
+        SetClipboardData(RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"), mark);
+    }
     Pump();
     EXPECT_EQ(Read(), T(">␣secret"));
     EXPECT_EQ(Preview(), *Text::FromUtf8(kPrivateNotice));
@@ -314,24 +317,24 @@ TEST_F(Window, UndoGivesBackAnImageCopiedSinceAndTheTextBeforeIt) {
     BITMAPINFOHEADER header{sizeof header, 1, 1, 1, 24, BI_RGB, 4, 0, 0, 0, 0};
     std::string dib(reinterpret_cast<const char*>(&header), sizeof header);
     dib += std::string("\x10\x20\x30\0", 4);
-    ASSERT_TRUE(OpenClipboard(helper.handle));
-    EmptyClipboard();
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
-    std::memcpy(GlobalLock(block), dib.data(), dib.size());
-    GlobalUnlock(block);
-    SetClipboardData(CF_DIB, block);
-    CloseClipboard();
+    {
+        const OpenedClipboard open(helper.handle);
+        ASSERT_TRUE(open);
+        EmptyClipboard();
+        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+        std::memcpy(LockedGlobal(block).Data(), dib.data(), dib.size());
+        SetClipboardData(CF_DIB, block);
+    }
     Pump();
     Click(Control::Undo);
     EXPECT_EQ(Read(), T(">␣a"));
     Click(Control::Undo);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-    ASSERT_TRUE(OpenClipboard(helper.handle));
+    const OpenedClipboard open(helper.handle);
+    ASSERT_TRUE(open);
     const HANDLE back = GetClipboardData(CF_DIB);
     ASSERT_TRUE(back);
-    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(back)), dib.size()), dib);
-    GlobalUnlock(back);
-    CloseClipboard();
+    EXPECT_EQ(std::string(static_cast<const char*>(LockedGlobal(back).Data()), dib.size()), dib);
 }
 
 // A procedure that fails on every message it is given.
@@ -528,10 +531,7 @@ TEST_F(Window, HelpCallsNameTheFileBesideTheProgramAndTheTopic) {
 
 TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
     std::vector<std::pair<std::wstring, int>> opened;
-    LinkLabel::SetOpener([&](HWND, const std::wstring& target, int show) {
-        opened.emplace_back(target, show);
-        return INT_PTR{42};
-    });
+    LinkLabel::SetOpener([&](HWND, const std::wstring& address, int show) { opened.emplace_back(address, show); });
     std::wstring version, link;
     RECT linkRect{};
     DialogScript actions{[&](HWND box) {
@@ -563,38 +563,20 @@ TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
     EXPECT_EQ(actions.rect.right, main.left + GetSystemMetrics(SM_CYFRAME) + 590);
 }
 
-TEST(LinkLabelWindow, ShadowWidensTheFittedLabelAndRightAlignedKeepsItsEdge) {
+TEST(LinkLabelWindow, FitsItsCaptionAsItChangesAndAnEmptyOneToALine) {
     TestWindow parent;
-    LinkLabelStyle plain;
-    plain.shadowSize = 0;
-    LinkLabelStyle shadowed;
-    shadowed.shadowSize = 2;
-    shadowed.shadowPos = ShadowPosition::RightBottom;
-    const HWND a = LinkLabel::Create(parent.handle, 1, 10, 10, 7, 14, L"exemple", plain);
-    const HWND b = LinkLabel::Create(parent.handle, 2, 10, 40, 7, 14, L"exemple", shadowed);
-    RECT ra, rb;
-    GetWindowRect(a, &ra);
-    GetWindowRect(b, &rb);
-    EXPECT_EQ(rb.right - rb.left, ra.right - ra.left + 2);
-    EXPECT_EQ(rb.bottom - rb.top, ra.bottom - ra.top + 2);
-    const HWND empty = LinkLabel::Create(parent.handle, 3, 10, 70, 7, 14, L"", plain);
-    RECT re;
-    GetWindowRect(empty, &re);
-    EXPECT_EQ(re.bottom - re.top, ra.bottom - ra.top);  // one line's height
-    LinkLabelStyle right = plain;
-    right.alignment = Alignment::Right;
-    const HWND c = LinkLabel::Create(parent.handle, 4, 100, 100, 50, 14, L"a", right);
-    RECT before, after;
-    GetWindowRect(c, &before);
-    SetWindowTextW(c, L"une l\u00e9gende plus longue");
-    GetWindowRect(c, &after);
-    EXPECT_EQ(after.right, before.right);
+    const LinkLabelStyle style;
+    const HWND label = LinkLabel::Create(parent.handle, 1, 10, 10, 7, 14, L"a", style);
+    const HWND empty = LinkLabel::Create(parent.handle, 2, 10, 40, 7, 14, L"", style);
+    RECT before, after, line;
+    GetWindowRect(label, &before);
+    GetWindowRect(empty, &line);
+    EXPECT_EQ(line.bottom - line.top, before.bottom - before.top);
+    SetWindowTextW(label, L"une l\u00e9gende plus longue");
+    GetWindowRect(label, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
     EXPECT_GT(after.right - after.left, before.right - before.left);
-    // Disabled: nothing opens on a click when the link is off either.
-    LinkLabelStyle off = plain;
-    off.target.enabled = false;
-    const HWND d = LinkLabel::Create(parent.handle, 5, 10, 100, 7, 14, L"x", off);
-    EXPECT_EQ(LinkLabel::FollowLink(d), 0);
 }
 
 TEST_F(Window, AnArgumentFromASecondCopyChangesNothing) {

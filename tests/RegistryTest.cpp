@@ -8,6 +8,7 @@
 
 #include "Notation.h"
 #include "TestWindow.h"
+#include "Handles.h"
 #include "MainWindow.h"
 #include "Registry_win.h"
 
@@ -23,27 +24,25 @@ class SettingsAside {
 public:
     SettingsAside() {
         RegDeleteTreeW(HKEY_CURRENT_USER, kBackupKey.c_str());
-        HKEY program = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kProgramKey.c_str(), 0, KEY_READ, &program) == ERROR_SUCCESS) {
-            HKEY backup = nullptr;
-            RegCreateKeyExW(HKEY_CURRENT_USER, kBackupKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &backup,
+        OwnedKey program;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kProgramKey.c_str(), 0, KEY_READ, program.Out()) == ERROR_SUCCESS) {
+            OwnedKey backup;
+            RegCreateKeyExW(HKEY_CURRENT_USER, kBackupKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, backup.Out(),
                             nullptr);
-            saved_ = RegCopyTreeW(program, nullptr, backup) == ERROR_SUCCESS;
-            RegCloseKey(backup);
-            RegCloseKey(program);
+            saved_ = RegCopyTreeW(program.Get(), nullptr, backup.Get()) == ERROR_SUCCESS;
         }
         RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey.c_str());
     }
     ~SettingsAside() {
         RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey.c_str());
         if (!saved_) return;
-        HKEY backup = nullptr, program = nullptr;
-        RegOpenKeyExW(HKEY_CURRENT_USER, kBackupKey.c_str(), 0, KEY_READ, &backup);
-        RegCreateKeyExW(HKEY_CURRENT_USER, kProgramKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &program,
-                        nullptr);
-        RegCopyTreeW(backup, nullptr, program);
-        RegCloseKey(program);
-        RegCloseKey(backup);
+        {
+            OwnedKey backup, program;
+            RegOpenKeyExW(HKEY_CURRENT_USER, kBackupKey.c_str(), 0, KEY_READ, backup.Out());
+            RegCreateKeyExW(HKEY_CURRENT_USER, kProgramKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            program.Out(), nullptr);
+            RegCopyTreeW(backup.Get(), nullptr, program.Get());
+        }
         RegDeleteTreeW(HKEY_CURRENT_USER, kBackupKey.c_str());
     }
     SettingsAside(const SettingsAside&) = delete;
@@ -80,30 +79,33 @@ TEST_F(Routines, AValueOfAnotherTypeIsMissing) {
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, key, L"Quote", L"> "), L"> ");
     EXPECT_TRUE(RegReadBool(HKEY_CURRENT_USER, key, L"Quote", false));  // 5: any number but 0
     // An expandable string is a string, read as it is.
-    HKEY open = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &open), ERROR_SUCCESS);
-    const wchar_t expandable[] = L"%TEMP%";
-    RegSetValueExW(open, L"Path", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expandable), sizeof expandable);
-    RegCloseKey(open);
+    {
+        OwnedKey open;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, open.Out()), ERROR_SUCCESS);
+        const wchar_t expandable[] = L"%TEMP%";
+        RegSetValueExW(open.Get(), L"Path", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expandable),
+                       sizeof expandable);
+    }
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, key, L"Path", L""), L"%TEMP%");
 }
 
 TEST_F(Routines, AReadNeverMakesAKey) {
     const std::wstring key = kTestKey + L"\\Nowhere";
     EXPECT_EQ(RegReadInteger(HKEY_CURRENT_USER, key, L"Top", 3), 3);
-    HKEY open = nullptr;
-    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &open), ERROR_SUCCESS);
+    OwnedKey open;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, open.Out()), ERROR_SUCCESS);
 }
 
 TEST_F(Routines, TheNameWithACedillaIsTheOneAnEightBitProgramWrites) {
     // A Windows-1252 program names the value with the byte 231.
-    HKEY open = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vandrell\\Tessarel test", 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &open, nullptr),
-              ERROR_SUCCESS);
-    const DWORD one = 1;
-    RegSetValueExA(open, "Aper\xE7u", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
-    RegCloseKey(open);
+    {
+        OwnedKey open;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vandrell\\Tessarel test", 0, nullptr, 0,
+                                  KEY_SET_VALUE, nullptr, open.Out(), nullptr),
+                  ERROR_SUCCESS);
+        const DWORD one = 1;
+        RegSetValueExA(open.Get(), "Aper\xE7u", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    }
     Win32Registry registry;
     EXPECT_TRUE(registry.ReadBool("Software\\Vandrell\\Tessarel test", "Aperçu", false));
 }
@@ -124,15 +126,17 @@ TEST(Settings, SurviveACloseAndARestart) {
         SetWindowPos(window->Handle(), nullptr, 123, 145, 900, openMinHeight + 40, SWP_NOZORDER);
     }  // closed: the settings are saved
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kProgramKey, L"Version", L""), L"2.0.0.0");
-    HKEY options = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vandrell\\Tessarel\\Options", 0, KEY_READ, &options),
-              ERROR_SUCCESS);
-    DWORD type = 0, value = 0, size = sizeof value;
-    EXPECT_EQ(RegQueryValueExA(options, "Aper\xE7u", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(value, 1u);
-    RegCloseKey(options);
+    {
+        OwnedKey options;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vandrell\\Tessarel\\Options", 0, KEY_READ,
+                                options.Out()),
+                  ERROR_SUCCESS);
+        DWORD type = 0, value = 0, size = sizeof value;
+        EXPECT_EQ(RegQueryValueExA(options.Get(), "Aper\xE7u", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+        EXPECT_EQ(value, 1u);
+    }
 
     auto window = MainWindow::Create(GetModuleHandleW(nullptr), registry);
     ASSERT_TRUE(window);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "Handles.h"
+
 namespace tes::test {
 
 // A hidden window that can own the clipboard and, once joined, sits in the viewer chain.
@@ -69,10 +71,9 @@ public:
     ClipboardHolder()
         : thread_([this] {
               TestWindow other;
-              if (OpenClipboard(other.handle)) {
+              if (const OpenedClipboard open(other.handle); open) {
                   stage_ = 1;
                   while (stage_ != 2) Sleep(5);
-                  CloseClipboard();
               }
               stage_ = 3;
           }) {

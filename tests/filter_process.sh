@@ -15,7 +15,8 @@ check() {  # name, expected, actual
 
 # The name the usage gives the program: the Windows build runs through tessarel-cli.sh.
 name=$(basename "$tessarel" .sh)
-version=$(sed -n 's/^project(Tessarel VERSION \([0-9.]*\).*/\1/p' "$samples/../CMakeLists.txt")
+# The filter's version: the first three numbers of the project's.
+version=$(sed -n 's/^project(Tessarel VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$samples/../CMakeLists.txt")
 bytes() { od -An -c; }
 
 tmp=$(mktemp -d)

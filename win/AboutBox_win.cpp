@@ -6,6 +6,8 @@
 #include "Modal_win.h"
 #include "resource.h"
 #include "Guarded_win.h"
+#include "Handles.h"
+#include "Version.h"
 #include "Win32Text.h"
 
 namespace tes {
@@ -15,9 +17,9 @@ namespace {
 struct AboutBox {
     const AboutBoxContext& context;
     int Scale(int px) const { return context.Scale(px); }
-    OwnedFont text{L"MS Sans Serif", Scale(11)};
-    OwnedFont link{L"MS Sans Serif", Scale(12)};
-    OwnedFont logo{L"Tahoma", Scale(28), FW_BOLD};
+    OwnedFont text = MakeFont(L"MS Sans Serif", Scale(11));
+    OwnedFont link = MakeFont(L"MS Sans Serif", Scale(12));
+    OwnedFont logo = MakeFont(L"Tahoma", Scale(28), FW_BOLD);
 
     HWND Add(HWND box, const wchar_t* kind, const std::wstring& caption, DWORD style, int id, int x, int y, int w, int h) {
         return AddControl(box, kind, caption, style, 0, id, Scale(x), Scale(y), Scale(w), Scale(h), text.Get());
@@ -27,15 +29,12 @@ struct AboutBox {
         SetWindowTextW(box, L"A propos de...");
         Add(box, L"STATIC", L"", SS_OWNERDRAW, kAboutIcon, 10, 14, 32, 32);
         Add(box, L"STATIC", L"", SS_OWNERDRAW, kAboutLogo, 56, 14, 187, 36);
-        Add(box, L"STATIC", L"Version 2.0.0.0", SS_RIGHT, kAboutVersion, 10, 55, 230, 13);
+        Add(box, L"STATIC", L"Version " TES_VERSION, SS_RIGHT, kAboutVersion, 10, 55, 230, 13);
         Add(box, L"STATIC", Wide(kAuthorLine), SS_RIGHT, kAboutAuthor, 10, 75, 230, 13);
-        LinkLabelStyle style;
-        style.font = link.Get();
-        style.color = RGB(0, 0, 255);
-        style.linkColor = RGB(0, 0, 255);
-        style.target.type = URLType::Http;
         // The caption and the address are the same text, each unscrambled anew.
-        style.target.adr = UnscrambleLink(kAboutLink, kAboutLinkKey);
+        const LinkLabelStyle style{.font = link.Get(),
+                                   .color = RGB(0, 0, 255),
+                                   .address = "http://" + UnscrambleLink(kAboutLink, kAboutLinkKey)};
         LinkLabel::Create(box, kAboutWeb, Scale(56), Scale(110), Scale(7), Scale(14),
                           Wide(UnscrambleLink(kAboutLink, kAboutLinkKey)), style);
         Add(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 160, 100, 82, 25);
@@ -46,16 +45,13 @@ struct AboutBox {
     void Draw(const DRAWITEMSTRUCT& item) {
         FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
         if (item.CtlID == kAboutIcon) {
-            const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TESSAREL),
-                                                            IMAGE_ICON, item.rcItem.right - item.rcItem.left,
-                                                            item.rcItem.bottom - item.rcItem.top, LR_DEFAULTCOLOR));
-            if (icon) {
-                DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, icon, 0, 0, 0, nullptr, DI_NORMAL);
-                DestroyIcon(icon);
-            }
+            const OwnedIcon icon(static_cast<HICON>(
+                LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TESSAREL), IMAGE_ICON,
+                           item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top, LR_DEFAULTCOLOR)));
+            if (icon) DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, icon.Get(), 0, 0, 0, nullptr, DI_NORMAL);
         } else if (item.CtlID == kAboutLogo) {
             // The logo: the name, with a quote mark before it.
-            const HGDIOBJ old = SelectObject(item.hDC, logo.Get());
+            const Selection font(item.hDC, logo.Get());
             SetBkMode(item.hDC, TRANSPARENT);
             RECT r = item.rcItem;
             SetTextColor(item.hDC, RGB(0, 84, 190));
@@ -65,7 +61,6 @@ struct AboutBox {
             r.left += measure.right - measure.left;
             SetTextColor(item.hDC, RGB(30, 30, 30));
             DrawTextW(item.hDC, L"Tessarel", 8, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(item.hDC, old);
         }
     }
 };

@@ -10,62 +10,32 @@
 #include <utility>
 #include <vector>
 
+#include "Handles.h"
+
 namespace tes {
 
 namespace {
 
-// An open clipboard, closed on every path. Another program, often another viewer reading the
-// change that was just announced, may hold the clipboard for an instant: opening tries again
-// for a short moment before it fails.
-class ClipboardSession {
-public:
-    explicit ClipboardSession(HWND owner) {
-        constexpr int kAttempts = 10;
-        constexpr DWORD kPauseMs = 10;
-        for (int attempt = 1; !OpenClipboard(owner); ++attempt) {
-            if (attempt == kAttempts) throw ClipboardError();
-            Sleep(kPauseMs);
-        }
+// The clipboard, opened for a scope. Another program, often another viewer reading the change
+// that was just announced, may hold it for an instant: opening tries again for a short moment
+// before it fails.
+OpenedClipboard OpenPatiently(HWND owner) {
+    constexpr int kAttempts = 10;
+    constexpr DWORD kPauseMs = 10;
+    for (int attempt = 1;; ++attempt) {
+        OpenedClipboard clipboard(owner);
+        if (clipboard) return clipboard;
+        if (attempt == kAttempts) throw ClipboardError();
+        Sleep(kPauseMs);
     }
-    ~ClipboardSession() { CloseClipboard(); }
-    ClipboardSession(const ClipboardSession&) = delete;
-    ClipboardSession& operator=(const ClipboardSession&) = delete;
-};
-
-// A locked view of a global memory block, unlocked on every path.
-class GlobalView {
-public:
-    explicit GlobalView(HGLOBAL block) : block_(block), data_(GlobalLock(block)) {}
-    ~GlobalView() {
-        if (data_) GlobalUnlock(block_);
-    }
-    GlobalView(const GlobalView&) = delete;
-    GlobalView& operator=(const GlobalView&) = delete;
-    void* Data() const { return data_; }
-
-private:
-    HGLOBAL block_;
-    void* data_;
-};
+}
 
 // A global memory block, freed unless handed over to the system.
-class GlobalBlock {
-public:
-    explicit GlobalBlock(SIZE_T bytes) : block_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (!block_) throw std::bad_alloc();
-    }
-    ~GlobalBlock() {
-        if (block_) GlobalFree(block_);
-    }
-    GlobalBlock(GlobalBlock&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
-    GlobalBlock(const GlobalBlock&) = delete;
-    GlobalBlock& operator=(const GlobalBlock&) = delete;
-    HGLOBAL Get() const { return block_; }
-    void Release() { block_ = nullptr; }
-
-private:
-    HGLOBAL block_;
-};
+OwnedGlobal AllocateGlobal(SIZE_T bytes) {
+    OwnedGlobal block(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!block) throw std::bad_alloc();
+    return block;
+}
 
 }  // namespace
 
@@ -75,10 +45,10 @@ bool Win32Clipboard::HasFormat() {
 }
 
 std::size_t Win32Clipboard::GetTextBuf(Text& buffer) {
-    ClipboardSession session(owner_);
+    const OpenedClipboard session = OpenPatiently(owner_);
     const HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (!data) return 0;
-    const GlobalView view(data);
+    const LockedGlobal view(data);
     if (!view.Data()) return 0;
     // The text ends at its first NUL, or at the block's end if a careless writer left none.
     const auto* text = static_cast<const wchar_t*>(view.Data());
@@ -89,15 +59,15 @@ std::size_t Win32Clipboard::GetTextBuf(Text& buffer) {
 
 namespace {
 
-GlobalBlock Copy(const void* data, std::size_t bytes) {
-    GlobalBlock block(std::max<std::size_t>(bytes, 1));  // an empty block could not be locked
-    const GlobalView view(block.Get());
+OwnedGlobal Copy(const void* data, std::size_t bytes) {
+    OwnedGlobal block = AllocateGlobal(std::max<std::size_t>(bytes, 1));  // an empty block could not be locked
+    const LockedGlobal view(block.Get());
     if (!view.Data()) throw std::bad_alloc();
     if (bytes) std::memcpy(view.Data(), data, bytes);
     return block;
 }
 
-void Put(UINT format, GlobalBlock& block) {
+void Put(UINT format, OwnedGlobal& block) {
     if (!SetClipboardData(format, block.Get())) throw ClipboardError();
     block.Release();  // the clipboard owns the block now
 }
@@ -114,7 +84,7 @@ UINT OwnMark() {
 
 void PutOwnMark() {
     static constexpr std::uint8_t kMark = 1;
-    GlobalBlock block = Copy(&kMark, sizeof kMark);
+    OwnedGlobal block = Copy(&kMark, sizeof kMark);
     Put(OwnMark(), block);
 }
 
@@ -131,10 +101,10 @@ bool Win32Clipboard::IsPrivate() {
     static const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
     if (IsClipboardFormatAvailable(exclude) || IsClipboardFormatAvailable(ignore)) return true;
     if (!IsClipboardFormatAvailable(history)) return false;
-    ClipboardSession session(owner_);
+    const OpenedClipboard session = OpenPatiently(owner_);
     const HANDLE data = GetClipboardData(history);
     if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
-    const GlobalView view(data);
+    const LockedGlobal view(data);
     return view.Data() && *static_cast<const DWORD*>(view.Data()) == 0;
 }
 
@@ -169,7 +139,7 @@ void DeleteEnhancedMetafile(HENHMETAFILE metafile) { DeleteEnhMetaFile(metafile)
 void DeleteMetafile(HMETAFILE metafile) { DeleteMetaFile(metafile); }
 
 std::vector<std::uint8_t> BytesOf(HANDLE data) {
-    const GlobalView view(data);
+    const LockedGlobal view(data);
     if (!view.Data()) throw std::bad_alloc();
     const auto* bytes = static_cast<const std::uint8_t*>(view.Data());
     return {bytes, bytes + GlobalSize(data)};
@@ -193,7 +163,7 @@ bool Read(UINT id, ClipboardFormat& format) {
     case Holding::MetafilePicture: {
         // The picture's header as bytes, without its handle; the metafile as a copy.
         if (GlobalSize(data) < sizeof(METAFILEPICT)) return false;
-        const GlobalView view(data);
+        const LockedGlobal view(data);
         if (!view.Data()) return false;
         METAFILEPICT picture = *static_cast<const METAFILEPICT*>(view.Data());
         format.object = Keep<HMETAFILE, DeleteMetafile>(CopyMetaFileW(picture.hMF, nullptr));
@@ -223,7 +193,7 @@ public:
         case Holding::Bitmap: DeleteObject(handle_); break;
         case Holding::EnhancedMetafile: DeleteEnhMetaFile(static_cast<HENHMETAFILE>(handle_)); break;
         case Holding::MetafilePicture: {
-            if (const GlobalView view(handle_); view.Data()) DeleteMetaFile(static_cast<METAFILEPICT*>(view.Data())->hMF);
+            if (const LockedGlobal view(handle_); view.Data()) DeleteMetaFile(static_cast<METAFILEPICT*>(view.Data())->hMF);
             GlobalFree(handle_);
             break;
         }
@@ -241,11 +211,7 @@ private:
 };
 
 // A memory block made for the clipboard.
-ClipboardHandle Owned(UINT id, GlobalBlock block) {
-    ClipboardHandle handle(id, block.Get());
-    block.Release();
-    return handle;
-}
+ClipboardHandle MemoryHandle(UINT id, OwnedGlobal block) { return {id, block.Release()}; }
 
 // A fresh handle of a snapshot's format, for the clipboard to own.
 ClipboardHandle Make(const ClipboardFormat& format) {
@@ -257,16 +223,14 @@ ClipboardHandle Make(const ClipboardFormat& format) {
     case Holding::MetafilePicture: {
         METAFILEPICT picture{};
         std::memcpy(&picture, format.bytes.data(), std::min(format.bytes.size(), sizeof picture));
-        picture.hMF = CopyMetaFileW(static_cast<HMETAFILE>(format.object.get()), nullptr);
-        if (!picture.hMF) throw std::bad_alloc();
-        try {
-            return Owned(format.id, Copy(&picture, sizeof picture));
-        } catch (...) {
-            DeleteMetaFile(picture.hMF);
-            throw;
-        }
+        Owned<HMETAFILE, DeleteMetaFile> metafile(CopyMetaFileW(static_cast<HMETAFILE>(format.object.get()), nullptr));
+        if (!metafile) throw std::bad_alloc();
+        picture.hMF = metafile.Get();
+        ClipboardHandle handle = MemoryHandle(format.id, Copy(&picture, sizeof picture));
+        metafile.Release();  // the picture's block holds it now
+        return handle;
     }
-    default: return Owned(format.id, Copy(format.bytes.data(), format.bytes.size()));
+    default: return MemoryHandle(format.id, Copy(format.bytes.data(), format.bytes.size()));
     }
 }
 
@@ -280,7 +244,7 @@ std::optional<Text> TextOf(const std::vector<std::uint8_t>& bytes) {
 
 ClipboardContent Win32Clipboard::GetContent() {
     ClipboardContent content;
-    ClipboardSession session(owner_);
+    const OpenedClipboard session = OpenPatiently(owner_);
     std::vector<UINT> ids;
     for (UINT id = EnumClipboardFormats(0); id != 0; id = EnumClipboardFormats(id)) ids.push_back(id);
     for (const UINT id : ids) {
@@ -298,7 +262,7 @@ void Win32Clipboard::SetContent(const ClipboardContent& content) {
     std::vector<ClipboardHandle> handles;
     handles.reserve(content.formats.size());
     for (const ClipboardFormat& format : content.formats) handles.push_back(Make(format));
-    ClipboardSession session(owner_);
+    const OpenedClipboard session = OpenPatiently(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
     for (ClipboardHandle& handle : handles) handle.Put();
     // An emptied clipboard stays empty: with no text, nothing runs on it.
@@ -307,15 +271,15 @@ void Win32Clipboard::SetContent(const ClipboardContent& content) {
 
 void Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf) {
     // Written straight into the block that the clipboard takes: no copy of a large text between.
-    GlobalBlock plain((text.Utf16Length() + 1) * sizeof(char16_t));
+    OwnedGlobal plain = AllocateGlobal((text.Utf16Length() + 1) * sizeof(char16_t));
     {
-        const GlobalView view(plain.Get());
+        const LockedGlobal view(plain.Get());
         if (!view.Data()) throw std::bad_alloc();
         *text.CopyUtf16(static_cast<char16_t*>(view.Data())) = u'\0';
     }
-    std::optional<GlobalBlock> rich;
+    std::optional<OwnedGlobal> rich;
     if (!rtf.empty()) rich.emplace(Copy(std::string(rtf).c_str(), rtf.size() + 1));
-    ClipboardSession session(owner_);
+    const OpenedClipboard session = OpenPatiently(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
     Put(CF_UNICODETEXT, plain);
     if (rich) Put(RegisterClipboardFormatW(L"Rich Text Format"), *rich);

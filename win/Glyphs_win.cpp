@@ -3,28 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "Handles.h"
 #include "Win32Text.h"
 
 namespace tes {
 
 namespace {
-
-// A GDI object selected into a device context for a scope, then put back and deleted.
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object) : dc_(dc), object_(object), old_(SelectObject(dc, object)) {}
-    ~Selected() {
-        SelectObject(dc_, old_);
-        DeleteObject(object_);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ object_;
-    HGDIOBJ old_;
-};
 
 class Painter {
 public:
@@ -51,30 +35,27 @@ public:
     // Text centred in a band of the area, top and height in design pixels.
     void Text(std::wstring_view text, int top, int height, int fontPx, bool bold, COLORREF colour,
               const wchar_t* face = nullptr) {
-        LOGFONTW font{};
-        font.lfHeight = -S(fontPx);
-        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        font.lfCharSet = DEFAULT_CHARSET;
-        font.lfQuality = CLEARTYPE_QUALITY;
-        lstrcpynW(font.lfFaceName, face ? face : face_.c_str(), LF_FACESIZE);
-        Selected selected(dc_, CreateFontIndirectW(&font));
+        const OwnedFont font = MakeFont(face ? face : face_.c_str(), S(fontPx), bold ? FW_BOLD : FW_NORMAL);
+        const Selection selected(dc_, font.Get());
         SetTextColor(dc_, Ink(colour));
         RECT band{area_.left, Y(top), area_.right, Y(top + height)};
         DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     void Line(int x1, int y1, int x2, int y2, COLORREF colour, int widthPx = 1) {
-        Selected pen(dc_, CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(colour)));
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(colour)));
+        const Selection drawing(dc_, pen.Get());
         MoveToEx(dc_, X(x1), Y(y1), nullptr);
         LineTo(dc_, X(x2), Y(y2));
     }
     void Box(int left, int top, int width, int height, COLORREF fill, COLORREF edge) {
-        Selected pen(dc_, CreatePen(PS_SOLID, std::max(1, S(1)), Ink(edge)));
-        Selected brush(dc_, CreateSolidBrush(style_.enabled ? fill : GetSysColor(COLOR_BTNFACE)));
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(1)), Ink(edge)));
+        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(style_.enabled ? fill : GetSysColor(COLOR_BTNFACE)));
+        const Selection drawing(dc_, pen.Get()), filling(dc_, brush.Get());
         Rectangle(dc_, X(left), Y(top), X(left + width), Y(top + height));
     }
     void Circle(int left, int top, int size, COLORREF edge, int widthPx = 1) {
-        Selected pen(dc_, CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(edge)));
-        Selected brush(dc_, GetStockObject(NULL_BRUSH));  // deleting a stock object does nothing
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(edge)));
+        const Selection drawing(dc_, pen.Get()), hollow(dc_, GetStockObject(NULL_BRUSH));
         Ellipse(dc_, X(left), Y(top), X(left + size), Y(top + size));
     }
     // A two-row picture: what the text is like before, above what the button makes of it.

@@ -15,6 +15,7 @@
 #include "Settings.h"
 #include "Clipboard.h"
 #include "WindowLogic.h"
+#include "Handles.h"
 #include "Win32Text.h"
 
 namespace tes {
@@ -37,7 +38,7 @@ public:
     // The window of a button or of the preview (none until the preview is first needed); the
     // menu of the custom button.
     HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
-    HMENU CustomMenu() const { return customMenu_; }
+    HMENU CustomMenu() const { return customMenu_.Get(); }
     HtmlHelpViewer& Help() { return help_; }
     // The command that a control's click or a menu item's choice sends to the window.
     static UINT CommandId(Control control);
@@ -124,8 +125,8 @@ private:
     std::array<bool, kControlCount> lowered_{};
     std::array<int, kControlCount> image_{};
     bool previewShown_ = false;  // as the logic set it, whether or not the window is shown yet
-    HMENU customMenu_ = nullptr;
-    HMENU popupMenu_ = nullptr;
+    OwnedMenu customMenu_;
+    OwnedMenu popupMenu_;
     HWND hot_ = nullptr;  // the flat button under the mouse
     std::string shownHint_;
     std::string previewFont_ = "Arial";

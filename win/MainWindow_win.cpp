@@ -11,6 +11,7 @@
 #include "resource.h"
 #include "Glyphs.h"
 #include "Guarded_win.h"
+#include "Handles.h"
 #include "PressButton_win.h"
 #include "SystemLibrary_win.h"
 #include "Win32Text.h"
@@ -33,9 +34,7 @@ UINT DpiOf(HWND hwnd) {
     if (getDpi) {
         if (const UINT dpi = getDpi(hwnd)) return dpi;
     }
-    const HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const int dpi = GetDeviceCaps(WindowDC(nullptr).Get(), LOGPIXELSY);
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
@@ -102,8 +101,7 @@ DWORD WINAPI WorkerThread(void* parameter) {
 
 void MainWindow::Run(std::function<void()> work, std::function<void()> done) {
     auto run = std::make_unique<WorkerRun>(WorkerRun{std::move(work), std::move(done), window_});
-    if (const HANDLE thread = CreateThread(nullptr, 0, WorkerThread, run.get(), 0, nullptr)) {
-        CloseHandle(thread);
+    if (const OwnedHandle thread{CreateThread(nullptr, 0, WorkerThread, run.get(), 0, nullptr)}) {
         run.release();  // the thread's now, and the window's when it ends
         return;
     }
@@ -147,8 +145,6 @@ MainWindow::~MainWindow() {
         form_.Close();
         DestroyWindow(window_);
     }
-    if (customMenu_) DestroyMenu(customMenu_);
-    if (popupMenu_) DestroyMenu(popupMenu_);
 }
 
 void MainWindow::MakeFonts() {
@@ -161,12 +157,12 @@ void MainWindow::MakeFonts() {
     ui.lfHeight = MulDiv(ui.lfHeight, static_cast<int>(dpi_), static_cast<int>(systemDpi));
     uiFont_.Reset(CreateFontIndirectW(&ui));
     // The status bar is as high as a line of that font and a margin.
-    const HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, uiFont_.Get());
     TEXTMETRICW text{};
-    GetTextMetricsW(dc, &text);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    {
+        const WindowDC dc(window_);
+        const Selection font(dc.Get(), uiFont_.Get());
+        GetTextMetricsW(dc.Get(), &text);
+    }
     statusHeight_ = text.tmHeight + Scale(7);
     if (status_) InvalidateRect(status_, nullptr, TRUE);
     SetPreviewFont(previewFont_);
@@ -194,16 +190,17 @@ void MainWindow::CreateControls() {
                               this);
 
     // The custom button's menu and the preview's.
-    customMenu_ = CreatePopupMenu();
+    customMenu_.Reset(CreatePopupMenu());
     for (int i = static_cast<int>(Control::ChainRemoveQuoteMarks); i <= static_cast<int>(Control::Automatic); ++i) {
         const auto item = static_cast<Control>(i);
-        AppendMenuW(customMenu_, MF_STRING, IdOf(item), Wide(Design(item).caption).c_str());
+        AppendMenuW(customMenu_.Get(), MF_STRING, IdOf(item), Wide(Design(item).caption).c_str());
         for (Control after : kMenuSeparatorsAfter) {
-            if (after == item) AppendMenuW(customMenu_, MF_SEPARATOR, 0, nullptr);
+            if (after == item) AppendMenuW(customMenu_.Get(), MF_SEPARATOR, 0, nullptr);
         }
     }
-    popupMenu_ = CreatePopupMenu();
-    AppendMenuW(popupMenu_, MF_STRING | MF_CHECKED, IdOf(Control::FontItem), Wide(Design(Control::FontItem).caption).c_str());
+    popupMenu_.Reset(CreatePopupMenu());
+    AppendMenuW(popupMenu_.Get(), MF_STRING | MF_CHECKED, IdOf(Control::FontItem),
+                Wide(Design(Control::FontItem).caption).c_str());
 
     for (const ControlDesign& design : kControls) hints_[static_cast<std::size_t>(design.control)] = std::string(design.hint);
     MakeFonts();
@@ -335,7 +332,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_CONTEXTMENU: ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_INITMENUPOPUP:
-        if (reinterpret_cast<HMENU>(wParam) == customMenu_) form_.CustomMenuOpening();
+        if (reinterpret_cast<HMENU>(wParam) == customMenu_.Get()) form_.CustomMenuOpening();
         return 0;
     case WM_MENUSELECT: {
         const UINT id = LOWORD(wParam);
@@ -383,21 +380,19 @@ LRESULT MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MainWindow* self = OwnerOf(hwnd, message, lParam);
     if (self && message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(hwnd, &paint);
+        const Painting painting(hwnd);
+        const HDC dc = painting.Get();
         RECT r;
         GetClientRect(hwnd, &r);
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP);
-        const HGDIOBJ old = SelectObject(dc, self->uiFont_.Get());
+        const Selection font(dc, self->uiFont_.Get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         r.left += self->Scale(3);
         r.top += self->Scale(2);
         DrawTextW(dc, self->statusText_.c_str(), static_cast<int>(self->statusText_.size()), &r,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        SelectObject(dc, old);
-        EndPaint(hwnd, &paint);
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -487,8 +482,8 @@ void MainWindow::ShowHintOf(Control control) {
 
 void MainWindow::ShowContextMenu(HWND from, LPARAM where) {
     HMENU menu = nullptr;
-    if (from == ControlWindow(Control::Custom)) menu = customMenu_;
-    if (from == ControlWindow(Control::Preview)) menu = popupMenu_;
+    if (from == ControlWindow(Control::Custom)) menu = customMenu_.Get();
+    if (from == ControlWindow(Control::Preview)) menu = popupMenu_.Get();
     if (!menu) return;
     POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
     if (at.x == -1 && at.y == -1) {  // from the keyboard: below the control
@@ -504,16 +499,15 @@ std::wstring MainWindow::StatusText() const { return statusText_; }
 //--- drawing
 
 void MainWindow::PaintPanel(HWND panel) {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(panel, &paint);
-    FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    const Painting painting(panel);
+    const HDC dc = painting.Get();
+    FillRect(dc, &painting.Area(), GetSysColorBrush(COLOR_BTNFACE));
     auto etched = [&](const LineDesign& line, UINT edges) {
         RECT r{Scale(line.left), Scale(line.top), Scale(line.left + line.width), Scale(line.top + line.height)};
         DrawEdge(dc, &r, EDGE_ETCHED, edges);
     };
     for (const LineDesign& line : kSeparators) etched(line, BF_LEFT);
     etched(kBevel1, BF_TOP);
-    EndPaint(panel, &paint);
 }
 
 void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
@@ -551,12 +545,12 @@ void MainWindow::SetEnabled(Control control, bool enabled) {
         EnableWindow(hwnd, enabled);
         return;
     }
-    HMENU menu = control == Control::FontItem ? popupMenu_ : customMenu_;
+    HMENU menu = control == Control::FontItem ? popupMenu_.Get() : customMenu_.Get();
     EnableMenuItem(menu, IdOf(control), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void MainWindow::SetChecked(Control item, bool checked) {
-    HMENU menu = item == Control::FontItem ? popupMenu_ : customMenu_;
+    HMENU menu = item == Control::FontItem ? popupMenu_.Get() : customMenu_.Get();
     CheckMenuItem(menu, IdOf(item), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -570,7 +564,7 @@ void MainWindow::SetCaption(Control item, std::string_view caption) {
     info.cbSize = sizeof info;
     info.fMask = MIIM_STRING;  // the item keeps its state
     info.dwTypeData = text.data();
-    SetMenuItemInfoW(item == Control::FontItem ? popupMenu_ : customMenu_, IdOf(item), FALSE, &info);
+    SetMenuItemInfoW(item == Control::FontItem ? popupMenu_.Get() : customMenu_.Get(), IdOf(item), FALSE, &info);
 }
 
 void MainWindow::SetLowered(Control button, bool lowered) {
@@ -604,7 +598,7 @@ void MainWindow::SetPreviewFont(std::string_view name) {
     previewFont_ = std::string(name);
     // A fixed-pitch face stays fixed where the system lacks it and takes another.
     const BYTE pitch = name == kFixedFont ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
-    previewFontHandle_ = OwnedFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
+    previewFontHandle_ = MakeFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
     if (const HWND edit = ControlWindow(Control::Preview)) {
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
     }

@@ -8,6 +8,7 @@
 
 #include "Modal_win.h"
 #include "Guarded_win.h"
+#include "Handles.h"
 #include "PressButton_win.h"
 #include "SystemLibrary_win.h"
 #include "Win32Text.h"
@@ -57,7 +58,7 @@ struct Dialog {
     const OptionsDialogContext& context;
     Options& options;
     // "MS Sans Serif", 11 pixels high at the window's scaling.
-    OwnedFont font{L"MS Sans Serif", context.Scale(11)};
+    OwnedFont font = MakeFont(L"MS Sans Serif", context.Scale(11));
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     int Scale(int px) const { return context.Scale(px); }
 
@@ -76,13 +77,11 @@ struct Dialog {
 
     // The labels as this system's font draws them: wider than designed, they push the fields.
     void MeasureLabels(HWND dialog, const std::wstring& first, const std::wstring& second) {
-        const HDC dc = GetDC(dialog);
-        const HGDIOBJ old = SelectObject(dc, font.Get() ? font.Get() : context.font);
+        const WindowDC dc(dialog);
+        const Selection selected(dc.Get(), font.Get() ? font.Get() : context.font);
         SIZE a{}, b{};
-        GetTextExtentPoint32W(dc, first.c_str(), static_cast<int>(first.size()), &a);
-        GetTextExtentPoint32W(dc, second.c_str(), static_cast<int>(second.size()), &b);
-        SelectObject(dc, old);
-        ReleaseDC(dialog, dc);
+        GetTextExtentPoint32W(dc.Get(), first.c_str(), static_cast<int>(first.size()), &a);
+        GetTextExtentPoint32W(dc.Get(), second.c_str(), static_cast<int>(second.size()), &b);
         const int room = Scale(305 - 25 - 6);
         shift = std::max(0, static_cast<int>(std::max(a.cx, b.cx)) - room);
     }

@@ -4,17 +4,16 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "Handles.h"
+
 namespace tes {
 
 namespace {
 
 // The event that marks a running copy, closed when the process ends.
 struct InstanceEvent {
-    HANDLE handle = nullptr;
+    OwnedHandle handle;
     bool first = true;
-    ~InstanceEvent() {
-        if (handle) CloseHandle(handle);
-    }
 };
 InstanceEvent instance;
 
@@ -42,8 +41,9 @@ std::optional<std::string> FirstArgument() {
 
 bool IsFirstInstance(const char* name) {
     if (instance.handle) return instance.first;
-    instance.handle = CreateEventA(nullptr, FALSE, FALSE, name);
+    const HANDLE event = CreateEventA(nullptr, FALSE, FALSE, name);
     instance.first = GetLastError() != ERROR_ALREADY_EXISTS;
+    instance.handle.Reset(event);
     return instance.first;
 }
 

@@ -4,30 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include "Handles.h"
 #include "Win32Text.h"
 
 namespace tes {
 
 namespace {
 
-// An open registry key, closed on every path.
-class Key {
-public:
-    Key() = default;
-    ~Key() {
-        if (key_) RegCloseKey(key_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY* Out() { return &key_; }
-    HKEY Get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 bool Write(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size) {
-    Key open;
+    OwnedKey open;
     if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, open.Out(),
                         nullptr) != ERROR_SUCCESS) {
         return false;
@@ -36,7 +21,7 @@ bool Write(HKEY root, const std::wstring& key, const std::wstring& name, DWORD t
 }
 
 std::optional<DWORD> ReadNumber(HKEY root, const std::wstring& key, const std::wstring& name) {
-    Key open;
+    OwnedKey open;
     if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, open.Out()) != ERROR_SUCCESS) return std::nullopt;
     DWORD type = 0, value = 0, size = sizeof value;
     if (RegQueryValueExW(open.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
@@ -63,7 +48,7 @@ bool RegWriteBool(HKEY root, const std::wstring& key, const std::wstring& name, 
 }
 
 std::wstring RegReadString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& fallback) {
-    Key open;
+    OwnedKey open;
     if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, open.Out()) != ERROR_SUCCESS) return fallback;
     DWORD type = 0, size = 0;
     if (RegQueryValueExW(open.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||

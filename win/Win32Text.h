@@ -1,5 +1,5 @@
-// Between the program's UTF-8 strings and texts and the system's UTF-16 strings, and a font
-// owned for a scope: the small helpers that every window of the program needs.
+// Between the program's UTF-8 strings and texts and the system's UTF-16 strings, and the fonts:
+// the small helpers that every window of the program needs.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Handles.h"
 #include "Text.h"
 
 namespace tes {
@@ -37,40 +38,18 @@ inline Text FromWide(std::wstring_view wide) {
     return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
-// A font made for a window's life and deleted with it; move-only.
-class OwnedFont {
-public:
-    OwnedFont() = default;
-    // The pitch and family let the system find a like face where this one is missing.
-    OwnedFont(const wchar_t* face, int height, int weight = FW_NORMAL, BYTE pitchAndFamily = DEFAULT_PITCH) {
-        LOGFONTW font{};
-        font.lfHeight = -height;
-        font.lfWeight = weight;
-        font.lfPitchAndFamily = pitchAndFamily;
-        font.lfCharSet = DEFAULT_CHARSET;
-        font.lfQuality = CLEARTYPE_QUALITY;
-        lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-        font_ = CreateFontIndirectW(&font);
-    }
-    ~OwnedFont() { Reset(nullptr); }
-    OwnedFont(OwnedFont&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
-    OwnedFont& operator=(OwnedFont&& other) noexcept {
-        if (this != &other) {
-            Reset(other.font_);
-            other.font_ = nullptr;
-        }
-        return *this;
-    }
-    OwnedFont(const OwnedFont&) = delete;
-    OwnedFont& operator=(const OwnedFont&) = delete;
-    HFONT Get() const { return font_; }
-    void Reset(HFONT font) {
-        if (font_) DeleteObject(font_);
-        font_ = font;
-    }
-
-private:
-    HFONT font_ = nullptr;
-};
+// A font of that face, height in pixels and weight. The pitch and family let the system find a
+// like face where this one is missing.
+inline OwnedFont MakeFont(const wchar_t* face, int height, int weight = FW_NORMAL,
+                          BYTE pitchAndFamily = DEFAULT_PITCH) {
+    LOGFONTW font{};
+    font.lfHeight = -height;
+    font.lfWeight = weight;
+    font.lfPitchAndFamily = pitchAndFamily;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return OwnedFont(CreateFontIndirectW(&font));
+}
 
 }  // namespace tes

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "MailText.h"
 #include "MainWindow.h"
 #include "MemoryRegistry.h"
@@ -63,10 +64,7 @@ struct Helper {
 };
 
 void EmptyTheClipboard(HWND owner) {
-    if (OpenClipboard(owner)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    if (const tes::OpenedClipboard open(owner); open) EmptyClipboard();
 }
 
 // Starts a program and waits until ready() says so; gives the seconds taken and closes it.
@@ -78,6 +76,7 @@ double TimeStart(const std::wstring& path, const wchar_t* className, const std::
     const double start = Now();
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
+    const tes::OwnedHandle program(process.hProcess), thread(process.hThread);
     HWND window = nullptr;
     double took = -1;
     for (int i = 0; i < 60000; ++i) {
@@ -90,8 +89,6 @@ double TimeStart(const std::wstring& path, const wchar_t* className, const std::
     }
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
     WaitForSingleObject(process.hProcess, 20000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     return took;
 }
 
@@ -265,14 +262,13 @@ std::size_t WorkingSet(bool peak) {
 // Puts a text on the clipboard as another program would: no mark of the program's.
 void PutText(HWND owner, const tes::Text& text) {
     const std::size_t bytes = (text.Utf16Length() + 1) * sizeof(char16_t);
-    if (!OpenClipboard(owner)) return;
+    const tes::OpenedClipboard open(owner);
+    if (!open) return;
     EmptyClipboard();
     if (const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        *text.CopyUtf16(static_cast<char16_t*>(GlobalLock(block))) = u'\0';
-        GlobalUnlock(block);
+        *text.CopyUtf16(static_cast<char16_t*>(tes::LockedGlobal(block).Data())) = u'\0';
         SetClipboardData(CF_UNICODETEXT, block);
     }
-    CloseClipboard();
 }
 
 void Large(std::size_t size, HWND owner) {
