@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Handles.h"
-#include "PrevInst.h"
+#include "SingleInstance.h"
 
 namespace tes::test {
 namespace {

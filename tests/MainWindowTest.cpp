@@ -24,7 +24,7 @@
 #include "Handles.h"
 #include "MainWindow.h"
 #include "MemoryRegistry.h"
-#include "PrevInst.h"
+#include "SingleInstance.h"
 #include "Operations.h"
 
 namespace tes::test {

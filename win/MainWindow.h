@@ -34,7 +34,7 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     HWND Handle() const { return window_; }
-    WindowLogic& Logic() { return form_; }
+    WindowLogic& Logic() { return logic_; }
     // The window of a button or of the preview (none until the preview is first needed); the
     // menu of the custom button.
     HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
@@ -137,7 +137,7 @@ private:
     bool closeWhenIdle_ = false;  // a close waits for the run to end
     Win32Clipboard clipboard_;
     HtmlHelpViewer help_{&window_};
-    WindowLogic form_;
+    WindowLogic logic_;
 };
 
 }  // namespace tes

@@ -78,7 +78,7 @@ bool LoadRichEdit() { return LoadSystemLibrary(L"msftedit.dll") != nullptr; }
 //--- creation
 
 MainWindow::MainWindow(Registry& registry)
-    : clipboard_(nullptr), form_(clipboard_, *this, *this, *this, *this, registry, help_) {}
+    : clipboard_(nullptr), logic_(clipboard_, *this, *this, *this, *this, registry, help_) {}
 
 namespace {
 
@@ -111,6 +111,7 @@ void MainWindow::Run(std::function<void()> work, std::function<void()> done) {
 }
 
 std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& registry) {
+    const std::wstring className = Wide(kClassName);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Guarded<WindowProc>;
@@ -118,7 +119,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TESSAREL));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"TMainForm";
+    windowClass.lpszClassName = className.c_str();
     RegisterClassExW(&windowClass);  // fails harmlessly when already registered
 
     WNDCLASSEXW panelClass = windowClass;
@@ -133,16 +134,16 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
 
     std::unique_ptr<MainWindow> self(new MainWindow(registry));
     // The caption and the class are what a second copy looks for.
-    const HWND hwnd = CreateWindowExW(0, L"TMainForm", L"Tessarel", WS_OVERLAPPEDWINDOW, 50, 50, 678, 200, nullptr,
-                                      nullptr, instance, self.get());
+    const HWND hwnd = CreateWindowExW(0, className.c_str(), Wide(kCaption).c_str(), WS_OVERLAPPEDWINDOW, 50, 50, 678,
+                                      200, nullptr, nullptr, instance, self.get());
     if (!hwnd) return nullptr;
-    self->form_.Create();
+    self->logic_.Create();
     return self;
 }
 
 MainWindow::~MainWindow() {
     if (window_) {
-        form_.Close();
+        logic_.Close();
         DestroyWindow(window_);
     }
 }
@@ -277,11 +278,11 @@ LRESULT MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: CreateControls(); return 0;
-    case WM_CLIPBOARDUPDATE: form_.ClipboardChanged(Notification::System); return 0;
+    case WM_CLIPBOARDUPDATE: logic_.ClipboardChanged(Notification::System); return 0;
     case kWorkDone: {
         const std::unique_ptr<WorkerRun> run(reinterpret_cast<WorkerRun*>(lParam));
         run->done();
-        if (closeWhenIdle_ && !form_.Busy()) PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (closeWhenIdle_ && !logic_.Busy()) PostMessageW(window_, WM_CLOSE, 0, 0);
         return 0;
     }
     case WM_SETCURSOR:
@@ -296,7 +297,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                           {info->ptMaxPosition.x, info->ptMaxPosition.y},
                           {info->ptMinTrackSize.x, info->ptMinTrackSize.y},
                           {info->ptMaxTrackSize.x, info->ptMaxTrackSize.y}};
-        form_.SizeBounds(bounds);
+        logic_.SizeBounds(bounds);
         info->ptMaxSize = {bounds.maxSize.x, bounds.maxSize.y};
         info->ptMaxPosition = {bounds.maxPosition.x, bounds.maxPosition.y};
         info->ptMinTrackSize = {bounds.minTrackSize.x, bounds.minTrackSize.y};
@@ -307,7 +308,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return WindowLogic::FrameHitTest(static_cast<int>(DefWindowProcW(window_, message, wParam, lParam)));
     case WM_SIZE:
         if (panel_) LayoutControls();
-        form_.Resized();
+        logic_.Resized();
         return 0;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
@@ -315,8 +316,8 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         MakeFonts();
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        form_.ComputeLayout();
-        form_.ApplyPreview();
+        logic_.ComputeLayout();
+        logic_.ApplyPreview();
         LayoutControls();
         return 0;
     }
@@ -324,7 +325,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const UINT id = LOWORD(wParam);
         if (id >= kFirstId && id < kFirstId + kControlCount) {
             const auto control = static_cast<Control>(id - kFirstId);
-            if (control != Control::Preview) form_.Click(control);
+            if (control != Control::Preview) logic_.Click(control);
             return 0;
         }
         break;
@@ -332,12 +333,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_CONTEXTMENU: ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_INITMENUPOPUP:
-        if (reinterpret_cast<HMENU>(wParam) == customMenu_.Get()) form_.CustomMenuOpening();
+        if (reinterpret_cast<HMENU>(wParam) == customMenu_.Get()) logic_.CustomMenuOpening();
         return 0;
     case WM_MENUSELECT: {
         const UINT id = LOWORD(wParam);
         if (HIWORD(wParam) == 0xFFFF && !lParam) {
-            form_.ShowHint("");
+            logic_.ShowHint("");
         } else if (id >= kFirstId && id < kFirstId + kControlCount && !(HIWORD(wParam) & MF_POPUP)) {
             ShowHintOf(static_cast<Control>(id - kFirstId));
         }
@@ -345,15 +346,15 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
         // A run under way ends first; then the window closes as usual.
-        if (form_.Busy()) {
+        if (logic_.Busy()) {
             closeWhenIdle_ = true;
             return 0;
         }
-        form_.Close();
+        logic_.Close();
         DestroyWindow(window_);
         return 0;
     case WM_DESTROY:
-        form_.Destroy();
+        logic_.Destroy();
         window_ = nullptr;
         PostQuitMessage(0);
         return 0;
@@ -456,7 +457,7 @@ bool MainWindow::PreTranslate(const MSG& message) {
         } else if (message.hwnd == window_ || GetAncestor(message.hwnd, GA_ROOT) == window_) {
             if (!shownHint_.empty()) {
                 shownHint_.clear();
-                form_.ShowHint("");
+                logic_.ShowHint("");
             }
         }
     }
@@ -477,7 +478,7 @@ void MainWindow::ShowHintOf(Control control) {
     const std::string& hint = hints_[static_cast<std::size_t>(control)];
     if (hint == shownHint_) return;
     shownHint_ = hint;
-    form_.ShowHint(hint);
+    logic_.ShowHint(hint);
 }
 
 void MainWindow::ShowContextMenu(HWND from, LPARAM where) {
@@ -671,7 +672,7 @@ DialogPlacement MainWindow::Placement() {
 }
 
 ModalContext MainWindow::DialogContext() {
-    return {window_, Placement(), dpi_, [this](std::string_view hint) { form_.ShowHint(hint); }};
+    return {window_, Placement(), dpi_, [this](std::string_view hint) { logic_.ShowHint(hint); }};
 }
 
 void MainWindow::ShowAbout() { ShowAboutBox(DialogContext()); }

@@ -1,15 +1,14 @@
 // The program body: one copy at a time, then the main window and its message loop.
 #include <windows.h>
 
-
 #include "MainWindow.h"
-#include "PrevInst.h"
+#include "SingleInstance.h"
 #include "Registry_win.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // Libraries are never looked for in the current folder.
     SetDllDirectoryW(L"");
-    if (tes::ActivatePrevInstance("TMainForm", "Tessarel", tes::FirstArgument())) return 0;
+    if (tes::ActivateRunningCopy(tes::kClassName.data(), tes::kCaption.data(), tes::FirstArgument())) return 0;
 
     tes::Win32Registry registry;
     auto window = tes::MainWindow::Create(instance, registry);

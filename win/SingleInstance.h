@@ -33,7 +33,7 @@ bool IsFirstInstance(const char* name);
 // if it was minimised, sends it the argument if there is one, and gives true: the caller ends.
 // A copy that is still starting may not have its window yet: the search goes on for up to
 // `patience` before giving false, and start-up goes on with a window of its own.
-bool ActivatePrevInstance(const char* className, const char* windowName, const std::optional<std::string>& argument,
+bool ActivateRunningCopy(const char* className, const char* windowName, const std::optional<std::string>& argument,
                           DWORD patienceMs = 3000);
 
 }  // namespace tes

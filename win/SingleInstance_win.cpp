@@ -1,4 +1,4 @@
-#include "PrevInst.h"
+#include "SingleInstance.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +47,7 @@ bool IsFirstInstance(const char* name) {
     return instance.first;
 }
 
-bool ActivatePrevInstance(const char* className, const char* windowName, const std::optional<std::string>& argument,
+bool ActivateRunningCopy(const char* className, const char* windowName, const std::optional<std::string>& argument,
                           DWORD patienceMs) {
     if (IsFirstInstance(windowName)) return false;
     // The other copy may be starting: its window comes a moment after its event.
