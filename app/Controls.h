@@ -119,9 +119,6 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-// A window of the system, as an opaque number (0: none).
-using WindowRef = std::uintptr_t;
-
 // The window's controls and its own place, as the logic sets them.
 class WindowView {
 public:
