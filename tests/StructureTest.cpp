@@ -129,6 +129,7 @@ const Shape kShapes[] = {
      "caf\u00e9 \U0001F600 \u2192 \u00e0 \u4e2d\u6587 fin\n",
      "caf\u00e9 \U0001F600 \u2192 \u00e0\n\u4e2d\u6587 fin\n"},
     {"no line end at the end", 10, "> aaa bbb ccc", "> aaa bbb\r\n> ccc"},
+    {"a prefix that leaves no room is only joined", 4, ">>>> a b\n>>>> c\n", ">>>> a b c\n"},
 };
 
 TEST(KeepStructure, ReformatsRealShapes) {
