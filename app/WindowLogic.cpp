@@ -277,6 +277,8 @@ void WindowLogic::LoadSettings() {
         std::clamp(r.ReadInteger(kOptionsKey, "Height", settings_.PreviewHeight), 0, MaxOpenHeight(metrics_));
     settings_.Frame.Operation.LineWidth = r.ReadInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     settings_.Frame.Operation.QuoteSymbol = r.ReadString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
+    settings_.Frame.Operation.KeepStructure =
+        r.ReadBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
     for (const OperationInfo& info : kOperations) {
         SetChecked(ChainItemOf(info.operation), r.ReadBool(kPersoKey, info.chainValue, false));
     }
@@ -296,6 +298,7 @@ void WindowLogic::SaveSettings() {
     if (settings_.PreviewOn) r.WriteInteger(kOptionsKey, "Height", settings_.PreviewHeight);
     r.WriteInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     r.WriteString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
+    r.WriteBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
     for (const OperationInfo& info : kOperations) {
         r.WriteBool(kPersoKey, info.chainValue, Checked(ChainItemOf(info.operation)));
     }

@@ -11,6 +11,7 @@
 
 #include "Operations.h"
 #include "Packed.h"
+#include "Structure.h"
 #include "Transforms.h"
 #include "Version.h"
 
@@ -63,6 +64,8 @@ std::string Usage(std::string_view program) {
            "  --utf8                 comme --encoding utf-8\n"
            "  --width N              largeur des lignes, de 1 \xC3\xA0 253 (72 par d\xC3\xA9" "faut)\n"
            "  --quote-symbol S       symbole de citation (\"> \" par d\xC3\xA9" "faut)\n"
+           "  --keep-structure       avec 2, 7 ou chain : garde les niveaux de citation, les\n"
+           "                         listes, le texte d\xC3\xA9" "cal\xC3\xA9 et la signature\n"
            "  -h, --help             affiche cette aide\n"
            "  --version              affiche le nom et la version du programme\n"
            "\n"
@@ -193,6 +196,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
     Command command;
     std::string quoteSymbol = "> ";
     bool haveOperation = false, haveInput = false, help = false, version = false;
+    bool keepStructure = false, structured = false;  // the option, and an operation that takes it
     // The first error is kept, and the rest is still read for -h, --help and --version.
     error.clear();
     auto fail = [&](std::string message) {
@@ -218,6 +222,8 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
             help = true;
         } else if (arg == "--version" && !hasAttached) {
             version = true;
+        } else if (arg == "--keep-structure" && !hasAttached) {
+            keepStructure = true;
         } else if (arg == "--utf8" && !hasAttached) {
             command.encoding = Encoding::Utf8;
         } else if (arg == "--encoding") {
@@ -243,6 +249,8 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
             fail("option inconnue : " + QuotedArgument(args[k]));
         } else if (!haveOperation) {
             haveOperation = true;
+            structured = arg == "chain" || arg == Info(Operation::RemoveLineBreaks).name ||
+                         arg == Info(Operation::ReformatParagraphs).name;
             if (arg == "chain") {
                 const std::string* v = value("chain");
                 if (v && !ParseChain(*v, command.operations))
@@ -266,6 +274,9 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
         return command;
     }
     if (!haveOperation) fail("aucune op\xC3\xA9ration indiqu\xC3\xA9" "e (--help pour l'aide)");
+    if (keepStructure && haveOperation && !structured)
+        fail("--keep-structure ne va qu'avec remove-line-breaks, reformat-paragraphs ou chain");
+    command.options.KeepStructure = keepStructure;
 
     // The quote symbol comes in UTF-8 from the command line and must fit the output's encoding.
     const auto symbol = Text::FromUtf8(std::string_view(quoteSymbol));
@@ -422,6 +433,14 @@ void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
     }
 }
 
+// Joins (width 0) or reformats a packed text keeping its structure, whole: its stand-ins stay in
+// their order.
+void RewrapPacked(PackedText& text, int width, LineEnd breaks) {
+    Units<char> out;
+    RewrapKeepingStructure(text.bytes.View(), width, breaks, out);
+    text.bytes = std::move(out);
+}
+
 // The text's UTF-8 form, or its Windows-1252 bytes (for a text that is not wide).
 std::string OutputBytes(const Text& text, bool utf8) {
     if (utf8) return text.ToUtf8();
@@ -474,7 +493,16 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
             asTheyAre = IsValidUtf8(bytes.View());
             continue;
         }
-        RunPackedOperation(operation, text);
+        if (operation == Operation::RemoveLineBreaks && command.options.KeepStructure)
+            RewrapPacked(text, 0, tail.breaks);
+        else
+            RunPackedOperation(operation, text);
+    }
+    if (tail.fill && command.options.KeepStructure) {
+        // The paragraphs' prefixes make each line depend on its paragraph's first: the text is
+        // reformatted whole, and the tail only quotes.
+        RewrapPacked(text, ClampLineWidth(command.options.LineWidth), tail.breaks);
+        tail.fill = false;
     }
     if (tail.fill) {
         RunPackedOperation(Operation::RemoveLineBreaks, text);

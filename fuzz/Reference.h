@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ChunkedScanner.h"
 #include "Lines.h"
@@ -166,6 +167,150 @@ inline std::string FillLines(const std::string& in, int width, const std::string
         breakColumn = 0;
     }
     return out + line;
+}
+
+// Joining and filling keeping the message's structure (text/Structure.h), a line at a time: each
+// line sorted first, then the paragraphs gathered, then everything written.
+struct StructuredLine {
+    std::string prefix, content, end;
+    std::size_t depth = 0;
+    enum Kind { Blank, Plain, ListItem, Indented, Signature } kind = Plain;
+};
+
+inline bool IsListItem(const std::string& content) {
+    std::size_t k = content.find_first_not_of(' ');
+    if (k == std::string::npos) return false;
+    const std::string rest = content.substr(k);
+    for (const char* bullet : {"- ", "* ", "+ ", "\x95 ", "\x96 "})
+        if (rest.rfind(bullet, 0) == 0) return true;
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    std::size_t marker = digits;
+    if (digits == 0 && !rest.empty() && ((rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= 'A' && rest[0] <= 'Z')))
+        marker = 1;
+    if (marker == 0 || digits > 3) return false;
+    return rest.size() > marker + 1 && (rest[marker] == '.' || rest[marker] == ')') && rest[marker + 1] == ' ';
+}
+
+inline std::vector<StructuredLine> StructuredLines(const std::string& in) {
+    std::vector<StructuredLine> lines;
+    std::size_t start = 0;
+    while (start < in.size()) {
+        StructuredLine line;
+        const QuoteRun run = QuoteRunAt(in, start);
+        line.prefix = in.substr(start, run.end - start);
+        for (char c : line.prefix) line.depth += c == '>';
+        std::size_t k = run.end;
+        while (k < in.size() && LineEndAt(in, k) == 0) ++k;
+        line.content = in.substr(run.end, k - run.end);
+        line.end = in.substr(k, LineEndAt(in, k));
+        start = k + line.end.size();
+        const std::string& c = line.content;
+        if (c.find_first_not_of(' ') == std::string::npos) line.kind = StructuredLine::Blank;
+        else if (c == "-- ") line.kind = StructuredLine::Signature;
+        else if (IsListItem(c)) line.kind = StructuredLine::ListItem;
+        else if (c[0] == ' ' || c[0] == '\t') line.kind = StructuredLine::Indented;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Breaks a paragraph's text as FillLines does, to room columns, but never inside a word.
+inline std::string FillKeepingWords(const std::string& text, std::size_t room, const std::string& lineBreak,
+                                    const std::string& prefix) {
+    std::string out;
+    std::size_t i = 0;
+    while (true) {
+        std::size_t length, skip;  // the line's length, and the space after it that goes
+        if (text.size() - i <= room) {
+            length = text.size() - i, skip = 0;
+        } else if (text[i + room] == ' ') {
+            length = room, skip = 1;
+        } else {
+            std::size_t column = room;
+            while (column >= 2 && text[i + column - 1] != ' ') --column;
+            if (column >= 2) {
+                length = column - 1, skip = 1;
+            } else {
+                const std::size_t space = text.find(' ', i + room);
+                length = (space == std::string::npos ? text.size() : space) - i;
+                skip = space == std::string::npos ? 0 : 1;
+            }
+        }
+        out += text.substr(i, length);
+        i += length + skip;
+        if (i >= text.size()) return out;
+        out += lineBreak + prefix;
+    }
+}
+
+// width 0 joins only.
+inline std::string RewrapKeepingStructure(const std::string& in, std::size_t width, const std::string& lineBreak) {
+    std::string out;
+    std::string lastPrefix;  // of the line written last
+    bool inParagraph = false, inList = false, inSignature = false, afterBlank = false;
+    std::size_t depth = 0, signatureDepth = 0;
+    StructuredLine paragraph;
+    auto close = [&] {
+        if (!inParagraph) return;
+        inParagraph = false;
+        const std::size_t p = paragraph.prefix.size();
+        out += paragraph.prefix;
+        if (width == 0 || p >= width)
+            out += paragraph.content;
+        else
+            out += FillKeepingWords(paragraph.content, width - p, lineBreak, paragraph.prefix);
+        out += paragraph.end;
+        lastPrefix = paragraph.prefix;
+    };
+    auto keep = [&](const StructuredLine& line) {
+        out += line.prefix + line.content + line.end;
+        lastPrefix = line.prefix;
+    };
+    for (const StructuredLine& line : StructuredLines(in)) {
+        if (line.kind == StructuredLine::Blank) {
+            close();
+            inSignature = false;
+            if (!afterBlank) {
+                std::string blank = lastPrefix;
+                while (!blank.empty() && blank.back() == ' ') blank.pop_back();
+                out += blank + line.end;
+            }
+            afterBlank = true;
+            continue;
+        }
+        afterBlank = false;
+        if (inSignature && line.depth == signatureDepth) {
+            keep(line);
+            continue;
+        }
+        inSignature = false;
+        const bool joins = inParagraph && line.depth == depth &&
+                           (line.kind == StructuredLine::Plain || (line.kind == StructuredLine::Indented && inList));
+        if (joins) {
+            std::string content = line.content;
+            if (line.kind == StructuredLine::Indented) content.erase(0, content.find_first_not_of(" \t"));
+            if (!paragraph.content.empty() && paragraph.content.back() != ' ') paragraph.content += ' ';
+            paragraph.content += content;
+            paragraph.end = line.end;
+            continue;
+        }
+        close();
+        if (line.kind == StructuredLine::Signature) {
+            inSignature = true;
+            signatureDepth = line.depth;
+            keep(line);
+        } else if (line.kind == StructuredLine::Indented) {
+            keep(line);
+        } else {
+            inParagraph = true;
+            inList = line.kind == StructuredLine::ListItem;
+            depth = line.depth;
+            paragraph = line;
+        }
+    }
+    close();
+    return out;
 }
 
 // The references replaced one at a time in a string, as a text control would be edited. Inputs

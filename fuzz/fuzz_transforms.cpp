@@ -131,6 +131,25 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     case tes::Operation::AddQuoteMarks: Check(out == reference::AddQuoteMarks(input, symbol)); break;
     }
 
+    // Keeping the structure: the same as its plain version, on bytes and on wide units, and the
+    // packed text as the filter runs it.
+    if (operation == tes::Operation::RemoveLineBreaks || operation == tes::Operation::ReformatParagraphs) {
+        tes::Options structured = options;
+        structured.KeepStructure = true;
+        const tes::Text kept = tes::RunOperation(operation, tes::Text::FromCp1252(in), structured);
+        const std::size_t w = operation == tes::Operation::ReformatParagraphs ? static_cast<std::size_t>(width) : 0;
+        Check(!kept.IsWide() && kept.Bytes() == reference::RewrapKeepingStructure(input, w, lineBreak));
+        const tes::Text keptWide = tes::RunOperation(
+            operation, tes::Text::FromUnits(tes::Units<char32_t>(std::u32string_view(Widen(in)))), structured);
+        Check(UnitsOf(keptWide) == UnitsOf(kept));
+        // Twins: CR LF and LF give the same once each CR LF is written LF.
+        const std::string lfOnly = Without(input, "\r");
+        std::string crlfOnly;
+        for (char c : lfOnly) crlfOnly += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        Check(WithLfEnds(tes::RunOperation(operation, tes::Text::FromCp1252(lfOnly), structured)) ==
+              WithLfEnds(tes::RunOperation(operation, tes::Text::FromCp1252(crlfOnly), structured)));
+    }
+
     // FillLines alone: no line longer than the width, and nothing but spaces dropped and line
     // ends added.
     std::string filled(tes::FillLinesSize(in.size(), width), '\0');

@@ -275,11 +275,13 @@ TEST_F(Chain, StoredValuesComeBackAsTheyAre) {
     registry.WriteInteger(kOptions, "Top", 200);
     registry.WriteBool(kPerso, "Option05", true);
     registry.WriteBool(kPerso, "Option03", true);
+    registry.values[{std::string(kOptions), "Structure"}] = std::uint32_t{2};  // any number but 0 is on
     form.Create();
     EXPECT_EQ(view.previewFont, "Courier New");
     EXPECT_TRUE(view.previewShown);
     EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
     EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, Text());
+    EXPECT_TRUE(settings.Frame.Operation.KeepStructure);
     EXPECT_EQ(view.bounds.left, 100);
     EXPECT_EQ(view.bounds.top, 200);
     EXPECT_TRUE(Item(4).checked);
@@ -352,6 +354,7 @@ TEST_F(Chain, OkStoresTheSettingsAndTheCloseBoxDoesNot) {
     Options chosen;
     chosen.LineWidth = 80;
     chosen.QuoteSymbol = T(">>");
+    chosen.KeepStructure = true;
     view.optionsOk = chosen;
     form.Click(Control::Settings);
     Copy("a⏎b");
@@ -360,6 +363,7 @@ TEST_F(Chain, OkStoresTheSettingsAndTheCloseBoxDoesNot) {
     form.Close();
     EXPECT_EQ(registry.ReadInteger(kOptions, "Format", 0), 80);
     EXPECT_EQ(registry.ReadString(kOptions, "Quote", Text()), T(">>"));
+    EXPECT_TRUE(registry.ReadBool(kOptions, "Structure", false));
 }
 
 TEST_F(Chain, HelpOpensOnItsContentsAndClosesWithTheWindow) {

@@ -50,6 +50,9 @@ TEST(Filter, RunsEachOperationByName) {
         {{"chain", "5,6"}, "caf=E9", "cafe"},
         {{"decode-quoted-printable", "--encoding", "windows-1252"}, "C=C3=A9line␣=E2=82=AC", "C\u00e9line␣\u20ac"},
         {{"chain", "5,6"}, "=C5=81=C3=B3d=C5=BA", "Lodz"},
+        {{"remove-line-breaks", "--keep-structure"}, "a⏎b⏎>␣c⏎>␣d", "a␣b⏎>␣c␣d"},
+        {{"reformat-paragraphs", "--keep-structure", "--width", "6"}, ">␣a␣b␣c⏎-␣d", ">␣a␣b⏎>␣c⏎-␣d"},
+        {{"chain", "7,8", "--keep-structure", "--width=6"}, ">␣a␣b␣c", ">␣>␣a␣b⏎>␣>␣c"},
     };
     for (const auto& c : cases) {
         const Outcome o = Filter(c.args, Bytes(c.input));
@@ -102,6 +105,10 @@ TEST(Filter, StreamedStagesGiveTheWholeResult) {
     fillAndQuote[1] = fillAndQuote[6] = fillAndQuote[7] = true;
     EXPECT_TRUE(Filter({"chain", "2,7,8", "--width", "30", "--quote-symbol", "\u2192 "}, wide).out ==
                 RunChain(fillAndQuote, U8(wide), options).ToUtf8());
+    options.KeepStructure = true;
+    EXPECT_TRUE(Filter({"chain", "2,7,8", "--width", "30", "--quote-symbol", "\u2192 ", "--keep-structure"}, wide).out ==
+                RunChain(fillAndQuote, U8(wide), options).ToUtf8());
+    options.KeepStructure = false;
     OperationSet chosen{};
     chosen[0] = chosen[6] = true;
     EXPECT_TRUE(Filter({"chain", "1,7", "--utf8"}, Text::FromCp1252(message).ToUtf8() + "\u2192").out ==
@@ -116,8 +123,10 @@ TEST(Filter, EveryChainGivesTheResultOfItsOperations) {
         "> caf=C3=A9 cr=C3=A8me =E2=86=92 tr=C3=A8s bien\r\n> ligne deux\r\n\r\n> fin",
         "> \u0142\u00f3d\u017a &#x1F600; caf=E9 =C5=\r\n> =82 &eacute;t\u00e9 long mot\n>> b\n\n\u2603",
         "&nGt; a b c d e f g h i j k l m n o p q r s &#8364; =?UTF-8?Q?=E2=86=92?= \u0141",
+        "Le 4, Paul a \u00e9crit :\n> - un deux trois\n>   quatre \U0001F600\n>> > cinq six\n>\n> -- \n> Paul\n    code\n",
     };
     for (const std::string& text : texts) {
+      for (const bool keep : {false, true}) {
         for (unsigned mask = 1; mask < 1u << kOperationCount; ++mask) {
             OperationSet chosen{};
             std::string list;
@@ -129,7 +138,13 @@ TEST(Filter, EveryChainGivesTheResultOfItsOperations) {
             Options options;
             options.LineWidth = 9;
             options.QuoteSymbol = U8("\u2192 ");
-            const Outcome o = Filter({"chain", list, "--width", "9", "--quote-symbol", "\u2192 "}, text);
+            options.KeepStructure = keep;
+            const std::vector<std::string> structure = keep ? std::vector<std::string>{"--keep-structure"} : std::vector<std::string>{};
+            auto args = [&](std::vector<std::string> rest) {
+                rest.insert(rest.end(), structure.begin(), structure.end());
+                return rest;
+            };
+            const Outcome o = Filter(args({"chain", list, "--width", "9", "--quote-symbol", "\u2192 "}), text);
             EXPECT_EQ(o.status, kExitOk) << o.error;
             EXPECT_EQ(o.out, RunChain(chosen, U8(text), options).ToUtf8()) << list << ": " << text;
 
@@ -138,7 +153,7 @@ TEST(Filter, EveryChainGivesTheResultOfItsOperations) {
             options.QuoteSymbol = T("\u00bb\u2423");
             const Text expected = RunChain(chosen, Text::FromCp1252(text), options);
             const Outcome narrow =
-                Filter({"chain", list, "--width", "9", "--quote-symbol", "\u00bb ", "--encoding", "windows-1252"}, text);
+                Filter(args({"chain", list, "--width", "9", "--quote-symbol", "\u00bb ", "--encoding", "windows-1252"}), text);
             if (!expected.IsWide()) {
                 EXPECT_EQ(narrow.status, kExitOk) << narrow.error;
                 EXPECT_EQ(Show(narrow.out), Show(expected.Bytes())) << list << ": " << text;
@@ -154,6 +169,7 @@ TEST(Filter, EveryChainGivesTheResultOfItsOperations) {
             EXPECT_EQ(narrow.out, "");
             EXPECT_NE(narrow.error.find(place), std::string::npos) << narrow.error << " / " << place;
         }
+      }
     }
 }
 
@@ -190,6 +206,9 @@ TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
         {{"strip-eight-bit", "--encoding"}, "", kExitUsage, "--encoding"},
         {{"strip-eight-bit", "-o"}, "", kExitUsage, "-o"},
         {{"--help=yes", "strip-eight-bit"}, "", kExitUsage, "--help=yes"},
+        {{"strip-eight-bit", "--keep-structure"}, "", kExitUsage, "--keep-structure"},
+        {{"--keep-structure", "add-quote-marks"}, "", kExitUsage, "remove-line-breaks, reformat-paragraphs ou chain"},
+        {{"reformat-paragraphs", "--keep-structure=1"}, "", kExitUsage, "--keep-structure"},
     };
     for (const auto& c : cases) {
         const Outcome o = Filter(c.args, c.input);

@@ -6,8 +6,9 @@
 //   <pre class="avant" data-operation="6">...</pre>
 //   <pre class="apres">...</pre>
 // data-chain="2,5" names the custom button's operations instead; data-width and
-// data-quote-symbol give the settings when they are not the defaults. Every <pre> of the pages
-// must belong to such a pair, so that no example escapes this test.
+// data-quote-symbol give the settings when they are not the defaults, and data-structure="1"
+// the message's structure kept. Every <pre> of the pages must belong to such a pair, so that no
+// example escapes this test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,6 +276,12 @@ std::vector<Example> ReadExamples(const std::string& pageName, std::string_view 
             if (!text || text->Empty() || text->Length() > kQuoteSymbolCapacity)
                 throw PageError(line + "a data-quote-symbol that the settings cannot hold");
             example.options.QuoteSymbol = *text;
+        }
+        if (const auto structure = take("data-structure")) {
+            if (!Chosen(runs, Operation::RemoveLineBreaks) && !Chosen(runs, Operation::ReformatParagraphs))
+                throw PageError(line + "data-structure on an example that neither joins nor reformats");
+            if (*structure != "1") throw PageError(line + "data-structure is \"1\" or absent");
+            example.options.KeepStructure = true;
         }
         if (!attributes.empty()) throw PageError(line + "an attribute that no example has: " + attributes.begin()->first);
 

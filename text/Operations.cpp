@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "HtmlEntities.h"
+#include "Structure.h"
 #include "Transforms.h"
 
 namespace tes {
@@ -165,7 +166,31 @@ Text ReformatParagraphs(Text text, int width, std::optional<LineEnd> breaks) {
     return FillLines(RemoveLineBreaks(std::move(text)), width, form);
 }
 
+namespace {
+
+Text KeepingStructure(const Text& text, int width, LineEnd breaks) {
+    return text.Visit([width, breaks](auto in) {
+        using U = typename decltype(in)::value_type;
+        Units<U> out;
+        RewrapKeepingStructure(in, width, breaks, out);
+        return Text::FromUnits(std::move(out));
+    });
+}
+
+}  // namespace
+
+Text RemoveLineBreaksKeepingStructure(const Text& text) { return KeepingStructure(text, 0, LineEnd::CrLf); }
+
+Text ReformatParagraphsKeepingStructure(const Text& text, int width, std::optional<LineEnd> breaks) {
+    return KeepingStructure(text, ClampLineWidth(width), breaks.value_or(FirstLineEnd(text)));
+}
+
 Text RunOperation(Operation operation, Text text, const Options& options, std::optional<LineEnd> breaks) {
+    if (options.KeepStructure) {
+        if (operation == Operation::RemoveLineBreaks) return RemoveLineBreaksKeepingStructure(text);
+        if (operation == Operation::ReformatParagraphs)
+            return ReformatParagraphsKeepingStructure(text, options.LineWidth, breaks);
+    }
     switch (operation) {
     case Operation::RemoveQuoteMarks: return RemoveQuoteMarks(std::move(text));
     case Operation::RemoveLineBreaks: return RemoveLineBreaks(std::move(text));

@@ -48,6 +48,8 @@ inline const OperationInfo& Info(Operation operation) { return kOperations[stati
 struct Options {
     std::int32_t LineWidth = 72;
     Text QuoteSymbol = Text::FromCp1252("> ");
+    // RemoveLineBreaks and ReformatParagraphs keep the message's structure (Structure.h).
+    bool KeepStructure = false;
 };
 
 // The single-text operations take their text by value: pass a temporary to let them work in
@@ -75,6 +77,11 @@ Text FillLines(const Text& text, int width, LineEnd breaks);  // width is clampe
 // FillLines(RemoveLineBreaks(text), width), its breaks in the form of text's first line end or
 // of breaks when given.
 Text ReformatParagraphs(Text text, int width, std::optional<LineEnd> breaks = std::nullopt);
+
+// RemoveLineBreaks and ReformatParagraphs keeping the message's structure (Structure.h): quote
+// levels, lists, preformatted lines and the signature stay.
+Text RemoveLineBreaksKeepingStructure(const Text& text);
+Text ReformatParagraphsKeepingStructure(const Text& text, int width, std::optional<LineEnd> breaks = std::nullopt);
 
 // Runs one operation, consuming the text so that stages that shrink it work in place. The line
 // ends that it writes anew take the form breaks, or that of the text when none is given.

@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view kSpinHint = "| Valeur par défaut : 72 - Valeur possible : 50 à 100";
 constexpr std::string_view kSymbolHint =
     "| Valeur par défaut : >  - Valeur possible : 1 ou plusieurs caractères (10 maxi)";
+constexpr std::string_view kStructureHint =
+    "| Les boutons 2 et 7 gardent les niveaux de citation, les listes, le texte préformaté et la signature";
 
 std::wstring TextOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -92,7 +94,7 @@ struct Dialog {
         const std::wstring label2 = Wide("Utiliser le symbole suivant pour quoter les lignes de texte");
         MeasureLabels(dialog, label1, label2);
         // The group, its two labels, then the fields in their tab order, then the buttons.
-        Add(dialog, L"BUTTON", L" Options ", BS_GROUPBOX, -1, 10, 5, 366, 76);
+        Add(dialog, L"BUTTON", L" Options ", BS_GROUPBOX, -1, 10, 5, 366, 100);
         Add(dialog, L"STATIC", label1, SS_LEFTNOWORDWRAP, -1, 25, 30, 274, 16);
         Add(dialog, L"STATIC", label2, SS_LEFTNOWORDWRAP, -1, 25, 55, 274, 16);
         const HWND spin = Add(dialog, L"EDIT", std::to_wstring(options.LineWidth), WS_TABSTOP | ES_AUTOHSCROLL,
@@ -110,19 +112,24 @@ struct Dialog {
         const HWND edit = Add(dialog, L"EDIT", Wide(options.QuoteSymbol), WS_TABSTOP | ES_AUTOHSCROLL,
                               kQuoteSymbolField, 305, 50, 56, 21, WS_EX_CLIENTEDGE);
         SendMessageW(edit, EM_LIMITTEXT, kQuoteSymbolCapacity, 0);
+        const HWND structure =
+            Add(dialog, L"BUTTON", Wide("&Respecter la structure du message (citations, listes, signature)"),
+                BS_AUTOCHECKBOX | WS_TABSTOP, kKeepStructureBox, 25, 78, 340, 18);
+        SendMessageW(structure, BM_SETCHECK, options.KeepStructure ? BST_CHECKED : BST_UNCHECKED, 0);
         // Neither button takes the focus from the fields, and neither is the default: Enter
         // closes nothing.
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kHelpButton, 385, 10, 51, 25));
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kOkButton, 385, 40, 51, 41));
 
         // Client 444 x 90, just below the main window's tool bar.
-        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(90), context.placement);
+        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(114), context.placement);
         SetFocus(spin);
     }
 
     void Ok(HWND dialog) {
         options.LineWidth = LineWidthFromField(Utf8(TextOf(GetDlgItem(dialog, kLineWidthField))));
         options.QuoteSymbol = QuoteSymbolFromField(FromWide(TextOf(GetDlgItem(dialog, kQuoteSymbolField))), options.QuoteSymbol);
+        options.KeepStructure = IsDlgButtonChecked(dialog, kKeepStructureBox) == BST_CHECKED;
         EndDialog(dialog, IDOK);
     }
 
@@ -133,6 +140,8 @@ struct Dialog {
             context.showHint(kSpinHint.substr(1));
         } else if (id == kQuoteSymbolField) {
             context.showHint(kSymbolHint.substr(1));
+        } else if (id == kKeepStructureBox) {
+            context.showHint(kStructureHint.substr(1));
         } else {
             context.showHint("");
         }

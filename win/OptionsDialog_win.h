@@ -19,6 +19,7 @@ struct OptionsDialogContext : ModalContext {
 bool ShowOptionsDialog(const OptionsDialogContext& context, Options& options);
 
 // The dialog's controls, for the tests.
-enum OptionsDialogControl : int { kLineWidthField = 101, kLineWidthArrows = 102, kQuoteSymbolField = 103, kHelpButton = 104, kOkButton = 105 };
+enum OptionsDialogControl : int { kLineWidthField = 101, kLineWidthArrows = 102, kQuoteSymbolField = 103, kHelpButton = 104, kOkButton = 105,
+                                 kKeepStructureBox = 106 };
 
 }  // namespace tes
