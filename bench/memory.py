@@ -2,7 +2,7 @@
 """Measures the filter's peak memory and time, as a whole process, for every operation and the
 options that change its memory, on a mail-like input of each kind that the filter reads.
 
-usage: bench/memory.py BUILD_DIR [--size MB] [--quick] [--tessarel PROGRAM]
+usage: bench/memory.py BUILD_DIR [--size MB] [--quick] [--tessarel PROGRAM] [--only WORD]
 
 The inputs, all of SIZE megabytes (64 unless told): the quoted mail in Windows-1252, read as
 such; the same mail in UTF-8 (every character has a Windows-1252 byte); that UTF-8 mail with
@@ -17,7 +17,8 @@ set size") as a ratio to the input's size, the bound that the filter keeps to (2
 input plus 16 MB for text that Windows-1252 can hold, 3 times plus 16 MB otherwise), and the
 best wall time of a few runs as a ratio to that of copycat on the same input (a program that
 only reads its input, copies it in memory and writes it: 1.0 is the speed of a copy).
---tessarel times another build of the filter against the same inputs.
+--tessarel times another build of the filter against the same inputs; --only keeps the runs whose
+operation and options hold WORD (say --only --keep-structure).
 """
 import os
 import subprocess
@@ -35,6 +36,7 @@ def option(name, default):
 
 size = int(option("--size", "64")) << 20
 quick = "--quick" in args
+only = option("--only", "")
 tessarel = option("--tessarel", os.path.join(build, "tessarel"))
 copycat = os.path.join(build, "bench", "copycat")
 make_inputs = os.path.join(build, "bench", "make_inputs")
@@ -59,6 +61,10 @@ OPERATIONS = [
     (["add-quote-marks", "--quote-symbol", "\u2192 "], "quoted"),
     (["chain", "1,2,3,4,5,6,7,8"], "quoted"),
     (["chain", "1,3,5,7,8"], "quoted-printable"),
+    (["remove-line-breaks", "--keep-structure"], "quoted"),
+    (["reformat-paragraphs", "--keep-structure"], "quoted"),
+    (["reformat-paragraphs", "--keep-structure"], "one-line"),
+    (["chain", "1,3,5,7,8", "--keep-structure"], "quoted-printable"),
 ]
 
 # the forms of each input: name, encoding option, whether Windows-1252 can hold it
@@ -118,7 +124,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="tessarel-memory-")
     try:
         inputs = {}
-        for kind in sorted({kind for _, kind in OPERATIONS}):
+        operations = [(o, kind) for o, kind in OPERATIONS if not only or any(only in a for a in o)]
+        for kind in sorted({kind for _, kind in operations}):
             for form, _, _ in FORMS:
                 path = os.path.join(workdir, f"{kind}-{form}")
                 make(kind, form, path)
@@ -126,7 +133,7 @@ def main():
         copy_times = {key: run([copycat], path)[0] for key, path in inputs.items()}
         print(f"input: {size / MB:.0f} MB of each kind; peak and bound as multiples of the input's size")
         print(f"{'operation':44} {'input':30} {'peak':>6} {'bound':>6} {'vs copycat':>10}")
-        for operation, kind in OPERATIONS:
+        for operation, kind in operations:
             for form, encoding, narrow in FORMS:
                 if "\u2192" in "".join(operation) and encoding != "utf-8":
                     continue

@@ -43,6 +43,7 @@ JOBS = [
     ("remove-quote-marks", "quoted-lf", [("sed", ["sed", "-E", "s/^(> ?)+//"])]),
     ("remove-line-breaks", "quoted-lf", [("perl", ["perl", "-0777", "-pe", r"s/^(> ?)+//mg; s/(?<!\n)\n(?!\n)/ /g"])]),
     ("reformat-paragraphs", "quoted-lf", [("GNU fmt", ["fmt", "-w", "72"]), ("par", ["par", "72"])]),
+    ("reformat-paragraphs --keep-structure", "quoted", [("par", ["par", "72"])]),
     ("decode-html-entities", "html", [("perl HTML::Entities", PERL_HTML), ("python html.unescape", PYTHON_HTML)]),
     ("decode-html-entities", "html-utf8", [("perl HTML::Entities", PERL_HTML_UTF8), ("python html.unescape", PYTHON_HTML_UTF8)]),
 ]
@@ -88,13 +89,13 @@ def main():
                 with open(path, "wb") as out:
                     subprocess.run([make_inputs, kind, str(size)], stdout=out, check=True)
                 inputs[kind, size] = path
-        print(f"{'operation':26} {'input':22} {'size':>6} {'filter ms':>10} {'copycat ms':>10} {'vs copycat':>10}"
+        print(f"{'operation':38} {'input':22} {'size':>6} {'filter ms':>10} {'copycat ms':>10} {'vs copycat':>10}"
               f" {'peak MB':>8} {'bound MB':>8}  times faster than each tool")
         for operation, kind, peers in JOBS:
             for size in SIZES:
                 path = inputs[kind, size]
                 encoding = "utf-8" if kind.endswith("-utf8") else "windows-1252"
-                mine, peak = run([tessarel, operation, "--encoding", encoding], path)
+                mine, peak = run([tessarel] + operation.split() + ["--encoding", encoding], path)
                 copy, _ = run([copycat], path)
                 tools = []
                 for name, command in peers:
@@ -103,7 +104,7 @@ def main():
                         tools.append(f"{name} {theirs / mine:.2f}")
                 label = "32 KB" if size < (1 << 20) else "64 MB"
                 bound = 2 * size + (2 << 20)
-                print(f"{operation:26} {kind:22} {label:>6} {mine * 1000:10.2f} {copy * 1000:10.2f} {copy / mine:10.2f}"
+                print(f"{operation:38} {kind:22} {label:>6} {mine * 1000:10.2f} {copy * 1000:10.2f} {copy / mine:10.2f}"
                       f" {peak / 1e6:8.1f} {bound / 1e6:8.1f}  {', '.join(tools)}", flush=True)
     finally:
         shutil.rmtree(workdir)

@@ -389,6 +389,7 @@ private:
 // the result is written, so that it never sits whole in memory.
 struct Tail {
     bool fill = false;  // ReformatParagraphs: its line joining is done, the filling is left
+    bool structured = false;  // the rewrap keeping the structure, to width (0: joining only), is left
     int width = 72;
     LineEnd breaks = LineEnd::CrLf;
     bool quote = false;          // AddQuoteMarks
@@ -424,6 +425,12 @@ void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
         }
     };
     if (tail.quote) out.PutBytes(tail.symbol);
+    if (tail.structured) {
+        const PieceSink<char> sink = [&](std::string_view piece) {
+            if (out.Ok()) quote(piece);
+        };
+        return RewrapKeepingStructure(text, tail.width, tail.breaks, sink);
+    }
     if (!tail.fill) return quote(text);
     for (std::size_t from = 0; from < text.size() && out.Ok();) {
         std::size_t written = 0;
@@ -433,11 +440,11 @@ void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
     }
 }
 
-// Joins (width 0) or reformats a packed text keeping its structure, whole: its stand-ins stay in
-// their order.
-void RewrapPacked(PackedText& text, int width, LineEnd breaks) {
+// Joins the paragraphs of a packed text keeping its structure, whole: its stand-ins stay in their
+// order.
+void JoinPackedKeepingStructure(PackedText& text) {
     Units<char> out;
-    RewrapKeepingStructure(text.bytes.View(), width, breaks, out);
+    RewrapKeepingStructure(text.bytes.View(), 0, LineEnd::CrLf, out);
     text.bytes = std::move(out);
 }
 
@@ -493,15 +500,21 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
             asTheyAre = IsValidUtf8(bytes.View());
             continue;
         }
-        if (operation == Operation::RemoveLineBreaks && command.options.KeepStructure)
-            RewrapPacked(text, 0, tail.breaks);
-        else
+        if (operation == Operation::RemoveLineBreaks && command.options.KeepStructure) {
+            if (operation == lastRun && !tail.fill) {
+                tail.structured = true;  // joined as it is written
+                tail.width = 0;
+            } else {
+                JoinPackedKeepingStructure(text);
+            }
+        } else {
             RunPackedOperation(operation, text);
+        }
     }
     if (tail.fill && command.options.KeepStructure) {
-        // The paragraphs' prefixes make each line depend on its paragraph's first: the text is
-        // reformatted whole, and the tail only quotes.
-        RewrapPacked(text, ClampLineWidth(command.options.LineWidth), tail.breaks);
+        // Reformatted as it is written, then quoted.
+        tail.structured = true;
+        tail.width = ClampLineWidth(command.options.LineWidth);
         tail.fill = false;
     }
     if (tail.fill) {

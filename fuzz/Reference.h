@@ -174,6 +174,7 @@ inline std::string FillLines(const std::string& in, int width, const std::string
 struct StructuredLine {
     std::string prefix, content, end;
     std::size_t depth = 0;
+    // Signature: the signature's "-- " or a separator line, each kept with the lines after it.
     enum Kind { Blank, Plain, ListItem, Indented, Signature } kind = Plain;
 };
 
@@ -207,7 +208,7 @@ inline std::vector<StructuredLine> StructuredLines(const std::string& in) {
         start = k + line.end.size();
         const std::string& c = line.content;
         if (c.find_first_not_of(' ') == std::string::npos) line.kind = StructuredLine::Blank;
-        else if (c == "-- ") line.kind = StructuredLine::Signature;
+        else if (c == "-- " || c.starts_with("-----") || c.starts_with("_____")) line.kind = StructuredLine::Signature;
         else if (IsListItem(c)) line.kind = StructuredLine::ListItem;
         else if (c[0] == ' ' || c[0] == '\t') line.kind = StructuredLine::Indented;
         lines.push_back(line);

@@ -84,10 +84,31 @@ const Shape kShapes[] = {
      "Bonjour Jean,\n",
      "Merci.\n"
      "\n"
-     "-----Message d'origine----- De : Marie Dupont Envoy\u00e9 : mardi 12 mars\n"
-     "2024 10:15 \u00c0 : Jean Martin Objet : Budget\n"
+     "-----Message d'origine-----\n"
+     "De : Marie Dupont\n"
+     "Envoy\u00e9 : mardi 12 mars 2024 10:15\n"
+     "\u00c0 : Jean Martin\n"
+     "Objet : Budget\n"
      "\n"
      "Bonjour Jean,\n"},
+    {"forwarded and quoted header blocks", 30,
+     "> -------- Message transf\u00e9r\u00e9 --------\n"
+     "> Sujet : Budget de l'ann\u00e9e prochaine\n"
+     "> Date : 12/03/2024\n"
+     ">\n"
+     "> Le texte transf\u00e9r\u00e9\n"
+     "> suit.\n"
+     "________________________________\n"
+     "From: Marie\n"
+     "Sent: Tuesday\n",
+     "> -------- Message transf\u00e9r\u00e9 --------\n"
+     "> Sujet : Budget de l'ann\u00e9e prochaine\n"
+     "> Date : 12/03/2024\n"
+     ">\n"
+     "> Le texte transf\u00e9r\u00e9 suit.\n"
+     "________________________________\n"
+     "From: Marie\n"
+     "Sent: Tuesday\n"},
     {"three levels, spaced and not", 72,
      "Oui.\n"
      "> Et toi ?\n"
@@ -256,6 +277,17 @@ TEST(KeepStructure, KeepsEveryWordAtItsDepthWithinTheWidth) {
         Words deeper = WordsOf(message);
         for (auto& word : deeper) ++word.first;
         EXPECT_EQ(WordsOf(RunChain(chain, FromUtf8(message), Keeping(width)).ToUtf8()), deeper) << message;
+    }
+}
+
+TEST(KeepStructure, ALongMessageLosesNothingBetweenThePiecesOfItsResult) {
+    // Far longer than a piece of the result: what is written at each piece's edge is whole.
+    std::mt19937 random(17);
+    std::string message;
+    while (message.size() < 600000) message += Message(random);
+    for (const int width : {0, 9, 72}) {
+        const std::string result = width ? Reformat(message, width) : Join(message);
+        EXPECT_EQ(WordsOf(result), WordsOf(message)) << width;
     }
 }
 

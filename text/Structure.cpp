@@ -10,7 +10,7 @@ namespace tes {
 
 namespace {
 
-enum class Kind { Blank, Plain, ListItem, Indented, Signature };
+enum class Kind { Blank, Plain, ListItem, Indented, Signature, Separator };
 
 // A line: its prefix [start, body), its content [body, end), its line end [end, next).
 struct Line {
@@ -42,6 +42,15 @@ bool ListItemAt(const U* p, std::size_t k, std::size_t end) {
     return j + 1 < end && (Is(p[j], '.') || Is(p[j], ')')) && Is(p[j + 1], ' ');
 }
 
+// Whether the content [b, e) begins with a separator line's five dashes or underscores.
+template <class U>
+bool SeparatorAt(const U* p, std::size_t b, std::size_t e) {
+    if (e - b < 5 || !(Is(p[b], '-') || Is(p[b], '_'))) return false;
+    for (std::size_t k = b + 1; k < b + 5; ++k)
+        if (!Is(p[k], Code(p[b]))) return false;
+    return true;
+}
+
 template <class U>
 Line ReadLine(const U* p, std::size_t n, std::size_t s) {
     Line line{};
@@ -59,6 +68,8 @@ Line ReadLine(const U* p, std::size_t n, std::size_t s) {
         line.kind = Kind::Blank;
     else if (e - b == 3 && Is(p[b], '-') && Is(p[b + 1], '-') && Is(p[b + 2], ' '))
         line.kind = Kind::Signature;
+    else if (SeparatorAt(p, b, e))
+        line.kind = Kind::Separator;
     else if (ListItemAt(p, k, e))
         line.kind = Kind::ListItem;
     else if (Is(p[b], ' ') || Is(p[b], '\t'))
@@ -71,11 +82,11 @@ Line ReadLine(const U* p, std::size_t n, std::size_t s) {
 template <class U>
 class Rewrapper {
 public:
-    Rewrapper(std::basic_string_view<U> in, int width, LineEnd breaks, Units<U>& out)
-        : p_(in.data()), n_(in.size()), width_(static_cast<std::size_t>(width)), breaks_(breaks), out_(out) {}
+    Rewrapper(std::basic_string_view<U> in, int width, LineEnd breaks, const PieceSink<U>& sink)
+        : p_(in.data()), n_(in.size()), width_(static_cast<std::size_t>(width)), breaks_(breaks), sink_(sink),
+          out_(kPiece) {}
 
     void Run() {
-        out_.SetSize(0);
         bool blankRun = false, signature = false;
         std::size_t signatureDepth = 0;
         for (std::size_t s = 0; s < n_;) {
@@ -101,6 +112,7 @@ public:
             signature = false;
             switch (line.kind) {
             case Kind::Signature:
+            case Kind::Separator:
                 Close();
                 signature = true;
                 signatureDepth = line.depth;
@@ -132,16 +144,28 @@ public:
             }
         }
         Close();
+        Flush();
     }
 
 private:
-    void Reserve(std::size_t more) {
-        if (out_.size() + more > out_.capacity()) out_.Reserve(std::max(out_.size() + more, 2 * out_.capacity()));
+    // The result goes to the sink in pieces of this many units at most, except a longer paragraph
+    // or line, which goes in one.
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+    void Flush() {
+        if (out_.empty()) return;
+        sink_(out_.View());
+        out_.SetSize(0);
     }
     void Put(std::size_t from, std::size_t to) { PutUnits(p_ + from, to - from); }
     void PutUnits(const U* from, std::size_t length) {
-        Reserve(length);
-        out_.Append(from, length);
+        if (out_.capacity() - out_.size() < length) {
+            Flush();
+            if (length > out_.capacity()) return sink_(std::basic_string_view<U>(from, length));
+        }
+        U* to = out_.data() + out_.size();
+        for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
+        out_.SetSize(out_.size() + length);
     }
     void PutBreak() {
         const U crlf[2] = {U('\r'), U('\n')};
@@ -218,7 +242,8 @@ private:
     std::size_t n_;
     std::size_t width_;
     LineEnd breaks_;
-    Units<U>& out_;
+    const PieceSink<U>& sink_;
+    Units<U> out_;  // the piece being written
     // The open paragraph: its depth, its prefix, its joined text and the line end of its last line.
     bool open_ = false, list_ = false;
     std::size_t depth_ = 0, prefixStart_ = 0, prefixEnd_ = 0, endFrom_ = 0, endTo_ = 0;
@@ -230,10 +255,23 @@ private:
 }  // namespace
 
 template <class U>
-void RewrapKeepingStructure(std::basic_string_view<U> in, int width, LineEnd breaks, Units<U>& out) {
-    Rewrapper<U>(in, width, breaks, out).Run();
+void RewrapKeepingStructure(std::basic_string_view<U> in, int width, LineEnd breaks, const PieceSink<U>& sink) {
+    Rewrapper<U>(in, width, breaks, sink).Run();
 }
 
+template <class U>
+void RewrapKeepingStructure(std::basic_string_view<U> in, int width, LineEnd breaks, Units<U>& out) {
+    out.SetSize(0);
+    const PieceSink<U> append = [&out](std::basic_string_view<U> piece) {
+        if (out.capacity() - out.size() < piece.size())
+            out.Reserve(std::max(out.size() + piece.size(), 2 * out.capacity()));
+        out.Append(piece.data(), piece.size());
+    };
+    RewrapKeepingStructure(in, width, breaks, append);
+}
+
+template void RewrapKeepingStructure<char>(std::string_view, int, LineEnd, const PieceSink<char>&);
+template void RewrapKeepingStructure<char32_t>(std::u32string_view, int, LineEnd, const PieceSink<char32_t>&);
 template void RewrapKeepingStructure<char>(std::string_view, int, LineEnd, Units<char>&);
 template void RewrapKeepingStructure<char32_t>(std::u32string_view, int, LineEnd, Units<char32_t>&);
 

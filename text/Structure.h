@@ -11,7 +11,10 @@
 //   - any other line that begins with a space or a tab after its prefix is preformatted, and is
 //     kept as it is;
 //   - a line that is exactly "-- " after its prefix starts the signature, which runs up to the
-//     next blank line or change of depth, and whose lines are kept as they are.
+//     next blank line or change of depth, and whose lines are kept as they are;
+//   - so does a line that begins with five dashes or five underscores after its prefix: the
+//     separator before a forwarded or quoted message's header lines ("-----Message
+//     d'origine-----", "-------- Forwarded Message --------"), kept with those lines.
 // Each paragraph becomes one line (the lines joined as JoinLines joins them: one space between
 // two, none added after a space) that keeps its first line's prefix and the line end of its last
 // line. A run of blank lines becomes one line holding the prefix of the line written before it,
@@ -24,6 +27,7 @@
 // end. A paragraph whose prefix leaves no room is only joined.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "Transforms.h"
@@ -31,11 +35,21 @@
 
 namespace tes {
 
-// Writes the result to out (which it empties first). width 0 joins without filling; otherwise
-// 1 <= width <= 253. Not in-place.
+// Takes the result a piece at a time, in order.
+template <class U>
+using PieceSink = std::function<void(std::basic_string_view<U>)>;
+
+// Gives the result to the sink in pieces, so that it never sits whole in memory. width 0 joins
+// without filling; otherwise 1 <= width <= 253.
+template <class U>
+void RewrapKeepingStructure(std::basic_string_view<U> in, int width, LineEnd breaks, const PieceSink<U>& sink);
+
+// Writes the whole result to out (which it empties first). Not in-place.
 template <class U>
 void RewrapKeepingStructure(std::basic_string_view<U> in, int width, LineEnd breaks, Units<U>& out);
 
+extern template void RewrapKeepingStructure<char>(std::string_view, int, LineEnd, const PieceSink<char>&);
+extern template void RewrapKeepingStructure<char32_t>(std::u32string_view, int, LineEnd, const PieceSink<char32_t>&);
 extern template void RewrapKeepingStructure<char>(std::string_view, int, LineEnd, Units<char>&);
 extern template void RewrapKeepingStructure<char32_t>(std::u32string_view, int, LineEnd, Units<char32_t>&);
 
