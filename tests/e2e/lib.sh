@@ -38,6 +38,15 @@ drive() { "$run" "$drive" "$@"; }
 wipe_settings() { "$run" reg delete "$settings" /f >/dev/null 2>&1 || true; }
 
 e2e_cleanup() {
+    status=$?
+    # A command that failed outside a check (set -e) stops the script: say so, and whether the
+    # program was still running then.
+    if [ "$status" != 0 ] && [ "$failures" = 0 ]; then
+        echo "FAIL: the script stopped at a command that failed (status $status); its message is above"
+        if [ -n "$program" ] && ! kill -0 "$program" 2>/dev/null; then
+            echo "FAIL: the program had ended by itself"
+        fi
+    fi
     stop_program
     wipe_settings
     "$run" --wait

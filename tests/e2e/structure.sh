@@ -2,7 +2,8 @@
 # Rewrapping that keeps the message's structure, chosen by mouse in the settings dialog: button 7
 # on a reply keeps the attribution apart from the quote, the quote level and the list; the
 # choice is in the registry and holds after a restart; unticked, button 7 joins everything as
-# before. The custom chain 7+8 quotes the rewrapped reply one level deeper, levels intact.
+# before. The custom chain 7+8, by the custom button and in the automatic mode, quotes the
+# rewrapped reply one level deeper, levels intact.
 #   structure.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -11,6 +12,7 @@ e2e_init "$@"
 t reply 'Le 12/03/2024 \303\240 10:15, Marie Dupont a \303\251crit :\n> Bonjour Jean,\n> le budget est pr\303\252t et le planning suit, nous en parlerons demain matin si tu veux bien.\n> - le budget\n> - le planning\n'
 t kept 'Le 12/03/2024 \303\240 10:15, Marie Dupont a \303\251crit :\n> Bonjour Jean, le budget est pr\303\252t et le planning suit, nous en\n> parlerons demain matin si tu veux bien.\n> - le budget\n> - le planning\n'
 t joined 'Le 12/03/2024 \303\240 10:15, Marie Dupont a \303\251crit : Bonjour Jean, le budget\nest pr\303\252t et le planning suit, nous en parlerons demain matin si tu veux\nbien. - le budget - le planning '
+t deeper '> Le 12/03/2024 \303\240 10:15, Marie Dupont a \303\251crit :\n> > Bonjour Jean, le budget est pr\303\252t et le planning suit, nous en\n> > parlerons demain matin si tu veux bien.\n> > - le budget\n> > - le planning\n> '
 dialog=Tessarel
 structure_box=106
 
@@ -21,6 +23,14 @@ toggle_structure() {
     drive press-dialog $dialog $structure_box
     drive press-dialog $dialog Ok
     drive gone-dialog $dialog 5000 || fatal "Ok leaves the settings dialog open"
+}
+
+# Clicks an item of the custom button's menu, opened by a right click.
+choose() {
+    drive rpress custom
+    drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
+    drive press-menu "$1" || fatal "the custom button's menu has no item \"$1\" to click"
+    drive gone-menu 5000 || fatal "the menu stays open after a click on \"$1\""
 }
 
 start_program
@@ -41,6 +51,17 @@ start_program
 copy "$work/reply"
 drive press reformat-paragraphs
 expect_clipboard "$work/kept" "after a restart button 7 still keeps the structure"
+
+choose "$(printf 'Reformater les lignes \303\240 72 caract\303\250res')"
+choose "Rajouter un signe > aux paragraphes"
+copy "$work/reply"
+drive press custom
+expect_clipboard "$work/deeper" "the custom chain 7+8 quotes the rewrapped reply one level deeper, levels intact"
+
+choose "Activer les options automatiquement"
+copy_only "$work/reply"
+expect_clipboard "$work/deeper" "the automatic mode runs 7+8 on a copy, levels intact"
+choose "Activer les options automatiquement"
 
 toggle_structure
 copy "$work/reply"
