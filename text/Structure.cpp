@@ -10,6 +10,8 @@ namespace tes {
 
 namespace {
 
+constexpr std::size_t kWidest = 253;  // the widest line that filling makes
+
 enum class Kind { Blank, Plain, ListItem, Indented, Signature, Separator };
 
 // A line: its prefix [start, body), its content [body, end), its line end [end, next).
@@ -83,7 +85,7 @@ template <class U>
 class Rewrapper {
 public:
     Rewrapper(std::basic_string_view<U> in, int width, LineEnd breaks, const PieceSink<U>& sink)
-        : p_(in.data()), n_(in.size()), width_(static_cast<std::size_t>(width)), breaks_(breaks), sink_(sink),
+        : p_(in.data()), n_(in.size()), width_(std::min(static_cast<std::size_t>(width), kWidest)), breaks_(breaks), sink_(sink),
           out_(kPiece) {}
 
     void Run() {
@@ -180,20 +182,31 @@ private:
         lastPrefixStart_ = line.start;
         lastPrefixEnd_ = line.body;
     }
+    // A paragraph is written as its lines come: its prefix at once, then its text through a line
+    // being filled, which holds at most one unit more than the room.
     void Open(const Line& line, bool list) {
         open_ = true;
         list_ = list;
         depth_ = line.depth;
         prefixStart_ = line.start;
         prefixEnd_ = line.body;
-        paragraph_.assign(p_ + line.body, line.end - line.body);
+        const std::size_t prefix = prefixEnd_ - prefixStart_;
+        room_ = width_ == 0 || prefix >= width_ ? 0 : width_ - prefix;
+        empty_ = true;
+        longWord_ = breakDue_ = false;
+        pending_ = 0;
+        Put(prefixStart_, prefixEnd_);
+        Add(p_ + line.body, line.end - line.body);
         endFrom_ = line.end;
         endTo_ = line.next;
     }
     // Adds content [from, line.end) to the open paragraph, as JoinLines joins two lines.
     void Join(std::size_t from, const Line& line) {
-        if (!paragraph_.empty() && !Is(paragraph_.back(), ' ')) paragraph_ += U(' ');
-        paragraph_.append(p_ + from, line.end - from);
+        if (!empty_ && !Is(last_, ' ')) {
+            const U space = U(' ');
+            Add(&space, 1);
+        }
+        Add(p_ + from, line.end - from);
         endFrom_ = line.end;
         endTo_ = line.next;
     }
@@ -202,40 +215,76 @@ private:
         open_ = false;
         lastPrefixStart_ = prefixStart_;
         lastPrefixEnd_ = prefixEnd_;
-        const std::size_t prefix = prefixEnd_ - prefixStart_;
-        Put(prefixStart_, prefixEnd_);
-        const U* q = paragraph_.data();
-        const std::size_t m = paragraph_.size();
-        if (width_ == 0 || prefix >= width_) {
-            PutUnits(q, m);
-        } else {
-            const std::size_t room = width_ - prefix;
-            for (std::size_t i = 0;;) {
-                std::size_t to, from;  // the line is q[i, to); the next starts at from
-                if (m - i <= room) {
-                    to = from = m;
-                } else if (Is(q[i + room], ' ')) {
-                    to = i + room;
-                    from = to + 1;
-                } else {
-                    // The last space of columns 2 to room; without one, the word stands alone.
-                    std::size_t space = i + room - 1;
-                    while (space > i && !Is(q[space], ' ')) --space;
-                    if (space == i) {
-                        space = i + room;
-                        while (space < m && !Is(q[space], ' ')) ++space;
-                    }
-                    to = space;
-                    from = space < m ? space + 1 : m;
-                }
-                PutUnits(q + i, to - i);
-                i = from;
-                if (i >= m) break;
-                PutBreak();
-                Put(prefixStart_, prefixEnd_);
+        if (!longWord_) Emit(line_, pending_);  // it fits
+        Put(endFrom_, endTo_);
+    }
+
+    // The paragraph's next units. Filling breaks a line at the last space that leaves it within
+    // the room, or at the space right after it; without one, the word stands alone on its line up
+    // to the next space.
+    void Add(const U* q, std::size_t n) {
+        if (n == 0) return;
+        empty_ = false;
+        last_ = q[n - 1];
+        if (room_ == 0) return PutUnits(q, n);
+        while (n > 0) {
+            if (longWord_) {
+                std::size_t k = 0;
+                while (k < n && !Is(q[k], ' ')) ++k;
+                Emit(q, k);
+                if (k == n) return;
+                longWord_ = false;
+                breakDue_ = true;
+                q += k + 1;
+                n -= k + 1;
+                continue;
+            }
+            if (pending_ == 0 && n > room_) {
+                // A whole line's units are here: broken where they are.
+                const std::size_t used = Break(q);
+                q += used;
+                n -= used;
+                continue;
+            }
+            const std::size_t take = std::min(n, room_ + 1 - pending_);
+            std::copy(q, q + take, line_ + pending_);
+            pending_ += take;
+            q += take;
+            n -= take;
+            if (pending_ > room_) {
+                const std::size_t used = Break(line_);
+                pending_ -= used;
+                std::copy(line_ + used, line_ + used + pending_, line_);
             }
         }
-        Put(endFrom_, endTo_);
+    }
+    // The units from q on, room + 1 at least, are more than a line: it ends. Returns how many
+    // units it took (the line and the space after it, or the start of a long word).
+    std::size_t Break(const U* q) {
+        std::size_t at = room_;
+        if (!Is(q[at], ' ')) {
+            at = room_ - 1;
+            while (at > 0 && !Is(q[at], ' ')) --at;
+        }
+        if (at == 0) {
+            Emit(q, room_ + 1);
+            longWord_ = true;
+            return room_ + 1;
+        }
+        Emit(q, at);
+        breakDue_ = true;
+        return at + 1;
+    }
+    // Writes units of the paragraph; the break of the line before comes first, as only once more
+    // text follows is it known to be one.
+    void Emit(const U* q, std::size_t n) {
+        if (n == 0) return;
+        if (breakDue_) {
+            PutBreak();
+            Put(prefixStart_, prefixEnd_);
+            breakDue_ = false;
+        }
+        PutUnits(q, n);
     }
 
     const U* p_;
@@ -244,10 +293,18 @@ private:
     LineEnd breaks_;
     const PieceSink<U>& sink_;
     Units<U> out_;  // the piece being written
-    // The open paragraph: its depth, its prefix, its joined text and the line end of its last line.
+    // The open paragraph: its depth, its prefix, the line end of its last line, the room its
+    // prefix leaves (0: joined only), whether it is still empty and its last unit.
     bool open_ = false, list_ = false;
     std::size_t depth_ = 0, prefixStart_ = 0, prefixEnd_ = 0, endFrom_ = 0, endTo_ = 0;
-    std::basic_string<U> paragraph_;
+    std::size_t room_ = 0;
+    bool empty_ = true;
+    U last_{};
+    // The line being filled: its units not yet written, whether it is a word longer than the room
+    // (written as it comes), and whether a break is due before the next units.
+    U line_[kWidest + 1];
+    std::size_t pending_ = 0;
+    bool longWord_ = false, breakDue_ = false;
     // The prefix of the last line written.
     std::size_t lastPrefixStart_ = 0, lastPrefixEnd_ = 0;
 };
