@@ -12,9 +12,15 @@ constexpr std::array<std::string_view, kOperationCount> kChainItemNames{
     "chain-decode-html-entities", "chain-decode-quoted-printable", "chain-strip-eight-bit",
     "chain-reformat-paragraphs", "chain-add-quote-marks"};
 
+// Ctrl+1 to Ctrl+8, in the operations' order.
+constexpr std::array<std::string_view, kOperationCount> kOperationKeys{"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4",
+                                                                       "Ctrl+5", "Ctrl+6", "Ctrl+7", "Ctrl+8"};
+
 ControlDesign ButtonDesign(Operation operation, int left) {
     const OperationInfo& info = Info(operation);
-    return {ButtonOf(operation), info.name, ControlKind::FlatButton, left, 2, 50, 40, info.hint, {}};
+    const int n = static_cast<int>(operation);
+    return {ButtonOf(operation), info.name, ControlKind::FlatButton, left, 2, 50, 40, info.hint, {}, info.label,
+            {Shortcut::kCtrl, '0' + n, kOperationKeys[static_cast<std::size_t>(n - 1)]}};
 }
 
 // The menu items' hints name the buttons by their numbers.
@@ -36,7 +42,8 @@ ControlDesign ChainItemDesign(Operation operation) {
 // button have no hint as designed: theirs follow their state.
 const std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Undo, "undo", ControlKind::FlatButton, 2, 2, 21, 40,
-     "| Annule (restaure) la dernière opération (undo-redo)", {}},
+     "| Annule (restaure) la dernière opération (undo-redo)", {}, "Annuler la dernière opération",
+     {Shortcut::kCtrl, 'Z', "Ctrl+Z"}},
     ButtonDesign(Operation::RemoveQuoteMarks, 27),
     ButtonDesign(Operation::RemoveLineBreaks, 81),
     ButtonDesign(Operation::RemoveSoftBreaks, 131),
@@ -45,16 +52,22 @@ const std::array<ControlDesign, kControlCount> kControls = {{
     ButtonDesign(Operation::StripEightBit, 285),
     ButtonDesign(Operation::ReformatParagraphs, 339),
     ButtonDesign(Operation::AddQuoteMarks, 389),
-    {Control::Custom, "custom", ControlKind::FlatButton, 443, 2, 50, 40, {}, {}},
-    {Control::Help, "help", ControlKind::FlatButton, 497, 2, 50, 40, "| Affiche l'aide du programme", {}},
-    {Control::About, "about", ControlKind::FlatButton, 551, 2, 38, 18, "| A propos de...", {}},
+    {Control::Custom, "custom", ControlKind::FlatButton, 443, 2, 50, 40, {}, {}, "Perso : les opérations choisies",
+     {Shortcut::kCtrl, '9', "Ctrl+9"}},
+    {Control::Help, "help", ControlKind::FlatButton, 497, 2, 50, 40, "| Affiche l'aide du programme", {}, "Aide",
+     {Shortcut::kNone, kKeyF1, "F1"}},
+    {Control::About, "about", ControlKind::FlatButton, 551, 2, 38, 18, "| A propos de...", {}, "À propos de Tessarel",
+     {Shortcut::kShift, kKeyF1, "Maj+F1"}},
     {Control::Settings, "settings", ControlKind::FlatButton, 551, 24, 38, 18,
-     "| Affiche la boîte de dialogue des réglages", {}},
+     "| Affiche la boîte de dialogue des réglages", {}, "Réglages", {Shortcut::kCtrl, kKeyComma, "Ctrl+,"}},
     {Control::Font, "font", ControlKind::FlatButton, 593, 2, 37, 40,
-     "| Change la police utilisée par l'aperçu (proportionnelle ou non)", {}},
+     "| Change la police utilisée par l'aperçu (proportionnelle ou non)", {}, "Police à chasse fixe dans l'aperçu",
+     {Shortcut::kCtrl | Shortcut::kShift, 'F', "Ctrl+Maj+F"}, Role::CheckButton},
     {Control::StayOnTop, "stay-on-top", ControlKind::TwoStateButton, 635, 2, 29, 20,
-     "| Fixe (ou non) la fenêtre du programme au premier plan", {}},
-    {Control::PreviewToggle, "preview-toggle", ControlKind::TwoStateButton, 635, 24, 29, 18, {}, {}},
+     "| Fixe (ou non) la fenêtre du programme au premier plan", {}, "Toujours au premier plan",
+     {Shortcut::kCtrl, 'T', "Ctrl+T"}, Role::CheckButton},
+    {Control::PreviewToggle, "preview-toggle", ControlKind::TwoStateButton, 635, 24, 29, 18, {}, {}, "Aperçu",
+     {Shortcut::kAlt, 'P', "Alt+P"}, Role::CheckButton},
     {Control::Preview, "preview", ControlKind::Preview, 0, 0, 0, 0, "| Contenu actuel du presse-papiers (texte)", {}},
     {Control::FontItem, "font-item", ControlKind::MenuItem, 0, 0, 0, 0,
      " Change la police utilisée par l'aperçu (proportionnelle ou non)", "&Police"},
@@ -71,6 +84,26 @@ const std::array<ControlDesign, kControlCount> kControls = {{
 }};
 
 const ControlDesign& Design(Control control) { return kControls[static_cast<std::size_t>(control)]; }
+
+bool IsToolBarButton(Control control) {
+    const ControlKind kind = Design(control).kind;
+    return kind == ControlKind::FlatButton || kind == ControlKind::TwoStateButton;
+}
+
+std::optional<Control> ControlOfShortcut(int key, unsigned modifiers) {
+    for (const ControlDesign& design : kControls) {
+        if (IsToolBarButton(design.control) && design.shortcut.key == key && design.shortcut.modifiers == modifiers)
+            return design.control;
+    }
+    return std::nullopt;
+}
+
+std::string TooltipOf(Control control) {
+    const ControlDesign& design = Design(control);
+    std::string tip(design.label);
+    if (design.shortcut.key) tip += " (" + std::string(design.shortcut.text) + ")";
+    return tip;
+}
 
 std::string ChainItemCaption(Operation operation, int lineWidth) {
     std::string caption(Info(operation).chainItem);

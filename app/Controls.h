@@ -71,6 +71,21 @@ std::string ChainItemCaption(Operation operation, int lineWidth);
 
 enum class ControlKind { FlatButton, TwoStateButton, Preview, MenuItem };
 
+// A keyboard shortcut: a key, by its Windows virtual-key code (a letter or a digit by its ASCII
+// capital), with the modifiers held; key 0 is none. text is how the tooltips, the accessibility
+// layer and the help spell it.
+struct Shortcut {
+    enum Modifiers : unsigned { kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
+    unsigned modifiers = kNone;
+    int key = 0;
+    std::string_view text;
+};
+inline constexpr int kKeyF1 = 0x70;
+inline constexpr int kKeyComma = 0xBC;
+
+// How the accessibility layer presents a tool-bar button.
+enum class Role { PushButton, CheckButton };
+
 // A control as designed. Places and sizes are in pixels at 96 dots per inch, within the tool
 // bar's panel; texts are UTF-8. A hint with a bar shows, in the status bar, the part after it.
 struct ControlDesign {
@@ -80,9 +95,20 @@ struct ControlDesign {
     int left, top, width, height;
     std::string_view hint;
     std::string_view caption;  // menu items only
+    std::string_view label{};  // a tool-bar button's name, as a screen reader says it and its tooltip shows it
+    Shortcut shortcut{};       // a tool-bar button's key
+    Role role = Role::PushButton;
 };
 extern const std::array<ControlDesign, kControlCount> kControls;
 const ControlDesign& Design(Control control);
+
+// The tool-bar button whose shortcut this is: a key with exactly these modifiers.
+std::optional<Control> ControlOfShortcut(int key, unsigned modifiers);
+// A tool-bar button's tooltip: its name, and its shortcut in brackets.
+std::string TooltipOf(Control control);
+
+// The tool-bar buttons in their order, from left to right: the keyboard's order.
+bool IsToolBarButton(Control control);
 
 // The tool bar's panel and its separator lines, as designed.
 inline constexpr int kPanelHeight = 48;

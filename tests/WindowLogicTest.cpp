@@ -199,6 +199,49 @@ TEST(PreviewIgnoresKey, DiscardsOnlyKeysWithCtrlAlone) {
     for (const Case& c : cases) EXPECT_EQ(WindowLogic::PreviewIgnoresKey(c.modifiers), c.discarded);
 }
 
+TEST(ToolBar, EveryButtonHasItsNameRoleAndKey) {
+    struct Row {
+        Control control;
+        const char* label;
+        Role role;
+        const char* key;
+    };
+    const Row rows[] = {
+        {Control::Undo, "Annuler la dernière opération", Role::PushButton, "Ctrl+Z"},
+        {Control::RemoveQuoteMarks, "Supprimer les signes de citation", Role::PushButton, "Ctrl+1"},
+        {Control::RemoveLineBreaks, "Supprimer les retours à la ligne", Role::PushButton, "Ctrl+2"},
+        {Control::RemoveSoftBreaks, "Supprimer les signes = de fin de ligne", Role::PushButton, "Ctrl+3"},
+        {Control::DecodeHtmlEntities, "Remplacer les caractères HTML codés", Role::PushButton, "Ctrl+4"},
+        {Control::DecodeQuotedPrintable, "Remplacer les caractères Quoted-Printable", Role::PushButton, "Ctrl+5"},
+        {Control::StripEightBit, "Remplacer les caractères 8 bits", Role::PushButton, "Ctrl+6"},
+        {Control::ReformatParagraphs, "Reformater les paragraphes", Role::PushButton, "Ctrl+7"},
+        {Control::AddQuoteMarks, "Rajouter les signes de citation", Role::PushButton, "Ctrl+8"},
+        {Control::Custom, "Perso : les opérations choisies", Role::PushButton, "Ctrl+9"},
+        {Control::Help, "Aide", Role::PushButton, "F1"},
+        {Control::About, "À propos de Tessarel", Role::PushButton, "Maj+F1"},
+        {Control::Settings, "Réglages", Role::PushButton, "Ctrl+,"},
+        {Control::Font, "Police à chasse fixe dans l'aperçu", Role::CheckButton, "Ctrl+Maj+F"},
+        {Control::StayOnTop, "Toujours au premier plan", Role::CheckButton, "Ctrl+T"},
+        {Control::PreviewToggle, "Aperçu", Role::CheckButton, "Alt+P"},
+    };
+    int buttons = 0;
+    for (const ControlDesign& design : kControls) buttons += IsToolBarButton(design.control);
+    EXPECT_EQ(buttons, static_cast<int>(std::size(rows)));
+    for (const Row& row : rows) {
+        const ControlDesign& design = Design(row.control);
+        EXPECT_TRUE(IsToolBarButton(row.control)) << design.name;
+        EXPECT_EQ(design.label, row.label);
+        EXPECT_EQ(design.role, row.role) << design.name;
+        EXPECT_EQ(design.shortcut.text, row.key);
+        EXPECT_EQ(TooltipOf(row.control), std::string(row.label) + " (" + row.key + ")");
+        // Each key reaches its button alone.
+        EXPECT_EQ(ControlOfShortcut(design.shortcut.key, design.shortcut.modifiers), row.control) << row.key;
+    }
+    EXPECT_EQ(ControlOfShortcut('1', Shortcut::kCtrl | Shortcut::kShift), std::nullopt);
+    EXPECT_EQ(ControlOfShortcut('1', Shortcut::kNone), std::nullopt);
+    EXPECT_EQ(ControlOfShortcut(kKeyF1, Shortcut::kCtrl), std::nullopt);
+}
+
 //--- layout
 
 TEST_F(Window, LayoutMeasuresFollowTheFrameAndTheScaling) {

@@ -26,9 +26,9 @@ enum class Operation : int {
 inline constexpr int kOperationCount = 8;
 
 // Everything that is said about an operation, in one row: its name for the command-line
-// filter (and for the tests' driver), its button's picture and hint, its item in the custom
-// button's menu with the registry value that keeps the choice, and its section of the help.
-// Texts are UTF-8.
+// filter (and for the tests' driver), its button's picture, hint and spoken name, what is said
+// once it has run, its item in the custom button's menu with the registry value that keeps the
+// choice, and its section of the help. Texts are UTF-8.
 struct OperationInfo {
     Operation operation;
     std::string_view name;
@@ -36,6 +36,8 @@ struct OperationInfo {
     // reformatting, whose picture shows the line width in use.
     std::string_view pictureBefore, pictureAfter;
     std::string_view hint;  // the status bar shows the part after "|"
+    std::string_view label;  // the button's name, as a screen reader says it
+    std::string_view done;   // said once it has run
     // The custom button's menu item; "%d" in the reformatting's item stands for the line width.
     std::string_view chainItem;
     std::string_view chainValue;  // under the custom button's registry key
