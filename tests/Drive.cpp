@@ -11,13 +11,14 @@
 //   rpress <control> [ms]         the same with the right button
 //   hover <control>               moves the mouse over a tool-bar button
 //   press-dialog <caption> <id|text>   left click in the middle of a control of an open dialog
-//                                 box: by its number, or by its text ("Ok", "Aide")
+//                                 box: by its number, or by its text as shown ("Ok", "Aide")
 //   press-menu <item text>        left click on the item of the open pop-up menu that shows the text
 //   press-close [caption]         left click on the close box of the main window, or of the window
 //                                 of that caption (a dialog box first)
 //   close [ms]                    the same on the main window, then waits until it has gone
 //   keys <key>...                 strikes keys: Enter, Escape, Space, Tab, F1 ... F12, Home, End,
-//                                 Left, Right, Up, Down, Backspace, Delete, a letter or a digit,
+//                                 Left, Right, Up, Down, Backspace, Delete, Apps (the context-menu
+//                                 key), Comma, a letter or a digit,
 //                                 each with Ctrl+, Shift+ or Alt+ before it if wanted (Ctrl+A,
 //                                 Shift+End); any other word is typed as text
 //   type <text>                   types the text (UTF-8), character by character
@@ -203,10 +204,13 @@ HWND DialogControl(HWND dialog, const std::string& which) {
     char* end = nullptr;
     const long id = std::strtol(which.c_str(), &end, 10);
     if (!which.empty() && end && *end == '\0') return GetDlgItem(dialog, static_cast<int>(id));
+    // By its text as shown: without the "&" that marks its mnemonic.
     const std::wstring wanted = Wide(which);
     for (const HWND child : Children(dialog)) {
-        const auto text = TextOf(child);
-        if (text && *text == wanted && IsWindowVisible(child)) return child;
+        auto text = TextOf(child);
+        if (!text) continue;
+        std::erase(*text, L'&');
+        if (*text == wanted && IsWindowVisible(child)) return child;
     }
     return nullptr;
 }
@@ -305,7 +309,7 @@ std::optional<WORD> NamedKey(std::string_view name) {
                  {"Space", VK_SPACE},    {"Tab", VK_TAB},        {"Home", VK_HOME},     {"End", VK_END},
                  {"Left", VK_LEFT},      {"Right", VK_RIGHT},    {"Up", VK_UP},         {"Down", VK_DOWN},
                  {"Backspace", VK_BACK}, {"Delete", VK_DELETE},  {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},
-                 {"Insert", VK_INSERT}};
+                 {"Insert", VK_INSERT},  {"Apps", VK_APPS},      {"Comma", VK_OEM_COMMA}};
     for (const auto& key : kKeys) {
         if (name == key.name) return key.vk;
     }

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "Controls.h"
 #include "Settings.h"
 #include "Operations.h"
 
@@ -405,6 +406,20 @@ TEST(HelpExamples, EachOperationHasItsSectionWhereTheTableSays) {
         const std::string heading =
             "<h2 id=\"" + std::string(info.helpAnchor) + "\">" + std::to_string(static_cast<int>(info.operation)) + ". ";
         EXPECT_NE(page->find(heading), std::string::npos) << "operations.html has no " << heading;
+    }
+}
+
+TEST(HelpExamples, TheKeyboardPageGivesEachButtonsKey) {
+    const auto page = ReadFile(Utf8Path(TES_HELP_DIR) / "clavier.html");
+    ASSERT_TRUE(page.has_value()) << "cannot read clavier.html in " << TES_HELP_DIR;
+    for (const ControlDesign& design : kControls) {
+        if (!IsToolBarButton(design.control)) continue;
+        // A row of the table: the key, then the button's name (an operation's after its number).
+        const std::string row = "<tr><td>" + std::string(design.shortcut.text) + "</td><td>";
+        const std::size_t at = page->find(row);
+        ASSERT_NE(at, std::string::npos) << "clavier.html has no row for " << design.shortcut.text;
+        const std::size_t end = page->find("</td></tr>", at);
+        EXPECT_TRUE(page->substr(at, end - at).ends_with(design.label)) << page->substr(at, end - at);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,8 +48,9 @@ public:
     bool Lowered(Control button) const { return lowered_[static_cast<std::size_t>(button)]; }
     int Image(Control button) const { return image_[static_cast<std::size_t>(button)]; }
 
-    // Sees each message of the thread before it is dispatched: the preview's key filter and
-    // the hints of the controls under the mouse. True when the message is used up.
+    // Sees each message of the thread before it is dispatched: the keyboard's shortcuts and
+    // moves, the preview's key filter and the hints of the controls under the mouse. True when
+    // the message is used up.
     bool PreTranslate(const MSG& message);
 
 private:
@@ -72,6 +74,14 @@ private:
     void ShowHintOf(Control control);
     bool ControlAt(HWND hwnd, Control& control) const;
     std::wstring HintOf(Control control) const;
+    // The keyboard: a key pressed in the window; a button pressed by it; the focus moved to a
+    // tool-bar button (step buttons on from the focused one, or the first or last), or between
+    // the tool bar and the preview.
+    bool HandleKey(const MSG& message);
+    void PressByKey(Control button);
+    void FocusButton(Control from, int step);
+    void FocusNextPart();
+    std::optional<Control> FocusedButton() const;
 
     // WindowView
     void SetEnabled(Control control, bool enabled) override;
@@ -128,6 +138,7 @@ private:
     OwnedMenu customMenu_;
     OwnedMenu popupMenu_;
     HWND hot_ = nullptr;  // the flat button under the mouse
+    Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
     std::string previewFont_ = "Arial";
     OwnedFont uiFont_, previewFontHandle_;

@@ -206,6 +206,8 @@ void MainWindow::CreateControls() {
     for (const ControlDesign& design : kControls) hints_[static_cast<std::size_t>(design.control)] = std::string(design.hint);
     MakeFonts();
     LayoutControls();
+    // Focus cues show once the keyboard is used, as the last input asks.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 HWND MainWindow::Preview() {
@@ -437,6 +439,7 @@ LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 bool MainWindow::PreTranslate(const MSG& message) {
+    if (HandleKey(message)) return true;
     const HWND edit = ControlWindow(Control::Preview);
     if (edit && message.hwnd == edit && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
         const KeyModifiers modifiers{.shift = GetKeyState(VK_SHIFT) < 0,
@@ -462,6 +465,101 @@ bool MainWindow::PreTranslate(const MSG& message) {
         }
     }
     return false;
+}
+
+//--- the keyboard
+
+bool MainWindow::HandleKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    if (!window_ || (message.hwnd != window_ && GetAncestor(message.hwnd, GA_ROOT) != window_)) return false;
+    const int key = static_cast<int>(message.wParam);
+    const unsigned modifiers = (GetKeyState(VK_CONTROL) < 0 ? Shortcut::kCtrl : 0u) |
+                               (GetKeyState(VK_SHIFT) < 0 ? Shortcut::kShift : 0u) |
+                               (GetKeyState(VK_MENU) < 0 ? Shortcut::kAlt : 0u);
+    const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+    if (const auto button = ControlOfShortcut(key, modifiers)) {
+        if (!repeat) PressByKey(*button);
+        return true;
+    }
+    if (key == VK_TAB && (modifiers & ~Shortcut::kShift) == 0) {
+        FocusNextPart();
+        return true;
+    }
+    const auto focused = FocusedButton();
+    if (!focused) return false;
+    const bool plain = modifiers == Shortcut::kNone;
+    switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+        if (!plain) return false;
+        FocusButton(*focused, -1);
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (!plain) return false;
+        FocusButton(*focused, 1);
+        return true;
+    case VK_HOME:
+    case VK_END:
+        if (!plain) return false;
+        FocusButton(key == VK_HOME ? Control::PreviewToggle : Control::Undo, key == VK_HOME ? 1 : -1);
+        return true;
+    case VK_SPACE:
+    case VK_RETURN:
+        if (!plain) return false;
+        if (!repeat) PressByKey(*focused);
+        return true;
+    case VK_APPS:
+    case VK_F10:
+        if (key == VK_F10 && modifiers != Shortcut::kShift) return false;
+        if (*focused == Control::Custom) ShowContextMenu(ControlWindow(Control::Custom), MAKELPARAM(-1, -1));
+        return true;
+    default: return false;
+    }
+}
+
+void MainWindow::PressByKey(Control button) {
+    const HWND hwnd = ControlWindow(button);
+    if (!hwnd || !IsWindowEnabled(hwnd)) return;
+    logic_.Click(button);
+}
+
+std::optional<Control> MainWindow::FocusedButton() const {
+    Control control{};
+    if (ControlAt(GetFocus(), control) && IsToolBarButton(control)) return control;
+    return std::nullopt;
+}
+
+// The buttons in their order, from left to right; from one, on to the next that can be pressed,
+// round from the last to the first.
+void MainWindow::FocusButton(Control from, int step) {
+    constexpr int first = static_cast<int>(Control::Undo), last = static_cast<int>(Control::PreviewToggle);
+    constexpr int count = last - first + 1;
+    int at = static_cast<int>(from);
+    for (int tries = 0; tries < count; ++tries) {
+        at = first + ((at - first + step) % count + count) % count;
+        const HWND hwnd = ControlWindow(static_cast<Control>(at));
+        if (hwnd && IsWindowEnabled(hwnd) && IsWindowVisible(hwnd)) {
+            keyboardButton_ = static_cast<Control>(at);
+            SetFocus(hwnd);
+            // The focus cue shows from now on.
+            SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+            return;
+        }
+    }
+}
+
+// The window's two parts: the tool bar (at the button that the keyboard reached last) and the
+// preview, when it shows.
+void MainWindow::FocusNextPart() {
+    const HWND edit = ControlWindow(Control::Preview);
+    if (FocusedButton() && edit && IsWindowVisible(edit)) {
+        SetFocus(edit);
+        SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        return;
+    }
+    FocusButton(keyboardButton_, 0);
+    if (!FocusedButton()) FocusButton(keyboardButton_, 1);
 }
 
 bool MainWindow::ControlAt(HWND hwnd, Control& control) const {

@@ -90,13 +90,13 @@ struct Dialog {
 
     void Init(HWND dialog) {
         SetWindowTextW(dialog, L"Tessarel");
-        const std::wstring label1 = Wide("Formater les lignes avec le nombre de caractères indiqué");
-        const std::wstring label2 = Wide("Utiliser le symbole suivant pour quoter les lignes de texte");
+        const std::wstring label1 = Wide("&Formater les lignes avec le nombre de caractères indiqué");
+        const std::wstring label2 = Wide("&Utiliser le symbole suivant pour quoter les lignes de texte");
         MeasureLabels(dialog, label1, label2);
-        // The group, its two labels, then the fields in their tab order, then the buttons.
+        // The group, then each field after its label (whose mnemonic reaches it), in their tab
+        // order, then the buttons.
         Add(dialog, L"BUTTON", L" Options ", BS_GROUPBOX, -1, 10, 5, 366, 100);
         Add(dialog, L"STATIC", label1, SS_LEFTNOWORDWRAP, -1, 25, 30, 274, 16);
-        Add(dialog, L"STATIC", label2, SS_LEFTNOWORDWRAP, -1, 25, 55, 274, 16);
         const HWND spin = Add(dialog, L"EDIT", std::to_wstring(options.LineWidth), WS_TABSTOP | ES_AUTOHSCROLL,
                               kLineWidthField, 305, 25, 56, 21, WS_EX_CLIENTEDGE);
         Hook(spin, &Guarded<SpinFieldProc>);
@@ -109,6 +109,7 @@ struct Dialog {
             // The value shown as it is, even out of range: Ok brings it into range.
             SetWindowTextW(spin, std::to_wstring(options.LineWidth).c_str());
         }
+        Add(dialog, L"STATIC", label2, SS_LEFTNOWORDWRAP, -1, 25, 55, 274, 16);
         const HWND edit = Add(dialog, L"EDIT", Wide(options.QuoteSymbol), WS_TABSTOP | ES_AUTOHSCROLL,
                               kQuoteSymbolField, 305, 50, 56, 21, WS_EX_CLIENTEDGE);
         SendMessageW(edit, EM_LIMITTEXT, kQuoteSymbolCapacity, 0);
@@ -116,10 +117,10 @@ struct Dialog {
             Add(dialog, L"BUTTON", Wide("&Respecter la structure du message (citations, listes, signature)"),
                 BS_AUTOCHECKBOX | WS_TABSTOP, kKeepStructureBox, 25, 78, 340, 18);
         SendMessageW(structure, BM_SETCHECK, options.KeepStructure ? BST_CHECKED : BST_UNCHECKED, 0);
-        // Neither button takes the focus from the fields, and neither is the default: Enter
-        // closes nothing.
-        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Aide", BS_PUSHBUTTON, kHelpButton, 385, 10, 51, 25));
-        ClickWithoutFocus(Add(dialog, L"BUTTON", L"Ok", BS_PUSHBUTTON, kOkButton, 385, 40, 51, 41));
+        // Neither button takes the focus from the fields by mouse, and neither is the default:
+        // Enter closes nothing. Tab, Space and their mnemonics reach them.
+        ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Aide", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton, 385, 10, 51, 25));
+        ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Ok", BS_PUSHBUTTON | WS_TABSTOP, kOkButton, 385, 40, 51, 41));
 
         // Client 444 x 90, just below the main window's tool bar.
         PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(114), context.placement);

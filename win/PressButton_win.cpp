@@ -19,6 +19,8 @@ bool Over(HWND button, LPARAM lParam) {
 LRESULT NoFocusProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto system = reinterpret_cast<WNDPROC>(GetPropW(button, kSystemProcedure));
     if (TrackPress(button, message, lParam)) return 0;
+    // Not a push button to the dialog's Enter: only Space presses it.
+    if (message == WM_GETDLGCODE) return DLGC_BUTTON;
     if (message == WM_NCDESTROY) RemovePropW(button, kSystemProcedure);
     return CallWindowProcW(system, button, message, wParam, lParam);
 }

@@ -1,6 +1,6 @@
-// Buttons that click by mouse without ever taking the keyboard focus, as flat tool-bar buttons
-// do: the focus stays where the user left it (in a dialog's field, say), and Space or Enter
-// never repeat a click.
+// Buttons that click by mouse without taking the keyboard focus, as flat tool-bar buttons do:
+// the focus stays where the user left it (in a dialog's field, say), and Space or Enter never
+// repeat a click. The keyboard still reaches them by Tab and their mnemonic.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +12,8 @@ namespace tes {
 // procedure that sits on a button: true when the message was used up.
 bool TrackPress(HWND button, UINT message, LPARAM lParam);
 
-// Gives an ordinary button that behaviour.
+// Gives an ordinary push button that behaviour; with the focus it is pressed by Space, not by
+// Enter, which in a dialog then presses nothing.
 void ClickWithoutFocus(HWND button);
 
 }  // namespace tes
