@@ -534,6 +534,7 @@ TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
     LinkLabel::SetOpener([&](HWND, const std::wstring& address, int show) { opened.emplace_back(address, show); });
     std::wstring version, link;
     RECT linkRect{};
+    bool linkIsTabStop = false;
     DialogScript actions{[&](HWND box) {
                              wchar_t text[64];
                              GetDlgItemTextW(box, kAboutVersion, text, 64);
@@ -543,6 +544,10 @@ TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
                              link = text;
                              GetWindowRect(web, &linkRect);
                              SendMessageW(web, WM_LBUTTONUP, 0, 0);
+                             // Reached by Tab, it follows the link on Enter and Space.
+                             linkIsTabStop = (GetWindowLongW(web, GWL_STYLE) & WS_TABSTOP) != 0;
+                             SendMessageW(web, WM_KEYDOWN, VK_RETURN, 0);
+                             SendMessageW(web, WM_KEYDOWN, VK_SPACE, 0);
                              SendMessageW(box, WM_COMMAND, IDOK, 0);
                          },
                          L"A propos de..."};
@@ -555,9 +560,12 @@ TEST_F(Window, AboutBoxShowsTheVersionAndItsLinkOpensTheSite) {
     EXPECT_EQ(version, L"Version 2.0.0.0");
     EXPECT_EQ(link, L"example.org");
     EXPECT_GT(linkRect.right - linkRect.left, 7);  // sized to its caption
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, L"http://example.org");
-    EXPECT_EQ(opened[0].second, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(linkIsTabStop);
+    ASSERT_EQ(opened.size(), 3u);
+    for (const auto& [address, show] : opened) {
+        EXPECT_EQ(address, L"http://example.org");
+        EXPECT_EQ(show, SW_SHOWNOACTIVATE);
+    }
     RECT main;
     GetWindowRect(window->Handle(), &main);
     EXPECT_EQ(actions.rect.right, main.left + GetSystemMetrics(SM_CYFRAME) + 590);

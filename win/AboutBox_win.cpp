@@ -31,13 +31,14 @@ struct AboutBox {
         Add(box, L"STATIC", L"", SS_OWNERDRAW, kAboutLogo, 56, 14, 187, 36);
         Add(box, L"STATIC", L"Version " TES_VERSION, SS_RIGHT, kAboutVersion, 10, 55, 230, 13);
         Add(box, L"STATIC", Wide(kAuthorLine), SS_RIGHT, kAboutAuthor, 10, 75, 230, 13);
+        // OK first in the tab order: it has the focus, and Enter closes the box.
+        Add(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 160, 100, 82, 25);
         // The caption and the address are the same text, each unscrambled anew.
         const LinkLabelStyle style{.font = link.Get(),
                                    .color = RGB(0, 0, 255),
                                    .address = "http://" + UnscrambleLink(kAboutLink, kAboutLinkKey)};
         LinkLabel::Create(box, kAboutWeb, Scale(56), Scale(110), Scale(7), Scale(14),
                           Wide(UnscrambleLink(kAboutLink, kAboutLinkKey)), style);
-        Add(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 160, 100, 82, 25);
 
         PlaceBelowToolBar(box, Scale(256), Scale(134), context.placement);
     }

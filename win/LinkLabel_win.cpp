@@ -61,6 +61,8 @@ void Paint(HWND hwnd) {
     FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
     RECT text{client.left + 1, client.top, client.right - 1, client.bottom};
     DrawLinkText(hwnd, dc, text, DT_EXPANDTABS);
+    // The focus cue, once the keyboard is used.
+    if (GetFocus() == hwnd && !(SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) DrawFocusRect(dc, &client);
 }
 
 void FitToText(HWND hwnd) {
@@ -100,10 +102,24 @@ LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
         // Like a label: the accelerator of its caption ("&x") gives the focus to the control
-        // that follows it in the dialog.
+        // that follows it in the dialog. A link that the keyboard reaches takes Enter.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (style && !style->address.empty() && key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            return DLGC_STATIC | DLGC_WANTMESSAGE;
         return DLGC_STATIC;
+    }
+    case WM_KEYDOWN:
+        // Space or Enter follows the link that has the focus.
+        if (style && !style->address.empty() && (wParam == VK_SPACE || wParam == VK_RETURN)) {
+            FollowLink(hwnd);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE: InvalidateRect(hwnd, nullptr, TRUE); break;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         if (style) {
@@ -144,7 +160,9 @@ HWND LinkLabel::Create(HWND parent, int id, int x, int y, int width, int height,
         return RegisterClassW(&windowClass) != 0;
     }();
     (void)registered;
-    const HWND label = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
+    // A link is reached by Tab; a plain label is not.
+    const DWORD tabStop = style.address.empty() ? 0 : WS_TABSTOP;
+    const HWND label = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | tabStop, x, y, width, height, parent,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!label) return nullptr;
     SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new LinkLabelStyle(style)));

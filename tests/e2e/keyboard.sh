@@ -104,6 +104,19 @@ drive keys Alt+O
 drive gone-dialog $dialog 5000 || fatal "Alt+O leaves the settings dialog open"
 ok "Alt+O closes the settings dialog"
 
+# The About box by Shift+F1: its OK has the focus, Tab reaches the link and comes back.
+about='A propos de...'
+drive keys Shift+F1
+drive wait-dialog "$about" 10000 || fatal "Shift+F1 opens no About box"
+ok "Shift+F1 opens the About box"
+expect_focus "Button 1" "the About box's OK has the focus"
+drive keys Tab
+expect_focus "TASLink 203" "Tab reaches the link"
+drive keys Tab
+expect_focus "Button 1" "Tab comes back to OK"
+drive keys Escape
+drive gone-dialog "$about" 5000 || fatal "Escape leaves the About box open"
+
 # A click by mouse never gives a button the focus.
 drive press remove-quote-marks
 expect_clipboard "$work/unquoted" "button 1 by mouse"
