@@ -2,6 +2,7 @@
 #include "Structure.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "Lines.h"
@@ -61,8 +62,14 @@ Line ReadLine(const U* p, std::size_t n, std::size_t s) {
     line.end = lf < n && lf > s && Is(p[lf - 1], '\r') ? lf - 1 : lf;
     line.next = lf < n ? lf + 1 : n;
     const std::size_t runStart = s == 0 ? FirstRunStart(p, n) : s;
-    line.body = runStart + QuoteRunLength(p, n, runStart);
-    for (std::size_t k = runStart; k < line.body; ++k) line.depth += Is(p[k], '>') ? 1 : 0;
+    // The quote run (as QuoteRunLength reads it), counting its marks.
+    std::size_t j = runStart;
+    while (j < n && Is(p[j], '>')) {
+        ++line.depth;
+        ++j;
+        if (j < n && Is(p[j], ' ')) ++j;
+    }
+    line.body = j;
     const std::size_t b = line.body, e = line.end;
     std::size_t k = b;
     while (k < e && Is(p[k], ' ')) ++k;
@@ -166,7 +173,7 @@ private:
             if (length > out_.capacity()) return sink_(std::basic_string_view<U>(from, length));
         }
         U* to = out_.data() + out_.size();
-        for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
+        std::memcpy(to, from, length * sizeof(U));
         out_.SetSize(out_.size() + length);
     }
     void PutBreak() {
