@@ -2,7 +2,9 @@
 """Times the filter as a whole process against a program that only reads, copies and writes
 (copycat) and against the usual tools for each job, on 32 KB and 64 MB mail-like inputs.
 
-usage: bench/process.py BUILD_DIR [--quick]
+usage: bench/process.py BUILD_DIR [--quick] [--only WORD]
+
+--only keeps the jobs whose operation and options hold WORD (say --only --keep-structure).
 
 Every figure comes from this one run: the best of several runs of each command, its peak
 memory, and the ratios "speed against copycat" (copycat's time / the filter's; 1.0 is as fast
@@ -17,6 +19,7 @@ import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build/native"
 quick = "--quick" in sys.argv
+only = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv else ""
 tessarel = os.path.join(build, "tessarel")
 copycat = os.path.join(build, "bench", "copycat")
 make_inputs = os.path.join(build, "bench", "make_inputs")
@@ -83,7 +86,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="tessarel-bench-")
     try:
         inputs = {}
-        for kind in sorted({job[1] for job in JOBS}):
+        jobs = [job for job in JOBS if only in job[0]]
+        for kind in sorted({job[1] for job in jobs}):
             for size in SIZES:
                 path = os.path.join(workdir, f"{kind}-{size}")
                 with open(path, "wb") as out:
@@ -91,7 +95,7 @@ def main():
                 inputs[kind, size] = path
         print(f"{'operation':38} {'input':22} {'size':>6} {'filter ms':>10} {'copycat ms':>10} {'vs copycat':>10}"
               f" {'peak MB':>8} {'bound MB':>8}  times faster than each tool")
-        for operation, kind, peers in JOBS:
+        for operation, kind, peers in jobs:
             for size in SIZES:
                 path = inputs[kind, size]
                 encoding = "utf-8" if kind.endswith("-utf8") else "windows-1252"
