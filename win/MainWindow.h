@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Colours_win.h"
 #include "Help_win.h"
 #include "Modal_win.h"
 #include "Settings.h"
@@ -67,6 +68,10 @@ private:
     void LayoutControls();
     void MakeFonts();
     void DrawButton(const DRAWITEMSTRUCT& item);
+    // Takes the palette of the scheme in force, and when it changed, repaints the window with
+    // it: the title bar, the tool bar, the status bar and the preview.
+    void ApplyColours();
+    void ColourPreview(HWND edit);
     void PaintPanel(HWND panel);
     void ShowContextMenu(HWND from, LPARAM where);
     void ShowHintOf(Control control);
@@ -132,6 +137,8 @@ private:
     std::string previewFont_ = "Arial";
     OwnedFont uiFont_, previewFontHandle_;
     UINT dpi_ = 96;
+    Palette palette_;  // the colours everything is drawn in
+    SolidBrush faceBrush_;
     Text loaded_;  // the preview's text, as loaded
     bool busy_ = false;         // an operation runs: the cursor shows it
     bool closeWhenIdle_ = false;  // a close waits for the run to end
