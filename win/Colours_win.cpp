@@ -83,15 +83,25 @@ void DrawEtched(HDC dc, const RECT& r, Side side, const Palette& palette) {
     }
 }
 
-void DrawFocusCue(HDC dc, const RECT& r, Rgb face, Rgb dots) {
-    // The cue combines the pixels under its dots with the background colour by exclusive or,
-    // and the others with the text colour, black, which leaves them: over the face, the dots
-    // come out in their colour.
-    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
-    const COLORREF oldBack = SetBkColor(dc, Ref(face) ^ Ref(dots));
-    DrawFocusRect(dc, &r);
-    SetTextColor(dc, oldText);
-    SetBkColor(dc, oldBack);
+void DrawFocusCue(HDC dc, const RECT& r, Rgb dots) {
+    // Drawn dot by dot: the system's DrawFocusRect inverts the pixels under its dots, or mixes
+    // them with the device context's colours, after the system, which gives no sure colour.
+    UINT across = 1, down = 1;
+    SystemParametersInfoW(SPI_GETFOCUSBORDERWIDTH, 0, &across, 0);
+    SystemParametersInfoW(SPI_GETFOCUSBORDERHEIGHT, 0, &down, 0);
+    const COLORREF c = Ref(dots);
+    for (int x = r.left; x < r.right; x += 2) {
+        for (int t = 0; t < static_cast<int>(down); ++t) {
+            SetPixelV(dc, x, r.top + t, c);
+            SetPixelV(dc, x, r.bottom - 1 - t, c);
+        }
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        for (int t = 0; t < static_cast<int>(across); ++t) {
+            SetPixelV(dc, r.left + t, y, c);
+            SetPixelV(dc, r.right - 1 - t, y, c);
+        }
+    }
 }
 
 bool ColoursMayHaveChanged(UINT message) {

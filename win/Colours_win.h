@@ -35,9 +35,9 @@ void DrawBevel(HDC dc, const RECT& r, bool raised, const Palette& palette);
 enum class Side { Left, Top };
 void DrawEtched(HDC dc, const RECT& r, Side side, const Palette& palette);
 
-// The keyboard focus cue along the rectangle, its dots in that colour where the rectangle shows
-// the face.
-void DrawFocusCue(HDC dc, const RECT& r, Rgb face, Rgb dots);
+// The keyboard focus cue along the rectangle: dots every other pixel, as the system's, as
+// thick as the system's, in that colour whatever lies under them.
+void DrawFocusCue(HDC dc, const RECT& r, Rgb dots);
 
 // True for the messages that tell of a change of the colours or of the scheme: the system's
 // colours, a high-contrast scheme on or off, the dark mode.

@@ -594,7 +594,7 @@ void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT cue = r;
         InflateRect(&cue, -Scale(3), -Scale(3));
-        DrawFocusCue(item.hDC, cue, face, highlighted ? ink : palette_.focus);
+        DrawFocusCue(item.hDC, cue, highlighted ? ink : palette_.focus);
     }
 }
 
