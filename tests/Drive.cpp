@@ -67,6 +67,21 @@
 //                                 bytes (not the mark that the program's writes carry)
 //   save-dump <file>              writes the dump to a file
 //   same-as <file> [ms]           waits until the dump is the file's; prints both when not
+// Colours: what the screen shows, and the system's colour settings, changed as a person's
+// choice of colours in the system's settings changes them (every program is told):
+//   colours <window> [n]          prints the n (4 unless given) commonest colours of a window as
+//                                 the screen shows it, "rrggbb count" a line, the commonest first:
+//                                 a tool-bar button by its name, panel (the tool bar), status, preview,
+//                                 or any other word a dialog box's caption (its client area)
+//   sys-colours                   prints the system's colours that the program draws with, on one
+//                                 line, as set-sys-colours takes them (to restore them after)
+//   set-sys-colours <name>=<rrggbb>...  sets system colours, as a colour scheme does: face, text,
+//                                 gray-text, window, window-text, highlight, highlight-text,
+//                                 light, shadow, hot-light
+//   dark-mode                     prints on, off or none: the choice of dark colours for programs
+//                                 (AppsUseLightTheme 0, 1, or no such value)
+//   set-dark on|off|none          stores that choice (none: the value removed) and tells every
+//                                 window that it changed ("ImmersiveColorSet"), as the system does
 // Exit status 0 on success, 1 on a timeout or a failure, 2 on a usage error.
 #include <windows.h>
 #include <fcntl.h>
@@ -835,6 +850,100 @@ std::optional<std::string> ClipboardText() {
     return text;
 }
 
+//--- colours
+
+struct SystemColourName {
+    const char* name;
+    int index;
+};
+constexpr SystemColourName kSystemColours[] = {
+    {"face", COLOR_BTNFACE},       {"text", COLOR_BTNTEXT},           {"gray-text", COLOR_GRAYTEXT},
+    {"window", COLOR_WINDOW},      {"window-text", COLOR_WINDOWTEXT}, {"highlight", COLOR_HIGHLIGHT},
+    {"highlight-text", COLOR_HIGHLIGHTTEXT}, {"light", COLOR_BTNHIGHLIGHT}, {"shadow", COLOR_BTNSHADOW},
+    {"hot-light", COLOR_HOTLIGHT}};
+
+std::string HexColour(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+
+std::string SysColours() {
+    std::string line;
+    for (const auto& c : kSystemColours) {
+        const COLORREF ref = GetSysColor(c.index);
+        if (!line.empty()) line += ' ';
+        line += std::string(c.name) + "=" +
+                HexColour((GetRValue(ref) << 16) | (GetGValue(ref) << 8) | GetBValue(ref));
+    }
+    return line;
+}
+
+// name=rrggbb ... into SetSysColors; false on a word it does not know.
+bool SetSysColours(const std::vector<std::string>& words) {
+    std::vector<int> indexes;
+    std::vector<COLORREF> colours;
+    for (const std::string& word : words) {
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos || word.size() != equals + 7) return false;
+        const auto known = std::find_if(std::begin(kSystemColours), std::end(kSystemColours),
+                                        [&](const auto& c) { return word.compare(0, equals, c.name) == 0; });
+        if (known == std::end(kSystemColours)) return false;
+        char* end = nullptr;
+        const unsigned long rgb = std::strtoul(word.c_str() + equals + 1, &end, 16);
+        if (*end) return false;
+        indexes.push_back(known->index);
+        colours.push_back(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+    return SetSysColors(static_cast<int>(indexes.size()), indexes.data(), colours.data()) != FALSE;
+}
+
+constexpr wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr wchar_t kLightTheme[] = L"AppsUseLightTheme";
+
+std::string DarkMode() {
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalize, kLightTheme, RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS) {
+        return "none";
+    }
+    return value == 0 ? "on" : "off";
+}
+
+bool SetDark(const std::string& state) {
+    if (state != "on" && state != "off" && state != "none") return false;
+    if (state == "none") {
+        const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, kLightTheme);
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return false;
+    } else {
+        const DWORD value = state == "on" ? 0 : 1;
+        if (RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, kLightTheme, REG_DWORD, &value, sizeof value) !=
+            ERROR_SUCCESS) {
+            return false;
+        }
+    }
+    // As the system does after the user's choice: every top-level window hears of it.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"),
+                        SMTO_ABORTIFHUNG, 5000, &result);
+    return true;
+}
+
+// The commonest colours of a picture, the commonest first.
+std::vector<std::pair<std::uint32_t, int>> CommonestColours(const Picture& picture) {
+    std::vector<std::pair<std::uint32_t, int>> counts;
+    std::vector<std::uint32_t> sorted = picture.pixels;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t j = i;
+        while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+        counts.emplace_back(sorted[i], static_cast<int>(j - i));
+        i = j;
+    }
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return counts;
+}
+
 int Usage() {
     std::fputs(
         "usage: tessarel-drive press|rpress|hover <control> | press-dialog <caption> <id|text> | press-menu <text> | "
@@ -843,7 +952,9 @@ int Usage() {
         "wait-dialog-text <caption> <id> <text> | wait-preview <text> | preview-visible | enabled <control> | focus | "
         "status | status-shows <text> | hint <control> <text> | wait-menu | gone-menu | menu-items | "
         "menu-shows <n> <text> | menu-has <text> | topmost | not-topmost | rect | put-rich | put-image | "
-        "put-files | put-empty | put-text <file> | text | dump | save-dump <file> | same-as <file>   [ms]\n",
+        "put-files | put-empty | put-text <file> | text | dump | save-dump <file> | same-as <file> | "
+        "colours <window> [n] | sys-colours | set-sys-colours <name>=<rrggbb>... | dark-mode | set-dark on|off|none"
+        "   [ms]\n",
         stderr);
     return 2;
 }
@@ -1077,6 +1188,43 @@ int wmain(int argc, wchar_t** wideArgv) {
         if (!window) return fail("no window to close");
         const POINT box = CloseBox(window);
         Click(box.x, box.y);
+        return 0;
+    }
+
+    //--- colours
+
+    if (command == "sys-colours") {
+        std::printf("%s\n", SysColours().c_str());
+        return 0;
+    }
+    if (command == "set-sys-colours" && args.size() >= 3) {
+        return SetSysColours({args.begin() + 2, args.end()}) ? 0 : fail("cannot set the colours " + args[2] + "...");
+    }
+    if (command == "dark-mode") {
+        std::printf("%s\n", DarkMode().c_str());
+        return 0;
+    }
+    if (command == "set-dark" && args.size() == 3) return SetDark(args[2]) ? 0 : fail("cannot set the dark mode");
+    if (command == "colours" && args.size() >= 3) {
+        const HWND program = FindMain();
+        HWND window = nullptr;
+        if (args[2] == "panel") {
+            window = program ? ChildOfClass(program, L"TesPanel") : nullptr;
+        } else if (args[2] == "status") {
+            window = program ? StatusBar(program) : nullptr;
+        } else if (args[2] == "preview") {
+            window = program ? Preview(program) : nullptr;
+        } else if (const auto control = ControlIndex(args[2])) {
+            window = program ? ToolBarButton(program, *control) : nullptr;
+        } else {
+            window = FindDialog(Wide(args[2]));
+        }
+        if (!window || !IsWindowVisible(window)) return fail("no window " + args[2] + " is shown");
+        const auto counts = CommonestColours(CaptureClient(window));
+        const std::size_t n = args.size() >= 4 ? static_cast<std::size_t>(std::atoi(args[3].c_str())) : 4;
+        for (std::size_t i = 0; i < counts.size() && i < n; ++i) {
+            std::printf("%s %d\n", HexColour(counts[i].first).c_str(), counts[i].second);
+        }
         return 0;
     }
 

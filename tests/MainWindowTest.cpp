@@ -8,11 +8,13 @@
 
 #include <richedit.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "Notation.h"
@@ -295,6 +297,85 @@ TEST_F(Window, ToolBarButtonsClickWithoutTakingTheFocus) {
     SendMessageW(Of(Control::RemoveQuoteMarks), WM_LBUTTONUP, 0, MAKELPARAM(-50, 5));
     EXPECT_EQ(Read(), T(">␣b"));
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A button as it draws itself into a bitmap of its size, 0x00RRGGBB pixels, top row first: as the
+// system has it draw (WM_PRINTCLIENT), or in the state given, as the system asks its owner
+// (WM_DRAWITEM).
+std::vector<std::uint32_t> Drawn(HWND button, int& width, std::optional<UINT> state = std::nullopt) {
+    RECT r;
+    GetClientRect(button, &r);
+    width = r.right;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const OwnedDC dc(CreateCompatibleDC(nullptr));
+    const OwnedBitmap bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const Selection selected(dc.Get(), bitmap.Get());
+    if (state) {
+        DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID(button)), 0, ODA_DRAWENTIRE, *state, button,
+                            dc.Get(), r, 0};
+        SendMessageW(GetParent(button), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    } else {
+        SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+    }
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(p, p + static_cast<std::size_t>(r.right) * r.bottom);
+    for (std::uint32_t& c : pixels) c &= 0xFFFFFF;
+    return pixels;
+}
+
+TEST_F(Window, AFocusedButtonShowsTheFocusCueInTheTextColourUnlessTheSystemHidesIt) {
+    const HWND button = Of(Control::RemoveQuoteMarks);
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    const std::uint32_t ink = (GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text);
+    RECT r;
+    GetClientRect(button, &r);
+    // The dots down the cue's left side, 3 pixels in, where the picture draws nothing: dotted,
+    // every other pixel.
+    const int dotted = (r.bottom - 6) / 2;
+    auto dots = [&](std::optional<UINT> state = std::nullopt) {
+        int width = 0;
+        const std::vector<std::uint32_t> pixels = Drawn(button, width, state);
+        const int height = static_cast<int>(pixels.size()) / width;
+        const std::uint32_t face = pixels[static_cast<std::size_t>(width) + 1];  // within the bevel
+        int inked = 0, other = 0;
+        for (int y = 3; y < height - 3; ++y) {
+            const std::uint32_t c = pixels[static_cast<std::size_t>(y) * width + 3];
+            inked += c == ink;
+            other += c != ink && c != face;
+        }
+        EXPECT_EQ(other, 0) << "the cue's dots are in the text colour only";
+        return inked;
+    };
+    struct Case {
+        UINT state;
+        bool cue;
+    };
+    const Case cases[] = {{0, false},
+                          {ODS_FOCUS, true},
+                          {ODS_FOCUS | ODS_SELECTED, true},
+                          {ODS_FOCUS | ODS_NOFOCUSRECT, false},
+                          {ODS_NOFOCUSRECT, false}};
+    for (const Case& c : cases) {
+        const int n = dots(c.state);
+        if (c.cue) {
+            EXPECT_GE(n, dotted - 1) << std::hex << c.state;
+        } else {
+            EXPECT_EQ(n, 0) << std::hex << c.state;
+        }
+    }
+    // The system's own drawing: the cue with the focus, none without it.
+    EXPECT_EQ(dots(), 0);
+    SetFocus(button);
+    SendMessageW(button, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    Pump();
+    ASSERT_EQ(GetFocus(), button);
+    EXPECT_GE(dots(), dotted - 1);
+    SetFocus(window->Handle());
+    Pump();
+    EXPECT_EQ(dots(), 0);
 }
 
 TEST_F(Window, PreviewOpenAtStartShowsEveryLaterText) {

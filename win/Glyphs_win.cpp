@@ -25,41 +25,47 @@ public:
     int Height() const { return area_.bottom - area_.top; }
     int X(int px) const { return area_.left + S(px); }
     int Y(int px) const { return area_.top + S(px); }
-    // Colours give way to the disabled grey.
-    COLORREF Ink(COLORREF colour) const { return style_.enabled ? colour : GetSysColor(COLOR_GRAYTEXT); }
-    static constexpr COLORREF kText = RGB(30, 30, 30);
-    static constexpr COLORREF kDim = RGB(110, 110, 110);
-    static constexpr COLORREF kBlue = RGB(0, 84, 190);
-    static constexpr COLORREF kRed = RGB(196, 32, 32);
+    // The inks by their use; all give way to the disabled colour.
+    enum Ink { kText, kDim, kAccent, kPaper };
+    COLORREF Colour(Ink ink) const {
+        const GlyphInks& inks = style_.inks;
+        if (!style_.enabled) return ink == kPaper ? inks.face : inks.disabled;
+        switch (ink) {
+        case kDim: return inks.dim;
+        case kAccent: return inks.accent;
+        case kPaper: return inks.paper;
+        default: return inks.text;
+        }
+    }
 
     // Text centred in a band of the area, top and height in design pixels.
-    void Text(std::wstring_view text, int top, int height, int fontPx, bool bold, COLORREF colour,
+    void Text(std::wstring_view text, int top, int height, int fontPx, bool bold, Ink colour,
               const wchar_t* face = nullptr) {
         const OwnedFont font = MakeFont(face ? face : face_.c_str(), S(fontPx), bold ? FW_BOLD : FW_NORMAL);
         const Selection selected(dc_, font.Get());
-        SetTextColor(dc_, Ink(colour));
+        SetTextColor(dc_, Colour(colour));
         RECT band{area_.left, Y(top), area_.right, Y(top + height)};
         DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    void Line(int x1, int y1, int x2, int y2, COLORREF colour, int widthPx = 1) {
-        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(colour)));
+    void Line(int x1, int y1, int x2, int y2, Ink colour, int widthPx = 1) {
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(widthPx)), Colour(colour)));
         const Selection drawing(dc_, pen.Get());
         MoveToEx(dc_, X(x1), Y(y1), nullptr);
         LineTo(dc_, X(x2), Y(y2));
     }
-    void Box(int left, int top, int width, int height, COLORREF fill, COLORREF edge) {
-        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(1)), Ink(edge)));
-        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(style_.enabled ? fill : GetSysColor(COLOR_BTNFACE)));
+    void Box(int left, int top, int width, int height, Ink fill, Ink edge) {
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(1)), Colour(edge)));
+        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(Colour(fill)));
         const Selection drawing(dc_, pen.Get()), filling(dc_, brush.Get());
         Rectangle(dc_, X(left), Y(top), X(left + width), Y(top + height));
     }
-    void Circle(int left, int top, int size, COLORREF edge, int widthPx = 1) {
-        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(widthPx)), Ink(edge)));
+    void Circle(int left, int top, int size, Ink edge, int widthPx = 1) {
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(widthPx)), Colour(edge)));
         const Selection drawing(dc_, pen.Get()), hollow(dc_, GetStockObject(NULL_BRUSH));
         Ellipse(dc_, X(left), Y(top), X(left + size), Y(top + size));
     }
     // A two-row picture: what the text is like before, above what the button makes of it.
-    void BeforeAfter(std::wstring_view before, std::wstring_view after, COLORREF afterColour = kText) {
+    void BeforeAfter(std::wstring_view before, std::wstring_view after, Ink afterColour = kText) {
         Text(before, 3, 15, 11, false, kDim);
         Text(after, 19, 19, 15, true, afterColour);
     }
@@ -72,8 +78,8 @@ private:
 };
 
 // A small window: frame, title bar, and optionally lines of text.
-void SmallWindow(Painter& p, int left, int top, int width, int height, COLORREF title, bool lines) {
-    p.Box(left, top, width, height, RGB(255, 255, 255), Painter::kText);
+void SmallWindow(Painter& p, int left, int top, int width, int height, Painter::Ink title, bool lines) {
+    p.Box(left, top, width, height, Painter::kPaper, Painter::kText);
     p.Box(left, top, width, 4, title, Painter::kText);
     if (lines) {
         for (int y = top + 6; y + 2 < top + height; y += 3) p.Line(left + 2, y, left + width - 3, y, Painter::kDim);
@@ -84,19 +90,19 @@ void SmallWindow(Painter& p, int left, int top, int width, int height, COLORREF 
 
 void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style) {
     Painter p(dc, area, style);
-    // An operation's picture: its text before and after, the added quote marks in blue.
+    // An operation's picture: its text before and after, the added quote marks in the accent.
     if (const auto operation = OperationOf(button); operation && !Info(*operation).pictureBefore.empty()) {
         const OperationInfo& info = Info(*operation);
         p.BeforeAfter(Wide(info.pictureBefore), Wide(info.pictureAfter),
-                      *operation == Operation::AddQuoteMarks ? Painter::kBlue : Painter::kText);
+                      *operation == Operation::AddQuoteMarks ? Painter::kAccent : Painter::kText);
         return;
     }
     switch (button) {
     case Control::Undo: {
         // A curved arrow turning back.
-        p.Circle(4, 13, 13, Painter::kBlue, 2);
-        p.Line(4, 13, 4, 19, Painter::kBlue, 2);
-        p.Line(4, 19, 10, 19, Painter::kBlue, 2);
+        p.Circle(4, 13, 13, Painter::kAccent, 2);
+        p.Line(4, 13, 4, 19, Painter::kAccent, 2);
+        p.Line(4, 19, 10, 19, Painter::kAccent, 2);
         break;
     }
     case Control::ReformatParagraphs: {
@@ -106,10 +112,10 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
         break;
     }
     case Control::Custom: p.BeforeAfter(L"1+2+\u2026", L"Perso"); break;
-    case Control::Help: p.Text(L"?", 2, 36, 26, true, Painter::kBlue); break;
+    case Control::Help: p.Text(L"?", 2, 36, 26, true, Painter::kAccent); break;
     case Control::About: {
-        p.Circle(12, 2, 14, Painter::kBlue);
-        p.Text(L"i", 2, 14, 11, true, Painter::kBlue);
+        p.Circle(12, 2, 14, Painter::kAccent);
+        p.Text(L"i", 2, 14, 11, true, Painter::kAccent);
         break;
     }
     case Control::Settings: {
@@ -118,7 +124,7 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
             const int y = 4 + 5 * i;
             p.Line(9, y, 29, y, Painter::kDim);
             const int knob = 12 + 6 * ((i * 2) % 3);
-            p.Box(knob, y - 2, 4, 5, RGB(255, 255, 255), Painter::kBlue);
+            p.Box(knob, y - 2, 4, 5, Painter::kPaper, Painter::kAccent);
         }
         break;
     }
@@ -128,13 +134,13 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
         break;
     }
     case Control::StayOnTop: {
-        // This window, blue, behind another window or in front of all.
+        // This window, in the accent, behind another window or in front of all.
         const bool front = style.image == kInFront;
         if (front) {
             SmallWindow(p, 4, 2, 13, 10, Painter::kDim, false);
-            SmallWindow(p, 11, 7, 14, 11, Painter::kBlue, true);
+            SmallWindow(p, 11, 7, 14, 11, Painter::kAccent, true);
         } else {
-            SmallWindow(p, 4, 2, 13, 10, Painter::kBlue, false);
+            SmallWindow(p, 4, 2, 13, 10, Painter::kAccent, false);
             SmallWindow(p, 11, 7, 14, 11, Painter::kDim, true);
         }
         break;
@@ -142,9 +148,9 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
     case Control::PreviewToggle: {
         // The window with its preview pane open or closed.
         if (style.image == kPreviewOpen) {
-            SmallWindow(p, 6, 2, 17, 14, Painter::kBlue, true);
+            SmallWindow(p, 6, 2, 17, 14, Painter::kAccent, true);
         } else {
-            SmallWindow(p, 6, 5, 17, 7, Painter::kBlue, false);
+            SmallWindow(p, 6, 5, 17, 7, Painter::kAccent, false);
         }
         break;
     }

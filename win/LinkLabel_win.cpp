@@ -42,7 +42,7 @@ void DrawLinkText(HWND hwnd, HDC dc, RECT& rect, UINT flags) {
     const ShadowPlaces places = PlaceShadow(ToBox(rect), kShadow);
     RECT shadow = ToRect(places.shadow), front = ToRect(places.text);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    SetTextColor(dc, style.shadow);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, flags);
     SetTextColor(dc, style.color);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &front, flags);
@@ -149,6 +149,14 @@ LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void LinkLabel::SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }
+
+void LinkLabel::SetColours(HWND label, COLORREF color, COLORREF shadow) {
+    if (LinkLabelStyle* style = StyleOf(label)) {
+        style->color = color;
+        style->shadow = shadow;
+        InvalidateRect(label, nullptr, TRUE);
+    }
+}
 
 HWND LinkLabel::Create(HWND parent, int id, int x, int y, int width, int height, const std::wstring& caption,
                        const LinkLabelStyle& style) {

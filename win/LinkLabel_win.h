@@ -14,6 +14,7 @@ namespace tes {
 struct LinkLabelStyle {
     HFONT font = nullptr;  // the system's dialog font when none
     COLORREF color = RGB(0, 0, 255);
+    COLORREF shadow = RGB(255, 255, 255);
     std::string address;  // what a click opens (UTF-8)
 };
 
@@ -27,6 +28,8 @@ public:
     // changes.
     static HWND Create(HWND parent, int id, int x, int y, int width, int height, const std::wstring& caption,
                        const LinkLabelStyle& style);
+    // New colours for the caption and its shadow, after a change of the colour scheme.
+    static void SetColours(HWND label, COLORREF color, COLORREF shadow);
 
     static constexpr const wchar_t* kClassName = L"TASLink";
 };

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "Colours_win.h"
 #include "Help_win.h"
 #include "Modal_win.h"
 #include "Settings.h"
@@ -69,6 +70,10 @@ private:
     void LayoutControls();
     void MakeFonts();
     void DrawButton(const DRAWITEMSTRUCT& item);
+    // Takes the palette of the scheme in force, and when it changed, repaints the window with
+    // it: the title bar, the tool bar, the status bar and the preview.
+    void ApplyColours();
+    void ColourPreview(HWND edit);
     void PaintPanel(HWND panel);
     void ShowContextMenu(HWND from, LPARAM where);
     void ShowHintOf(Control control);
@@ -143,6 +148,8 @@ private:
     std::string previewFont_ = "Arial";
     OwnedFont uiFont_, previewFontHandle_;
     UINT dpi_ = 96;
+    Palette palette_;  // the colours everything is drawn in
+    SolidBrush faceBrush_;
     Text loaded_;  // the preview's text, as loaded
     bool busy_ = false;         // an operation runs: the cursor shows it
     bool closeWhenIdle_ = false;  // a close waits for the run to end

@@ -170,6 +170,8 @@ void MainWindow::MakeFonts() {
 }
 
 void MainWindow::CreateControls() {
+    palette_ = CurrentPalette();
+    UseDarkTitleBar(window_, palette_.scheme == Scheme::Dark);
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     panel_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 0, 0,
                              window_, nullptr, instance, this);
@@ -242,7 +244,32 @@ HWND MainWindow::CreatePreview() {
     SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
     if (previewFontHandle_.Get()) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), FALSE);
+    ColourPreview(edit);
+    // Its scroll bars dark too; a new control has the usual look already.
+    if (palette_.scheme == Scheme::Dark) UseDarkControls(edit, true);
     return edit;
+}
+
+void MainWindow::ColourPreview(HWND edit) {
+    SendMessageW(edit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(Ref(palette_.paper)));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = Ref(palette_.paperText);
+    SendMessageW(edit, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    SendMessageW(edit, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+}
+
+void MainWindow::ApplyColours() {
+    const Palette palette = CurrentPalette();
+    if (palette == palette_) return;
+    palette_ = palette;
+    UseDarkTitleBar(window_, palette_.scheme == Scheme::Dark);
+    if (const HWND edit = ControlWindow(Control::Preview)) {
+        ColourPreview(edit);
+        UseDarkControls(edit, palette_.scheme == Scheme::Dark);
+    }
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void MainWindow::LayoutControls() {
@@ -333,6 +360,23 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(window_, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, faceBrush_.Get(palette_.face));
+        return 1;
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        // A change of the system's colours, of the high-contrast scheme or of the dark mode
+        // (a setting change named "ImmersiveColorSet"): the window follows it.
+        if (panel_) ApplyColours();
+        // The preview draws its scroll bars in the system's colours: it hears of them too.
+        if (const HWND edit = ControlWindow(Control::Preview); edit && message == WM_SYSCOLORCHANGE) {
+            SendMessageW(edit, message, wParam, lParam);
+        }
+        break;
     case WM_CONTEXTMENU: ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_INITMENUPOPUP:
         if (reinterpret_cast<HMENU>(wParam) == customMenu_.Get()) logic_.CustomMenuOpening();
@@ -387,11 +431,11 @@ LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         const HDC dc = painting.Get();
         RECT r;
         GetClientRect(hwnd, &r);
-        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP);
+        FillRect(dc, &r, self->faceBrush_.Get(self->palette_.face));
+        DrawEtched(dc, r, Side::Top, self->palette_);
         const Selection font(dc, self->uiFont_.Get());
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, Ref(self->palette_.text));
         r.left += self->Scale(3);
         r.top += self->Scale(2);
         DrawTextW(dc, self->statusText_.c_str(), static_cast<int>(self->statusText_.size()), &r,
@@ -600,13 +644,13 @@ std::wstring MainWindow::StatusText() const { return statusText_; }
 void MainWindow::PaintPanel(HWND panel) {
     const Painting painting(panel);
     const HDC dc = painting.Get();
-    FillRect(dc, &painting.Area(), GetSysColorBrush(COLOR_BTNFACE));
-    auto etched = [&](const LineDesign& line, UINT edges) {
-        RECT r{Scale(line.left), Scale(line.top), Scale(line.left + line.width), Scale(line.top + line.height)};
-        DrawEdge(dc, &r, EDGE_ETCHED, edges);
+    FillRect(dc, &painting.Area(), faceBrush_.Get(palette_.face));
+    auto etched = [&](const LineDesign& line, Side side) {
+        const RECT r{Scale(line.left), Scale(line.top), Scale(line.left + line.width), Scale(line.top + line.height)};
+        DrawEtched(dc, r, side, palette_);
     };
-    for (const LineDesign& line : kSeparators) etched(line, BF_LEFT);
-    etched(kBevel1, BF_TOP);
+    for (const LineDesign& line : kSeparators) etched(line, Side::Left);
+    etched(kBevel1, Side::Top);
 }
 
 void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
@@ -615,25 +659,40 @@ void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     const bool enabled = !(item.itemState & ODS_DISABLED);
     const bool pressed = item.itemState & ODS_SELECTED;
     const bool twoState = Design(control).kind == ControlKind::TwoStateButton;
+    const bool lowered = twoState && lowered_[static_cast<std::size_t>(control)];
+    // A pressed or lowered button takes the scheme's pressed colours: the high-contrast
+    // scheme's highlight, with all its picture in the highlight's text colour.
+    const bool down = pressed || lowered;
+    const Rgb face = down ? palette_.pressedFace : palette_.face;
+    const bool highlighted = down && palette_.scheme == Scheme::HighContrast;
+    const Rgb ink = highlighted ? palette_.pressedText : palette_.text;
     RECT r = item.rcItem;
-    FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    {
+        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(Ref(face)));
+        FillRect(item.hDC, &r, brush.Get());
+    }
     GlyphStyle style;
     style.enabled = enabled;
     style.image = image_[static_cast<std::size_t>(control)];
     style.dpi = dpi_;
     style.font = uiFont_.Get();
+    style.inks = {.text = Ref(ink),
+                  .dim = Ref(highlighted ? ink : palette_.dim),
+                  .accent = Ref(highlighted ? ink : palette_.accent),
+                  .disabled = Ref(palette_.disabled),
+                  .paper = Ref(palette_.paper),
+                  .face = Ref(face)};
     RECT glyph = r;
-    if (pressed || (twoState && lowered_[static_cast<std::size_t>(control)])) OffsetRect(&glyph, 1, 1);
+    if (down) OffsetRect(&glyph, 1, 1);
     DrawGlyph(item.hDC, glyph, control, style);
     // Flat buttons show a bevel only under the mouse or while pressed; the two-state ones
     // always, raised or lowered after their setting.
-    if (twoState) {
-        DrawEdge(item.hDC, &r, lowered_[static_cast<std::size_t>(control)] || pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
-                 BF_RECT);
-    } else if (pressed) {
-        DrawEdge(item.hDC, &r, BDR_SUNKENOUTER, BF_RECT);
-    } else if (hot_ == item.hwndItem && enabled) {
-        DrawEdge(item.hDC, &r, BDR_RAISEDINNER, BF_RECT);
+    if (twoState || pressed || (hot_ == item.hwndItem && enabled)) DrawBevel(item.hDC, r, !down, palette_);
+    // The keyboard focus, unless the system hides it until the keyboard is used.
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT cue = r;
+        InflateRect(&cue, -Scale(3), -Scale(3));
+        DrawFocusCue(item.hDC, cue, highlighted ? ink : palette_.focus);
     }
 }
 

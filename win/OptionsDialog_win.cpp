@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Colours_win.h"
 #include "Modal_win.h"
 #include "Guarded_win.h"
 #include "Handles.h"
@@ -61,7 +62,7 @@ struct Dialog {
     Options& options;
     // "MS Sans Serif", 11 pixels high at the window's scaling.
     OwnedFont font = MakeFont(L"MS Sans Serif", context.Scale(11));
-    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    DialogColours colours{};
     int Scale(int px) const { return context.Scale(px); }
 
     int shift = 0;  // how far the fields and buttons move right for labels wider than designed
@@ -90,6 +91,7 @@ struct Dialog {
 
     void Init(HWND dialog) {
         SetWindowTextW(dialog, L"Tessarel");
+        colours.Apply(dialog);
         const std::wstring label1 = Wide("&Formater les lignes avec le nombre de caractères indiqué");
         const std::wstring label2 = Wide("&Utiliser le symbole suivant pour quoter les lignes de texte");
         MeasureLabels(dialog, label1, label2);
@@ -178,13 +180,21 @@ INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:
         if (self) self->Hint(reinterpret_cast<HWND>(wParam));
         break;
+    case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-        // The group's caption in navy.
-        if (self && GetWindowLongW(reinterpret_cast<HWND>(lParam), GWL_STYLE) & BS_GROUPBOX) {
-            SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 128));
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<INT_PTR>(self->face);
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+        // The group's caption, the labels and the check box in the heading colour (navy in
+        // the light scheme), the fields in the paper's colours.
+        if (self) {
+            return reinterpret_cast<INT_PTR>(
+                self->colours.ControlColour(message, reinterpret_cast<HDC>(wParam), self->colours.Colours().heading));
         }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        if (self) self->colours.Refresh(dialog);
         break;
     default: break;
     }
