@@ -152,6 +152,14 @@ focus_not_on() {
     esac
 }
 
+# Clicks an item of the custom button's menu, opened by a right click.
+choose() {
+    drive rpress custom
+    drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
+    drive press-menu "$1" || fatal "the custom button's menu has no item \"$1\" to click"
+    drive gone-menu 5000 || fatal "the menu stays open after a click on \"$1\""
+}
+
 # The program's input is handled in order: once a right click on the custom button has opened
 # its menu (closed again by Escape), every key and click sent before has been handled.
 settle() {

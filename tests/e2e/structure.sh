@@ -25,14 +25,6 @@ toggle_structure() {
     drive gone-dialog $dialog 5000 || fatal "Ok leaves the settings dialog open"
 }
 
-# Clicks an item of the custom button's menu, opened by a right click.
-choose() {
-    drive rpress custom
-    drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
-    drive press-menu "$1" || fatal "the custom button's menu has no item \"$1\" to click"
-    drive gone-menu 5000 || fatal "the menu stays open after a click on \"$1\""
-}
-
 start_program
 copy "$work/reply"
 drive press reformat-paragraphs

@@ -28,14 +28,6 @@ watch_cleanup() {
 }
 trap watch_cleanup EXIT
 
-# Clicks an item of the custom button's menu, opened by a right click.
-choose() {
-    drive rpress custom
-    drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
-    drive press-menu "$1" || fatal "the custom button's menu has no item \"$1\" to click"
-    drive gone-menu 5000 || fatal "the menu stays open after a click on \"$1\""
-}
-
 # Checks that the clipboard comes to hold the file's text and then keeps it: a few seconds later
 # nothing has run on the result by itself. $2 says what was done.
 expect_settled() {

@@ -63,14 +63,6 @@ program_side_leaves() {
     return 1
 }
 
-# Clicks an item of the custom button's menu, opened by a right click.
-choose() {
-    drive rpress custom
-    drive wait-menu 5000 || fatal "a right click on the custom button opens no menu"
-    drive press-menu "$1" || fatal "the custom button's menu has no item \"$1\" to click"
-    drive gone-menu 5000 || fatal "the menu stays open after a click on \"$1\""
-}
-
 # Checks the news since the checkpoint before: $1 changes in all, the last one the program's
 # write. $2 says what was done.
 expect_news() {
