@@ -164,6 +164,9 @@ public:
     virtual void LoadPreview(const Text& text) = 0;
     virtual void SetPreviewFont(std::string_view name) = 0;
     virtual void SetStatusText(std::string_view text) = 0;
+    // Says what has just happened: the status bar shows it, and the accessibility layer has it
+    // read out as it changes.
+    virtual void Announce(std::string_view text) = 0;
     // Shows that an operation runs (a busy cursor over the window), or that it has ended.
     virtual void ShowBusy(bool busy) = 0;
     // The window's outer height; the system holds it within the track heights.

@@ -85,6 +85,7 @@ private:
     void LoadPreview(const Text& text) override;
     void SetPreviewFont(std::string_view name) override;
     void SetStatusText(std::string_view text) override;
+    void Announce(std::string_view text) override;
     void ShowBusy(bool busy) override;
     void SetHeight(int height) override;
     int Height() override;

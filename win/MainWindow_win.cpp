@@ -606,10 +606,19 @@ void MainWindow::SetPreviewFont(std::string_view name) {
 }
 
 void MainWindow::SetStatusText(std::string_view text) {
-    statusText_ = Wide(text);
-    SetWindowTextW(status_, statusText_.c_str());  // for screen readers and the like
+    std::wstring wide = Wide(text);
+    if (wide == statusText_) return;
+    statusText_ = std::move(wide);
+    SetWindowTextW(status_, statusText_.c_str());  // its name for the accessibility layer
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status_, OBJID_CLIENT, CHILDID_SELF);
     InvalidateRect(status_, nullptr, TRUE);
     UpdateWindow(status_);  // at once, before a long read of the clipboard
+}
+
+void MainWindow::Announce(std::string_view text) {
+    SetStatusText(text);
+    // Said even when it says what the last run said: this is another run.
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void MainWindow::ShowBusy(bool busy) {
