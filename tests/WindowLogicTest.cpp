@@ -315,6 +315,10 @@ TEST(ToolBar, EveryButtonHasItsNameRoleAndKey) {
         EXPECT_EQ(design.role, row.role) << design.name;
         EXPECT_EQ(design.shortcut.text, row.key);
         EXPECT_EQ(TooltipOf(row.control), std::string(row.label) + " (" + row.key + ")");
+        // A push button is pressed whatever its state; a check button's action turns it over.
+        const bool check = row.role == Role::CheckButton;
+        EXPECT_EQ(DefaultActionOf(row.control, false), check ? "Cocher" : "Appuyer");
+        EXPECT_EQ(DefaultActionOf(row.control, true), check ? "Décocher" : "Appuyer");
         // Each key reaches its button alone.
         EXPECT_EQ(ControlOfShortcut(design.shortcut.key, design.shortcut.modifiers), row.control) << row.key;
     }

@@ -8,8 +8,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "Accessible_win.h"
 #include "Help_win.h"
 #include "Modal_win.h"
 #include "Settings.h"
@@ -58,6 +60,14 @@ private:
     static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // What the tool-bar buttons, the status bar and the preview say to the accessibility layer.
+    static std::optional<AccessibleFacts> DescribeButton(HWND button);
+    static std::optional<AccessibleFacts> DescribeStatus(HWND status);
+    static std::optional<AccessibleFacts> DescribePreview(HWND preview);
+    // A tool-bar button's setting is on: a two-state button lowered, the font button with the
+    // fixed font in the preview.
+    bool On(Control button) const;
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     // The preview control, made at the first call; where it goes in the window.
@@ -121,6 +131,7 @@ private:
     int statusHeight_ = 0;
     std::wstring statusText_;
     WNDPROC buttonProc_ = nullptr;  // the system's button procedure, under ours
+    WNDPROC previewProc_ = nullptr;  // the rich-text control's, under ours
     std::array<HWND, kControlCount> controls_{};
     std::array<std::string, kControlCount> hints_{};
     std::array<bool, kControlCount> lowered_{};

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include <oleacc.h>
 #include <richedit.h>
 #include <windowsx.h>
 
@@ -175,8 +176,10 @@ void MainWindow::CreateControls() {
                              window_, nullptr, instance, this);
     for (const ControlDesign& design : kControls) {
         if (design.kind != ControlKind::FlatButton && design.kind != ControlKind::TwoStateButton) continue;
+        // Its text is its name, which some readers take from it; an owner-drawn button never
+        // draws it.
         const HWND button = CreateWindowExW(
-            0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
+            0, L"BUTTON", Wide(design.label).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(design.control))), instance, nullptr);
         SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         buttonProc_ = reinterpret_cast<WNDPROC>(
@@ -236,6 +239,8 @@ HWND MainWindow::CreatePreview() {
             ES_NOHIDESEL | ES_DISABLENOSCROLL,
         0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Preview))), instance, nullptr);
     if (!edit) throw std::bad_alloc();
+    previewProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<PreviewProc>)));
     // A text of any length shows whole.
     SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
@@ -380,6 +385,9 @@ LRESULT MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MainWindow* self = OwnerOf(hwnd, message, lParam);
+    if (self && message == WM_GETOBJECT && AsksForClient(lParam)) {
+        if (const LRESULT object = AnswerClientObject(hwnd, wParam, &DescribeStatus)) return object;
+    }
     if (self && message == WM_PAINT) {
         const Painting painting(hwnd);
         const HDC dc = painting.Get();
@@ -402,6 +410,11 @@ LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
+    case WM_GETOBJECT:
+        if (AsksForClient(lParam)) {
+            if (const LRESULT object = AnswerClientObject(hwnd, wParam, &DescribeButton)) return object;
+        }
+        break;
     case WM_MOUSEMOVE:
         TrackPress(hwnd, message, lParam);
         // A flat button shows its bevel while the mouse is over it.
@@ -434,6 +447,64 @@ LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     default: break;
     }
     return CallWindowProcW(self->buttonProc_, hwnd, message, wParam, lParam);
+}
+
+LRESULT MainWindow::PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+    if (!self || !self->previewProc_) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const LRESULT answer = CallWindowProcW(self->previewProc_, hwnd, message, wParam, lParam);
+    // The control's own object, where the system gives it one; else the standard one, told
+    // what the control is.
+    if (message == WM_GETOBJECT && !answer && AsksForClient(lParam)) {
+        return AnswerClientObject(hwnd, wParam, &DescribePreview);
+    }
+    return answer;
+}
+
+//--- the accessibility layer
+
+bool MainWindow::On(Control button) const {
+    if (button == Control::Font) return previewFont_ == kFixedFont;
+    return lowered_[static_cast<std::size_t>(button)];
+}
+
+std::optional<AccessibleFacts> MainWindow::DescribeButton(HWND button) {
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(button, GWLP_USERDATA));
+    Control control{};
+    if (!IsWindow(button) || !self || !self->ControlAt(button, control)) return std::nullopt;
+    const ControlDesign& design = Design(control);
+    const bool check = design.role == Role::CheckButton;
+    const bool on = check && self->On(control);
+    AccessibleFacts facts;
+    facts.name = Wide(design.label);
+    facts.role = check ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    facts.shortcut = Wide(design.shortcut.text);
+    facts.defaultAction = Wide(DefaultActionOf(control, on));
+    (on ? facts.statesOn : facts.statesOff) |= STATE_SYSTEM_CHECKED;
+    (IsWindowEnabled(button) ? facts.statesOff : facts.statesOn) |= STATE_SYSTEM_UNAVAILABLE;
+    return facts;
+}
+
+std::optional<AccessibleFacts> MainWindow::DescribeStatus(HWND status) {
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(status, GWLP_USERDATA));
+    if (!IsWindow(status) || !self) return std::nullopt;
+    AccessibleFacts facts;
+    facts.name = self->statusText_;
+    facts.role = ROLE_SYSTEM_STATUSBAR;
+    facts.statesOff = STATE_SYSTEM_FOCUSABLE;  // it never takes the keyboard
+    return facts;
+}
+
+std::optional<AccessibleFacts> MainWindow::DescribePreview(HWND preview) {
+    if (!IsWindow(preview)) return std::nullopt;
+    AccessibleFacts facts;
+    facts.name = Wide(Design(Control::Preview).label);
+    facts.role = ROLE_SYSTEM_TEXT;
+    facts.statesOn = STATE_SYSTEM_READONLY;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(preview)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(preview, text.data(), static_cast<int>(text.size()))));
+    facts.value = std::move(text);
+    return facts;
 }
 
 bool MainWindow::PreTranslate(const MSG& message) {
@@ -569,8 +640,9 @@ void MainWindow::SetCaption(Control item, std::string_view caption) {
 }
 
 void MainWindow::SetLowered(Control button, bool lowered) {
-    lowered_[static_cast<std::size_t>(button)] = lowered;
+    const bool changed = std::exchange(lowered_[static_cast<std::size_t>(button)], lowered) != lowered;
     InvalidateRect(ControlWindow(button), nullptr, FALSE);
+    if (changed) NotifyWinEvent(EVENT_OBJECT_STATECHANGE, ControlWindow(button), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void MainWindow::SetImage(Control button, int image) {
@@ -595,8 +667,12 @@ void MainWindow::LoadPreview(const Text& text) {
     Load(text);
 }
 
-void MainWindow::SetPreviewFont(std::string_view name) {
-    previewFont_ = std::string(name);
+void MainWindow::SetPreviewFont(std::string_view face) {
+    const std::string name(face);  // face may be the name held
+    // The font button is checked with the fixed font.
+    if (std::exchange(previewFont_, name) != name && ControlWindow(Control::Font)) {
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, ControlWindow(Control::Font), OBJID_CLIENT, CHILDID_SELF);
+    }
     // A fixed-pitch face stays fixed where the system lacks it and takes another.
     const BYTE pitch = name == kFixedFont ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
     previewFontHandle_ = MakeFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
