@@ -68,6 +68,8 @@ private:
     // A tool-bar button's setting is on: a two-state button lowered, the font button with the
     // fixed font in the preview.
     bool On(Control button) const;
+    // The tooltips of the tool-bar buttons.
+    void CreateTooltips();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     // The preview control, made at the first call; where it goes in the window.
@@ -132,6 +134,7 @@ private:
     std::wstring statusText_;
     WNDPROC buttonProc_ = nullptr;  // the system's button procedure, under ours
     WNDPROC previewProc_ = nullptr;  // the rich-text control's, under ours
+    HWND tooltip_ = nullptr;  // the tool bar's tooltips
     std::array<HWND, kControlCount> controls_{};
     std::array<std::string, kControlCount> hints_{};
     std::array<bool, kControlCount> lowered_{};

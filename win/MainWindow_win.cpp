@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 #include <richedit.h>
 #include <windowsx.h>
@@ -187,6 +188,7 @@ void MainWindow::CreateControls() {
         controls_[static_cast<std::size_t>(design.control)] = button;
     }
     EnableWindow(ControlWindow(Control::Undo), FALSE);  // until the first snapshot
+    CreateTooltips();
 
     // The preview control is made when first needed: its library takes time to load.
 
@@ -209,6 +211,29 @@ void MainWindow::CreateControls() {
     for (const ControlDesign& design : kControls) hints_[static_cast<std::size_t>(design.control)] = std::string(design.hint);
     MakeFonts();
     LayoutControls();
+}
+
+void MainWindow::CreateTooltips() {
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    // Owned by no window: under Wine a window that owns a popup in front of all others cannot
+    // be put in front of all others itself. It goes with the window (WM_DESTROY).
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+    if (!tooltip_) return;  // the hints in the status bar remain
+    for (const ControlDesign& design : kControls) {
+        const HWND button = ControlWindow(design.control);
+        if (!button || !IsToolBarButton(design.control)) continue;
+        std::wstring text = Wide(TooltipOf(design.control));
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = panel_;
+        tool.uId = reinterpret_cast<UINT_PTR>(button);
+        tool.lpszText = text.data();  // copied by the tooltip
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 HWND MainWindow::Preview() {
@@ -359,6 +384,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(window_);
         return 0;
     case WM_DESTROY:
+        if (tooltip_) DestroyWindow(std::exchange(tooltip_, nullptr));
         logic_.Destroy();
         window_ = nullptr;
         PostQuitMessage(0);
