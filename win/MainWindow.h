@@ -144,6 +144,7 @@ private:
     OwnedMenu popupMenu_;
     HWND hot_ = nullptr;  // the flat button under the mouse
     std::string shownHint_;
+    std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced
     std::string previewFont_ = "Arial";
     OwnedFont uiFont_, previewFontHandle_;
     UINT dpi_ = 96;

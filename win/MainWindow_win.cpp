@@ -573,7 +573,13 @@ bool MainWindow::ControlAt(HWND hwnd, Control& control) const {
 
 void MainWindow::ShowHintOf(Control control) {
     const std::string& hint = hints_[static_cast<std::size_t>(control)];
-    if (hint == shownHint_) return;
+    if (hint == shownHint_) {
+        // What was announced stays while the mouse rests; once it moves, even over the same
+        // control, the control's hint comes back.
+        POINT at;
+        if (!announcedAt_ || !GetCursorPos(&at) || (at.x == announcedAt_->x && at.y == announcedAt_->y)) return;
+    }
+    announcedAt_.reset();
     shownHint_ = hint;
     logic_.ShowHint(hint);
 }
@@ -718,6 +724,9 @@ void MainWindow::SetStatusText(std::string_view text) {
 }
 
 void MainWindow::Announce(std::string_view text) {
+    POINT at;
+    announcedAt_.reset();
+    if (GetCursorPos(&at)) announcedAt_ = at;
     SetStatusText(text);
     // Said even when it says what the last run said: this is another run.
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_, OBJID_CLIENT, CHILDID_SELF);

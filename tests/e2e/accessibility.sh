@@ -76,12 +76,18 @@ copy "$work/in1"
 drive hear remove-quote-marks 10000 | tr -d '\r' > "$work/heard" || true
 expect_clipboard "$work/out1" "button 1 by mouse"
 if grep -qx liveregion "$work/heard" && grep -qx "name: $(printf 'Citations supprim\303\251es')" "$work/heard"; then
-    ok "after button 1 the status bar raises a live-region change and reads \"Citations supprimées\""
+    ok "after button 1 the status bar raises a live-region change and says what was done"
 else
     fail "after button 1 a reader hears [$(tr '\n' ';' < "$work/heard")]"
 fi
+# What was said stays while the mouse rests on the button; once it moves, the hint is back.
+sleep 1
 drive accessible-status | tr -d '\r' > "$work/said"
 [ "$(part role)" = statusbar ] && ok "the status bar reads as a status bar" || fail "the status bar reads as [$(said)]"
+[ "$(part name)" = "$(printf 'Citations supprim\303\251es')" ] && ok "while the mouse rests the status bar keeps it" ||
+    fail "while the mouse rests the status bar reads as [$(said)]"
+drive hint remove-quote-marks "$(printf 'Supprime les signes > en d\303\251but de paragraphes')" 5000 &&
+    ok "once the mouse moves over the button its hint is back" || fail "once the mouse moves the hint stays away"
 state_becomes undo not unavailable && ok "after an operation the undo is available" ||
     fail "after an operation the undo reads as [$(said)]"
 
