@@ -68,7 +68,8 @@ const std::array<ControlDesign, kControlCount> kControls = {{
      {Shortcut::kCtrl, 'T', "Ctrl+T"}, Role::CheckButton},
     {Control::PreviewToggle, "preview-toggle", ControlKind::TwoStateButton, 635, 24, 29, 18, {}, {}, "Aperçu",
      {Shortcut::kAlt, 'P', "Alt+P"}, Role::CheckButton},
-    {Control::Preview, "preview", ControlKind::Preview, 0, 0, 0, 0, "| Contenu actuel du presse-papiers (texte)", {}},
+    {Control::Preview, "preview", ControlKind::Preview, 0, 0, 0, 0, "| Contenu actuel du presse-papiers (texte)", {},
+     "Aperçu du presse-papiers"},
     {Control::FontItem, "font-item", ControlKind::MenuItem, 0, 0, 0, 0,
      " Change la police utilisée par l'aperçu (proportionnelle ou non)", "&Police"},
     ChainItemDesign(Operation::RemoveQuoteMarks),
@@ -103,6 +104,11 @@ std::string TooltipOf(Control control) {
     std::string tip(design.label);
     if (design.shortcut.key) tip += " (" + std::string(design.shortcut.text) + ")";
     return tip;
+}
+
+std::string_view DefaultActionOf(Control control, bool on) {
+    if (Design(control).role == Role::PushButton) return "Appuyer";
+    return on ? "Décocher" : "Cocher";
 }
 
 std::string ChainItemCaption(Operation operation, int lineWidth) {

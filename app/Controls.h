@@ -95,7 +95,7 @@ struct ControlDesign {
     int left, top, width, height;
     std::string_view hint;
     std::string_view caption;  // menu items only
-    std::string_view label{};  // a tool-bar button's name, as a screen reader says it and its tooltip shows it
+    std::string_view label{};  // a tool-bar button's or the preview's name, as a screen reader says it
     Shortcut shortcut{};       // a tool-bar button's key
     Role role = Role::PushButton;
 };
@@ -106,6 +106,9 @@ const ControlDesign& Design(Control control);
 std::optional<Control> ControlOfShortcut(int key, unsigned modifiers);
 // A tool-bar button's tooltip: its name, and its shortcut in brackets.
 std::string TooltipOf(Control control);
+// A tool-bar button's default action, as the accessibility layer names it: a push button is
+// pressed; a check button is checked, or unchecked when it is on.
+std::string_view DefaultActionOf(Control control, bool on);
 
 // The tool-bar buttons in their order, from left to right: the keyboard's order.
 bool IsToolBarButton(Control control);
@@ -164,6 +167,9 @@ public:
     virtual void LoadPreview(const Text& text) = 0;
     virtual void SetPreviewFont(std::string_view name) = 0;
     virtual void SetStatusText(std::string_view text) = 0;
+    // Says what has just happened: the status bar shows it, and the accessibility layer has it
+    // read out as it changes.
+    virtual void Announce(std::string_view text) = 0;
     // Shows that an operation runs (a busy cursor over the window), or that it has ended.
     virtual void ShowBusy(bool busy) = 0;
     // The window's outer height; the system holds it within the track heights.

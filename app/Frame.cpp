@@ -17,7 +17,7 @@ struct OperationFrame::Job {
     Text text;
     std::string rtf;
     bool computed = false;
-    std::function<void()> ended;
+    std::function<void(const RunEnd&)> ended;
 };
 
 namespace {
@@ -29,6 +29,17 @@ std::optional<Operation> LastOf(const OperationSet& chosen) {
         if (Chosen(chosen, operation)) last = operation;
     }
     return last;
+}
+
+// What the failure being handled says: the clipboard's own message, or that the run failed.
+std::string WhatFailed() {
+    try {
+        throw;
+    } catch (const ClipboardError& error) {
+        return error.what();
+    } catch (...) {
+        return std::string(kRunFailed);
+    }
 }
 
 }  // namespace
@@ -48,16 +59,17 @@ void OperationFrame::ForgetUndo() {
     undoEnabled_ = false;
 }
 
-void OperationFrame::Click(Operation operation, std::function<void()> ended) {
+void OperationFrame::Click(Operation operation, std::function<void(const RunEnd&)> ended) {
     OperationSet one{};
     one[static_cast<std::size_t>(operation) - 1] = true;
     Run(one, std::move(ended));
 }
 
-void OperationFrame::Run(const OperationSet& chosen, std::function<void()> ended) {
+void OperationFrame::Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended) {
     if (busy_ || !LastOf(chosen)) return;
     std::shared_ptr<Job> job;
-    DropFailures([&] {
+    std::optional<RunEnd> failed;
+    try {
         if (!clipboard_.HasFormat()) return;
         FlagGuard busy(busy_, true);
         auto read = std::make_shared<Job>();
@@ -75,7 +87,10 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void()> ended
         }
         read->ended = std::move(ended);
         job = std::move(read);
-    });
+    } catch (...) {
+        DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
+    }
+    if (failed && ended) DropFailures([&] { ended(*failed); });
     if (!job) return;
     busy_ = true;
     worker_.Run(
@@ -92,17 +107,25 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void()> ended
 
 void OperationFrame::Finish(Job& job) noexcept {
     busy_ = false;
-    DropFailures([&] {
-        // Another program's copy since the read is newer than the result: it stays.
-        if (!job.computed || clipboard_.SequenceNumber() != job.sequence) return;
-        clipboard_.SetTextBuf(job.text, job.rtf);
-        if (job.snapshot) {
-            SaveUndo(std::move(*job.snapshot));
+    RunEnd end;
+    try {
+        if (!job.computed) {
+            end = RunEnd{RunEnd::Failed, std::string(kRunFailed)};
+        } else if (clipboard_.SequenceNumber() != job.sequence) {
+            // Another program's copy since the read is newer than the result: it stays.
+            end.kind = RunEnd::Superseded;
         } else {
-            ForgetUndo();
+            clipboard_.SetTextBuf(job.text, job.rtf);
+            if (job.snapshot) {
+                SaveUndo(std::move(*job.snapshot));
+            } else {
+                ForgetUndo();
+            }
         }
-    });
-    if (job.ended) DropFailures(job.ended);
+    } catch (...) {
+        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
+    }
+    if (job.ended) DropFailures([&] { job.ended(end); });
 }
 
 void OperationFrame::Undo() {

@@ -102,6 +102,16 @@ private:
     T before_;
 };
 
+// How a run ended: its result written; dropped, another program having copied since the read
+// (its newer content stays); or failed, with what the failure says.
+struct RunEnd {
+    enum Kind { Written, Superseded, Failed };
+    Kind kind = Written;
+    std::string failure;  // Failed only: the clipboard's message, or kRunFailed
+};
+// What a failure other than the clipboard's says.
+inline constexpr std::string_view kRunFailed = "L'opération n'a pas pu être effectuée";
+
 // The settings that the frame reads at each click (loaded and saved by the window).
 struct FrameSettings {
     Options Operation;
@@ -122,13 +132,14 @@ public:
 
     // Runs the chosen operations in the chain's order on the clipboard's text; nothing at all
     // unless it holds text, or while a run is under way. After the run, written or not, calls
-    // ended on the caller's thread. The write carries the rich text beside the plain text when
+    // ended on the caller's thread with how it ended; a read that fails ends the run at once,
+    // and ended hears of it before Run returns. The write carries the rich text beside the plain text when
     // the last operation that runs is HTML decoding. When the clipboard has changed since it
     // was read (another program copied meanwhile), the result is dropped: the newer content
     // stays, and so does the undo.
-    void Run(const OperationSet& chosen, std::function<void()> ended = {});
+    void Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended = {});
     // The click handler of one operation.
-    void Click(Operation operation, std::function<void()> ended = {});
+    void Click(Operation operation, std::function<void(const RunEnd&)> ended = {});
     void Undo();
 
     // Keeps a content as the undo snapshot and makes the undo available.

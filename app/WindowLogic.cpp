@@ -374,9 +374,13 @@ void WindowLogic::RunOperations(const OperationSet& chosen) {
     // Shown before the clipboard is read: on a large text the read itself takes a moment.
     view_.ShowBusy(true);
     view_.SetStatusText(kWorkingStatus);
-    frame_->Run(chosen, [this] { RunEnded(); });
-    // Ended at once, or nothing to run (no text, or the read failed): the window is at rest.
-    if (!Busy()) ShowAtRest();
+    running_ = true;
+    frame_->Run(chosen, [this, chosen](const RunEnd& end) { RunEnded(chosen, end); });
+    // Nothing to run (no text): the window is at rest again, with nothing to say.
+    if (running_ && !Busy()) {
+        running_ = false;
+        ShowAtRest();
+    }
 }
 
 void WindowLogic::ShowAtRest() {
@@ -384,8 +388,21 @@ void WindowLogic::ShowAtRest() {
     view_.SetStatusText(StatusText(hint_));
 }
 
-void WindowLogic::RunEnded() {
-    ShowAtRest();
+std::string RunMessage(const OperationSet& chosen, const RunEnd& end) {
+    switch (end.kind) {
+    case RunEnd::Failed: return end.failure;
+    case RunEnd::Superseded: return std::string(kSuperseded);
+    case RunEnd::Written: break;
+    }
+    if (std::count(chosen.begin(), chosen.end(), true) != 1) return std::string(kSeveralDone);
+    const auto one = static_cast<int>(std::find(chosen.begin(), chosen.end(), true) - chosen.begin()) + 1;
+    return std::string(Info(static_cast<Operation>(one)).done);
+}
+
+void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end) {
+    running_ = false;
+    view_.ShowBusy(false);
+    view_.Announce(RunMessage(chosen, end));
     if (!frame_) return;
     SetEnabled(Control::Undo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);

@@ -40,6 +40,12 @@ inline constexpr std::size_t kPreviewLimit = 256 * 1024;
 Text PreviewOf(const Text& text);
 // The status bar's text while an operation runs.
 inline constexpr std::string_view kWorkingStatus = "Traitement en cours…";
+// What the window says once a run has ended: the words of the operation that ran (see
+// OperationInfo::done), or kSeveralDone when the custom chain ran several; the failure's
+// message; or kSuperseded when a newer copy won over the result.
+std::string RunMessage(const OperationSet& chosen, const RunEnd& end);
+inline constexpr std::string_view kSeveralDone = "Opérations effectuées";
+inline constexpr std::string_view kSuperseded = "Presse-papiers changé entre-temps : rien n'a été modifié";
 
 struct Point {
     int x, y;
@@ -151,7 +157,7 @@ private:
     bool AnyChosen() const;
     // Runs operations through the frame, the window showing that it works until they end.
     void RunOperations(const OperationSet& chosen);
-    void RunEnded();
+    void RunEnded(const OperationSet& chosen, const RunEnd& end);
     // No busy cursor, and the status bar's hint back.
     void ShowAtRest();
 
@@ -170,6 +176,8 @@ private:
     std::optional<std::uint32_t> lastSeen_;
     // A change came while a run was under way.
     bool changedWhileBusy_ = false;
+    // From the start of a run until the frame says that it has ended.
+    bool running_ = false;
     std::string hint_;  // the status bar's hint, shown again when a run ends
     std::array<bool, kControlCount> checked_{};
 };

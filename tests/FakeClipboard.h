@@ -112,14 +112,18 @@ public:
     void Release() {
         auto runs = std::exchange(held_, {});
         for (auto& [work, done] : runs) {
-            work();
+            // A work that fails stops before it has done anything.
+            if (!std::exchange(failNext_, false)) work();
             done();
         }
     }
+    // The next work released fails.
+    void FailNext() { failNext_ = true; }
     std::size_t Held() const { return held_.size(); }
 
 private:
     std::vector<std::pair<std::function<void()>, std::function<void()>>> held_;
+    bool failNext_ = false;
 };
 
 }  // namespace tes::test

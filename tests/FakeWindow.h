@@ -64,6 +64,11 @@ public:
     }
     void SetPreviewFont(std::string_view name) override { previewFont = std::string(name); }
     void SetStatusText(std::string_view text) override { status = std::string(text); }
+    std::vector<std::string> announced;  // in order
+    void Announce(std::string_view text) override {
+        status = std::string(text);
+        announced.push_back(status);
+    }
     bool busy = false;
     void ShowBusy(bool on) override { busy = on; }
     // The system holds the height within the bounds that the window reports.

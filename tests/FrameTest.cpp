@@ -77,18 +77,64 @@ TEST_F(Frame, ACopyWhileItWorksWinsOverTheResult) {
     frame.Click(Operation::AddQuoteMarks);  // a first snapshot: "a"
     clipboard.Copy(T("b"));
     worker.hold = true;
-    int ended = 0;
-    frame.Click(Operation::AddQuoteMarks, [&] { ++ended; });
+    std::vector<RunEnd::Kind> ended;
+    frame.Click(Operation::AddQuoteMarks, [&](const RunEnd& end) { ended.push_back(end.kind); });
     clipboard.Copy(T("newer"));
     worker.Release();
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended, std::vector{RunEnd::Superseded});
     EXPECT_EQ(*clipboard.content, T("newer"));
     EXPECT_FALSE(clipboard.own);
     EXPECT_EQ(frame.UndoBuffer().text, T("a"));  // the undo as it was
     EXPECT_FALSE(frame.Busy());
 }
+TEST_F(Frame, EachRunSaysOnceHowItEnded) {
+    // The result written; a read or a write that the clipboard refuses; the work itself failing
+    // (a text too large for memory, say).
+    struct Case {
+        const char* what;
+        bool refuseOpen, refuseWrite, workFails;
+        RunEnd::Kind kind;
+        std::string_view failure;
+        const char* content;
+    };
+    const std::string_view clipboardFailure = "Impossible d'ouvrir le Presse-papiers";
+    const Case cases[] = {
+        {"written", false, false, false, RunEnd::Written, "", ">␣a"},
+        {"read refused", true, false, false, RunEnd::Failed, clipboardFailure, "a"},
+        {"write refused", false, true, false, RunEnd::Failed, clipboardFailure, "a"},
+        {"work failed", false, false, true, RunEnd::Failed, kRunFailed, "a"},
+    };
+    for (const Case& c : cases) {
+        FakeClipboard board;
+        FakeWorker held;
+        held.hold = true;
+        FrameSettings options;
+        OperationFrame runs(board, held, options);
+        board.Copy(T("a"));
+        board.refuseOpen = c.refuseOpen;
+        board.refuseWrite = c.refuseWrite;
+        std::vector<RunEnd> ended;
+        runs.Click(Operation::AddQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
+        if (c.workFails) {
+            ASSERT_EQ(held.Held(), 1u) << c.what;
+            held.FailNext();
+        }
+        held.Release();
+        ASSERT_EQ(ended.size(), 1u) << c.what;
+        EXPECT_EQ(ended[0].kind, c.kind) << c.what;
+        EXPECT_EQ(ended[0].failure, c.failure) << c.what;
+        EXPECT_FALSE(runs.Busy()) << c.what;
+        board.refuseOpen = false;
+        EXPECT_EQ(*board.content, T(c.content)) << c.what;
+    }
+}
+
 TEST_F(Frame, WithoutTextNothingHappens) {
-    for (int op = 1; op <= kOperationCount; ++op) frame.Click(static_cast<Operation>(op));
+    int ended = 0;
+    for (int op = 1; op <= kOperationCount; ++op) {
+        frame.Click(static_cast<Operation>(op), [&](const RunEnd&) { ++ended; });
+    }
+    EXPECT_EQ(ended, 0);
     EXPECT_EQ(clipboard.writes, 0);
     EXPECT_FALSE(clipboard.content);
     EXPECT_FALSE(frame.UndoEnabled());

@@ -137,6 +137,8 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     EXPECT_EQ(worker.Held(), 1u);
     worker.Release();
     EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.status, "Citations supprimées");  // what was done, until the mouse moves on
+    form.ShowHint(Design(Control::AddQuoteMarks).hint);
     EXPECT_EQ(view.status, StatusText(Design(Control::AddQuoteMarks).hint));
     EXPECT_EQ(*clipboard.content, T("a"));
     EXPECT_EQ(view.preview, T("a"));
@@ -148,10 +150,89 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     EXPECT_EQ(view.preview, T("a"));
     worker.Release();  // the click's run, then the automatic one
     worker.Release();
+    EXPECT_EQ(view.announced, (std::vector<std::string>{"Signes de citation rajoutés", "Citations supprimées",
+                                                         std::string(kSuperseded), "Signes de citation rajoutés"}));
     EXPECT_EQ(*clipboard.content, T(">␣b"));
     EXPECT_EQ(view.preview, T(">␣b"));
     form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T("b"));
+}
+
+TEST_F(Window, EachButtonsRunSaysWhatItDid) {
+    Create();
+    const std::pair<Control, const char*> rows[] = {
+        {Control::RemoveQuoteMarks, "Citations supprimées"},
+        {Control::RemoveLineBreaks, "Retours à la ligne supprimés"},
+        {Control::RemoveSoftBreaks, "Signes = de fin de ligne supprimés"},
+        {Control::DecodeHtmlEntities, "Caractères HTML remplacés"},
+        {Control::DecodeQuotedPrintable, "Caractères Quoted-Printable remplacés"},
+        {Control::StripEightBit, "Caractères 8 bits remplacés"},
+        {Control::ReformatParagraphs, "Paragraphes reformatés"},
+        {Control::AddQuoteMarks, "Signes de citation rajoutés"},
+    };
+    for (const auto& [button, said] : rows) {
+        clipboard.Copy(T(">␣a"));
+        form.ShowHint(Design(button).hint);  // the mouse over the button
+        form.Click(button);
+        EXPECT_EQ(view.announced, std::vector<std::string>{said}) << Design(button).name;
+        EXPECT_EQ(view.status, said);
+        view.announced.clear();
+    }
+    // With no text there is nothing to run, and nothing to say: the hint stays.
+    clipboard.Copy(std::nullopt);
+    form.Click(Control::AddQuoteMarks);
+    EXPECT_EQ(view.announced, std::vector<std::string>{});
+    EXPECT_EQ(view.status, StatusText(Design(Control::AddQuoteMarks).hint));
+    EXPECT_FALSE(view.busy);
+}
+
+TEST_F(Window, TheCustomChainSaysWhatItDidAndAFailureSaysWhy) {
+    Create();
+    struct Case {
+        std::vector<int> items;  // ticked in the custom button's menu
+        bool refuseWrite;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{0}, false, "Citations supprimées"},
+        {{6}, false, "Paragraphes reformatés"},
+        {{0, 7}, false, "Opérations effectuées"},
+        {{3, 4, 5}, false, "Opérations effectuées"},
+        {{7}, true, "Impossible d'ouvrir le Presse-papiers"},
+    };
+    for (const Case& c : cases) {
+        // The items ticked before go first: a chosen reformatting leaves the unquoting greyed.
+        for (int item = 0; item < kOperationCount; ++item) {
+            if (form.Checked(MenuItem(item))) form.Click(MenuItem(item));
+        }
+        for (int item : c.items) form.Click(MenuItem(item));
+        clipboard.Copy(T("a"));
+        clipboard.refuseWrite = c.refuseWrite;
+        view.announced.clear();
+        form.Click(Control::Custom);
+        EXPECT_EQ(view.announced, std::vector<std::string>{c.said}) << c.said;
+        clipboard.refuseWrite = false;
+    }
+    // The automatic mode says it too, on another program's copy.
+    form.Click(MenuItem(8));
+    view.announced.clear();
+    clipboard.Copy(T("b"));
+    EXPECT_EQ(view.announced, std::vector<std::string>{"Signes de citation rajoutés"});
+    EXPECT_EQ(*clipboard.content, T(">␣b"));
+}
+
+TEST(RunMessage, SaysEachOperationsWordsOrWhatWentWrong) {
+    for (const OperationInfo& info : kOperations) {
+        OperationSet one{};
+        one[static_cast<std::size_t>(info.operation) - 1] = true;
+        EXPECT_EQ(RunMessage(one, {}), info.done);
+        EXPECT_FALSE(info.done.empty());
+        EXPECT_EQ(RunMessage(one, {RunEnd::Superseded, {}}), kSuperseded);
+        EXPECT_EQ(RunMessage(one, {RunEnd::Failed, "ça n'a pas marché"}), "ça n'a pas marché");
+    }
+    OperationSet all{};
+    all.fill(true);
+    EXPECT_EQ(RunMessage(all, {}), kSeveralDone);
 }
 
 TEST(PreviewOf, ShowsTheStartOfALargeTextAndItsSize) {
@@ -234,6 +315,10 @@ TEST(ToolBar, EveryButtonHasItsNameRoleAndKey) {
         EXPECT_EQ(design.role, row.role) << design.name;
         EXPECT_EQ(design.shortcut.text, row.key);
         EXPECT_EQ(TooltipOf(row.control), std::string(row.label) + " (" + row.key + ")");
+        // A push button is pressed whatever its state; a check button's action turns it over.
+        const bool check = row.role == Role::CheckButton;
+        EXPECT_EQ(DefaultActionOf(row.control, false), check ? "Cocher" : "Appuyer");
+        EXPECT_EQ(DefaultActionOf(row.control, true), check ? "Décocher" : "Appuyer");
         // Each key reaches its button alone.
         EXPECT_EQ(ControlOfShortcut(design.shortcut.key, design.shortcut.modifiers), row.control) << row.key;
     }

@@ -168,4 +168,19 @@ private:
     bool open_ = false;
 };
 
+// The thread's single-threaded COM apartment, from CoInitializeEx to CoUninitialize; nothing
+// when the thread has one of another kind already.
+class ComApartment {
+public:
+    ComApartment() noexcept : joined_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (joined_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool joined_;
+};
+
 }  // namespace tes

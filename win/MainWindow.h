@@ -9,8 +9,10 @@
 #include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "Accessible_win.h"
 #include "Colours_win.h"
 #include "Help_win.h"
 #include "Modal_win.h"
@@ -61,6 +63,16 @@ private:
     static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // What the tool-bar buttons, the status bar and the preview say to the accessibility layer.
+    static std::optional<AccessibleFacts> DescribeButton(HWND button);
+    static std::optional<AccessibleFacts> DescribeStatus(HWND status);
+    static std::optional<AccessibleFacts> DescribePreview(HWND preview);
+    // A tool-bar button's setting is on: a two-state button lowered, the font button with the
+    // fixed font in the preview.
+    bool On(Control button) const;
+    // The tooltips of the tool-bar buttons.
+    void CreateTooltips();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     // The preview control, made at the first call; where it goes in the window.
@@ -100,6 +112,7 @@ private:
     void LoadPreview(const Text& text) override;
     void SetPreviewFont(std::string_view name) override;
     void SetStatusText(std::string_view text) override;
+    void Announce(std::string_view text) override;
     void ShowBusy(bool busy) override;
     void SetHeight(int height) override;
     int Height() override;
@@ -135,6 +148,8 @@ private:
     int statusHeight_ = 0;
     std::wstring statusText_;
     WNDPROC buttonProc_ = nullptr;  // the system's button procedure, under ours
+    WNDPROC previewProc_ = nullptr;  // the rich-text control's, under ours
+    HWND tooltip_ = nullptr;  // the tool bar's tooltips
     std::array<HWND, kControlCount> controls_{};
     std::array<std::string, kControlCount> hints_{};
     std::array<bool, kControlCount> lowered_{};
@@ -145,6 +160,7 @@ private:
     HWND hot_ = nullptr;  // the flat button under the mouse
     Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
+    std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced
     std::string previewFont_ = "Arial";
     OwnedFont uiFont_, previewFontHandle_;
     UINT dpi_ = 96;

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include <commctrl.h>
+#include <oleacc.h>
 #include <richedit.h>
 #include <windowsx.h>
 
@@ -177,8 +179,10 @@ void MainWindow::CreateControls() {
                              window_, nullptr, instance, this);
     for (const ControlDesign& design : kControls) {
         if (design.kind != ControlKind::FlatButton && design.kind != ControlKind::TwoStateButton) continue;
+        // Its text is its name, which some readers take from it; an owner-drawn button never
+        // draws it.
         const HWND button = CreateWindowExW(
-            0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
+            0, L"BUTTON", Wide(design.label).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(design.control))), instance, nullptr);
         SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         buttonProc_ = reinterpret_cast<WNDPROC>(
@@ -186,6 +190,7 @@ void MainWindow::CreateControls() {
         controls_[static_cast<std::size_t>(design.control)] = button;
     }
     EnableWindow(ControlWindow(Control::Undo), FALSE);  // until the first snapshot
+    CreateTooltips();
 
     // The preview control is made when first needed: its library takes time to load.
 
@@ -210,6 +215,29 @@ void MainWindow::CreateControls() {
     LayoutControls();
     // Focus cues show once the keyboard is used, as the last input asks.
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
+void MainWindow::CreateTooltips() {
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    // Owned by no window: under Wine a window that owns a popup in front of all others cannot
+    // be put in front of all others itself. It goes with the window (WM_DESTROY).
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+    if (!tooltip_) return;  // the hints in the status bar remain
+    for (const ControlDesign& design : kControls) {
+        const HWND button = ControlWindow(design.control);
+        if (!button || !IsToolBarButton(design.control)) continue;
+        std::wstring text = Wide(TooltipOf(design.control));
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = panel_;
+        tool.uId = reinterpret_cast<UINT_PTR>(button);
+        tool.lpszText = text.data();  // copied by the tooltip
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 HWND MainWindow::Preview() {
@@ -240,6 +268,8 @@ HWND MainWindow::CreatePreview() {
             ES_NOHIDESEL | ES_DISABLENOSCROLL,
         0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Preview))), instance, nullptr);
     if (!edit) throw std::bad_alloc();
+    previewProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<PreviewProc>)));
     // A text of any length shows whole.
     SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
@@ -400,6 +430,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(window_);
         return 0;
     case WM_DESTROY:
+        if (tooltip_) DestroyWindow(std::exchange(tooltip_, nullptr));
         logic_.Destroy();
         window_ = nullptr;
         PostQuitMessage(0);
@@ -426,6 +457,9 @@ LRESULT MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MainWindow* self = OwnerOf(hwnd, message, lParam);
+    if (self && message == WM_GETOBJECT && AsksForClient(lParam)) {
+        if (const LRESULT object = AnswerClientObject(hwnd, wParam, &DescribeStatus)) return object;
+    }
     if (self && message == WM_PAINT) {
         const Painting painting(hwnd);
         const HDC dc = painting.Get();
@@ -448,6 +482,11 @@ LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
+    case WM_GETOBJECT:
+        if (AsksForClient(lParam)) {
+            if (const LRESULT object = AnswerClientObject(hwnd, wParam, &DescribeButton)) return object;
+        }
+        break;
     case WM_MOUSEMOVE:
         TrackPress(hwnd, message, lParam);
         // A flat button shows its bevel while the mouse is over it.
@@ -480,6 +519,64 @@ LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     default: break;
     }
     return CallWindowProcW(self->buttonProc_, hwnd, message, wParam, lParam);
+}
+
+LRESULT MainWindow::PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+    if (!self || !self->previewProc_) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const LRESULT answer = CallWindowProcW(self->previewProc_, hwnd, message, wParam, lParam);
+    // The control's own object, where the system gives it one; else the standard one, told
+    // what the control is.
+    if (message == WM_GETOBJECT && !answer && AsksForClient(lParam)) {
+        return AnswerClientObject(hwnd, wParam, &DescribePreview);
+    }
+    return answer;
+}
+
+//--- the accessibility layer
+
+bool MainWindow::On(Control button) const {
+    if (button == Control::Font) return previewFont_ == kFixedFont;
+    return lowered_[static_cast<std::size_t>(button)];
+}
+
+std::optional<AccessibleFacts> MainWindow::DescribeButton(HWND button) {
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(button, GWLP_USERDATA));
+    Control control{};
+    if (!IsWindow(button) || !self || !self->ControlAt(button, control)) return std::nullopt;
+    const ControlDesign& design = Design(control);
+    const bool check = design.role == Role::CheckButton;
+    const bool on = check && self->On(control);
+    AccessibleFacts facts;
+    facts.name = Wide(design.label);
+    facts.role = check ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    facts.shortcut = Wide(design.shortcut.text);
+    facts.defaultAction = Wide(DefaultActionOf(control, on));
+    (on ? facts.statesOn : facts.statesOff) |= STATE_SYSTEM_CHECKED;
+    (IsWindowEnabled(button) ? facts.statesOff : facts.statesOn) |= STATE_SYSTEM_UNAVAILABLE;
+    return facts;
+}
+
+std::optional<AccessibleFacts> MainWindow::DescribeStatus(HWND status) {
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(status, GWLP_USERDATA));
+    if (!IsWindow(status) || !self) return std::nullopt;
+    AccessibleFacts facts;
+    facts.name = self->statusText_;
+    facts.role = ROLE_SYSTEM_STATUSBAR;
+    facts.statesOff = STATE_SYSTEM_FOCUSABLE;  // it never takes the keyboard
+    return facts;
+}
+
+std::optional<AccessibleFacts> MainWindow::DescribePreview(HWND preview) {
+    if (!IsWindow(preview)) return std::nullopt;
+    AccessibleFacts facts;
+    facts.name = Wide(Design(Control::Preview).label);
+    facts.role = ROLE_SYSTEM_TEXT;
+    facts.statesOn = STATE_SYSTEM_READONLY;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(preview)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(preview, text.data(), static_cast<int>(text.size()))));
+    facts.value = std::move(text);
+    return facts;
 }
 
 bool MainWindow::PreTranslate(const MSG& message) {
@@ -618,7 +715,13 @@ bool MainWindow::ControlAt(HWND hwnd, Control& control) const {
 
 void MainWindow::ShowHintOf(Control control) {
     const std::string& hint = hints_[static_cast<std::size_t>(control)];
-    if (hint == shownHint_) return;
+    if (hint == shownHint_) {
+        // What was announced stays while the mouse rests; once it moves, even over the same
+        // control, the control's hint comes back.
+        POINT at;
+        if (!announcedAt_ || !GetCursorPos(&at) || (at.x == announcedAt_->x && at.y == announcedAt_->y)) return;
+    }
+    announcedAt_.reset();
     shownHint_ = hint;
     logic_.ShowHint(hint);
 }
@@ -726,8 +829,9 @@ void MainWindow::SetCaption(Control item, std::string_view caption) {
 }
 
 void MainWindow::SetLowered(Control button, bool lowered) {
-    lowered_[static_cast<std::size_t>(button)] = lowered;
+    const bool changed = std::exchange(lowered_[static_cast<std::size_t>(button)], lowered) != lowered;
     InvalidateRect(ControlWindow(button), nullptr, FALSE);
+    if (changed) NotifyWinEvent(EVENT_OBJECT_STATECHANGE, ControlWindow(button), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void MainWindow::SetImage(Control button, int image) {
@@ -752,8 +856,12 @@ void MainWindow::LoadPreview(const Text& text) {
     Load(text);
 }
 
-void MainWindow::SetPreviewFont(std::string_view name) {
-    previewFont_ = std::string(name);
+void MainWindow::SetPreviewFont(std::string_view face) {
+    const std::string name(face);  // face may be the name held
+    // The font button is checked with the fixed font.
+    if (std::exchange(previewFont_, name) != name && ControlWindow(Control::Font)) {
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, ControlWindow(Control::Font), OBJID_CLIENT, CHILDID_SELF);
+    }
     // A fixed-pitch face stays fixed where the system lacks it and takes another.
     const BYTE pitch = name == kFixedFont ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
     previewFontHandle_ = MakeFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
@@ -763,10 +871,22 @@ void MainWindow::SetPreviewFont(std::string_view name) {
 }
 
 void MainWindow::SetStatusText(std::string_view text) {
-    statusText_ = Wide(text);
-    SetWindowTextW(status_, statusText_.c_str());  // for screen readers and the like
+    std::wstring wide = Wide(text);
+    if (wide == statusText_) return;
+    statusText_ = std::move(wide);
+    SetWindowTextW(status_, statusText_.c_str());  // its name for the accessibility layer
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status_, OBJID_CLIENT, CHILDID_SELF);
     InvalidateRect(status_, nullptr, TRUE);
     UpdateWindow(status_);  // at once, before a long read of the clipboard
+}
+
+void MainWindow::Announce(std::string_view text) {
+    POINT at;
+    announcedAt_.reset();
+    if (GetCursorPos(&at)) announcedAt_ = at;
+    SetStatusText(text);
+    // Said even when it says what the last run said: this is another run.
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void MainWindow::ShowBusy(bool busy) {
