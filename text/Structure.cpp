@@ -210,8 +210,14 @@ private:
     // Adds content [from, line.end) to the open paragraph, as JoinLines joins two lines.
     void Join(std::size_t from, const Line& line) {
         if (!empty_ && !Is(last_, ' ')) {
-            const U space = U(' ');
-            Add(&space, 1);
+            // The joining space, straight into the line being filled when there is room.
+            if (room_ != 0 && !longWord_ && pending_ < room_) {
+                line_[pending_++] = U(' ');
+                last_ = U(' ');
+            } else {
+                const U space = U(' ');
+                Add(&space, 1);
+            }
         }
         Add(p_ + from, line.end - from);
         endFrom_ = line.end;
