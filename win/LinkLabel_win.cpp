@@ -33,8 +33,7 @@ RECT ToRect(const Box& b) { return {b.left, b.top, b.right, b.bottom}; }
 // becomes the room that both take.
 void DrawLinkText(HWND hwnd, HDC dc, RECT& rect, UINT flags) {
     const LinkLabelStyle& style = *StyleOf(hwnd);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    std::wstring text = WindowText(hwnd);
     // An empty caption still measures one line.
     if ((flags & DT_CALCRECT) && (text.empty() || text == L"&")) text += L' ';
 

@@ -573,9 +573,7 @@ std::optional<AccessibleFacts> MainWindow::DescribePreview(HWND preview) {
     facts.name = Wide(Design(Control::Preview).label);
     facts.role = ROLE_SYSTEM_TEXT;
     facts.statesOn = STATE_SYSTEM_READONLY;
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(preview)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(preview, text.data(), static_cast<int>(text.size()))));
-    facts.value = std::move(text);
+    facts.value = WindowText(preview);
     return facts;
 }
 

@@ -24,12 +24,6 @@ constexpr std::string_view kSymbolHint =
 constexpr std::string_view kStructureHint =
     "| Les boutons 2 et 7 gardent les niveaux de citation, les listes, le texte préformaté et la signature";
 
-std::wstring TextOf(HWND control) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // The spin field's arrows come from the common controls, loaded from the system folder when the
 // dialog first opens, so that the program's start does not wait for them.
 bool LoadSpinArrows() {
@@ -130,8 +124,8 @@ struct Dialog {
     }
 
     void Ok(HWND dialog) {
-        options.LineWidth = LineWidthFromField(Utf8(TextOf(GetDlgItem(dialog, kLineWidthField))));
-        options.QuoteSymbol = QuoteSymbolFromField(FromWide(TextOf(GetDlgItem(dialog, kQuoteSymbolField))), options.QuoteSymbol);
+        options.LineWidth = LineWidthFromField(Utf8(WindowText(GetDlgItem(dialog, kLineWidthField))));
+        options.QuoteSymbol = QuoteSymbolFromField(FromWide(WindowText(GetDlgItem(dialog, kQuoteSymbolField))), options.QuoteSymbol);
         options.KeepStructure = IsDlgButtonChecked(dialog, kKeepStructureBox) == BST_CHECKED;
         EndDialog(dialog, IDOK);
     }
