@@ -1,0 +1,36 @@
+// The system-wide shortcuts: a key with its modifiers, the Windows logo key among them, as the
+// settings keep them and the settings dialog shows them. No Windows header.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tes {
+
+struct Hotkey {
+    // The modifiers, with the values that the system's hot-key registration takes.
+    enum Modifiers : unsigned { kAlt = 1, kCtrl = 2, kShift = 4, kWin = 8 };
+    unsigned modifiers = 0;
+    int key = 0;  // a Windows virtual-key code (a letter or a digit by its ASCII capital); 0: none
+    friend bool operator==(const Hotkey&, const Hotkey&) = default;
+};
+
+// "Transform and paste", and the automatic mode's switch: clear of what Windows reserves, and
+// without Ctrl+Alt, which is AltGr on many keyboards.
+inline constexpr Hotkey kPasteHotkeyDefault{Hotkey::kWin | Hotkey::kAlt, 'V'};
+inline constexpr Hotkey kAutomaticHotkeyDefault{Hotkey::kWin | Hotkey::kAlt, 'A'};
+
+// Whether a shortcut can be taken system-wide: a key that is not itself a modifier, held with
+// Ctrl, Alt or the Windows key (Shift alone would take a capital letter from every program).
+bool IsAcceptable(const Hotkey& hotkey);
+
+// The registry's form, one REG_DWORD: the modifiers in the high word, the key in the low one;
+// 0 is no shortcut. A stored value that is not an acceptable shortcut reads as none.
+std::uint32_t ToStored(const Hotkey& hotkey);
+std::optional<Hotkey> FromStored(std::uint32_t stored);
+
+// As the settings dialog and the help spell it: "Win+Alt+V", "Ctrl+Maj+F5"; "Aucun" for none.
+std::string HotkeyText(const std::optional<Hotkey>& hotkey);
+
+}  // namespace tes
