@@ -279,6 +279,14 @@ void WindowLogic::LoadSettings() {
     settings_.Frame.Operation.QuoteSymbol = r.ReadString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
     settings_.Frame.Operation.KeepStructure =
         r.ReadBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
+    settings_.KeepInTray = r.ReadBool(kOptionsKey, "Tray", settings_.KeepInTray);
+    // An absent value is the default shortcut; 0, or anything that is no shortcut, is none.
+    auto hotkey = [&](std::string_view name, std::optional<Hotkey> fallback) {
+        const auto stored = static_cast<std::uint32_t>(r.ReadInteger(kOptionsKey, name, static_cast<std::int32_t>(ToStored(fallback.value_or(Hotkey{})))));
+        return FromStored(stored);
+    };
+    settings_.PasteHotkey = hotkey("HotkeyPaste", settings_.PasteHotkey);
+    settings_.AutomaticHotkey = hotkey("HotkeyAuto", settings_.AutomaticHotkey);
     for (const OperationInfo& info : kOperations) {
         SetChecked(ChainItemOf(info.operation), r.ReadBool(kPersoKey, info.chainValue, false));
     }
@@ -299,6 +307,9 @@ void WindowLogic::SaveSettings() {
     r.WriteInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     r.WriteString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
     r.WriteBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
+    r.WriteBool(kOptionsKey, "Tray", settings_.KeepInTray);
+    r.WriteInteger(kOptionsKey, "HotkeyPaste", static_cast<std::int32_t>(ToStored(settings_.PasteHotkey.value_or(Hotkey{}))));
+    r.WriteInteger(kOptionsKey, "HotkeyAuto", static_cast<std::int32_t>(ToStored(settings_.AutomaticHotkey.value_or(Hotkey{}))));
     for (const OperationInfo& info : kOperations) {
         r.WriteBool(kPersoKey, info.chainValue, Checked(ChainItemOf(info.operation)));
     }
@@ -397,6 +408,19 @@ std::string RunMessage(const OperationSet& chosen, const RunEnd& end) {
     if (std::count(chosen.begin(), chosen.end(), true) != 1) return std::string(kSeveralDone);
     const auto one = static_cast<int>(std::find(chosen.begin(), chosen.end(), true) - chosen.begin()) + 1;
     return std::string(Info(static_cast<Operation>(one)).done);
+}
+
+std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end) {
+    if (end.kind != RunEnd::Written) return RunMessage(ran, end);
+    std::string message = "Mode automatique : ";
+    const char* separator = "";
+    for (const OperationInfo& info : kOperations) {
+        if (!ran[static_cast<std::size_t>(info.operation) - 1]) continue;
+        message += separator;
+        message += info.brief;
+        separator = ", ";
+    }
+    return message;
 }
 
 void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end) {

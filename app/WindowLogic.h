@@ -13,6 +13,7 @@
 
 #include "Help.h"
 #include "Controls.h"
+#include "Hotkey.h"
 #include "Registry.h"
 #include "Frame.h"
 
@@ -21,6 +22,12 @@ namespace tes {
 // The settings, with their values at start (before they are loaded).
 struct Settings {
     bool FixedFont = false;
+    // Minimising or closing hides the window to the notification area; only "Quitter" ends.
+    bool KeepInTray = false;
+    // The system-wide shortcuts: transform and paste, and the automatic mode's switch; none
+    // when unset.
+    std::optional<Hotkey> PasteHotkey = kPasteHotkeyDefault;
+    std::optional<Hotkey> AutomaticHotkey = kAutomaticHotkeyDefault;
     bool StayOnTop = false;
     std::int32_t PreviewHeight = 0;
     bool PreviewOn = false;
@@ -46,6 +53,12 @@ inline constexpr std::string_view kWorkingStatus = "Traitement en cours…";
 std::string RunMessage(const OperationSet& chosen, const RunEnd& end);
 inline constexpr std::string_view kSeveralDone = "Opérations effectuées";
 inline constexpr std::string_view kSuperseded = "Presse-papiers changé entre-temps : rien n'a été modifié";
+// The status bar at rest while the automatic mode is on, and what it says after one of the
+// mode's runs: the brief words of the operations that ran, in their order
+// ("Mode automatique : citations supprimées, décodé, reformaté"), or what RunMessage says of a
+// run that wrote nothing.
+inline constexpr std::string_view kAutomaticOnStatus = "Mode automatique : actif";
+std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end);
 
 struct Point {
     int x, y;

@@ -264,6 +264,25 @@ TEST_F(Chain, FirstStartKeepsEveryDefault) {
     EXPECT_EQ(settings.Frame.Operation.LineWidth, 72);
     EXPECT_EQ(settings.Frame.Operation.QuoteSymbol, T(">␣"));
     for (int n = 0; n <= 8; ++n) EXPECT_FALSE(Item(n).checked);
+    EXPECT_FALSE(settings.KeepInTray);
+    EXPECT_EQ(settings.PasteHotkey, kPasteHotkeyDefault);
+    EXPECT_EQ(settings.AutomaticHotkey, kAutomaticHotkeyDefault);
+}
+
+TEST_F(Chain, TheTrayAndTheShortcutsAreStored) {
+    // A shortcut set to none stays none; a stored value that is no shortcut reads as none.
+    registry.WriteBool(kOptions, "Tray", true);
+    registry.WriteInteger(kOptions, "HotkeyPaste", 0);
+    registry.WriteInteger(kOptions, "HotkeyAuto", 0x00040041);  // Shift+A
+    form.Create();
+    EXPECT_TRUE(settings.KeepInTray);
+    EXPECT_EQ(settings.PasteHotkey, std::nullopt);
+    EXPECT_EQ(settings.AutomaticHotkey, std::nullopt);
+    settings.PasteHotkey = Hotkey{Hotkey::kCtrl | Hotkey::kShift, 'V'};
+    form.Close();
+    EXPECT_TRUE(registry.ReadBool(kOptions, "Tray", false));
+    EXPECT_EQ(registry.ReadInteger(kOptions, "HotkeyPaste", 0), 0x00060056);
+    EXPECT_EQ(registry.ReadInteger(kOptions, "HotkeyAuto", -1), 0);
 }
 
 TEST_F(Chain, StoredValuesComeBackAsTheyAre) {

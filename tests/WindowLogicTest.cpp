@@ -280,6 +280,18 @@ TEST(PreviewIgnoresKey, DiscardsOnlyKeysWithCtrlAlone) {
     for (const Case& c : cases) EXPECT_EQ(WindowLogic::PreviewIgnoresKey(c.modifiers), c.discarded);
 }
 
+TEST(AutomaticRunMessage, SaysWhatRanInAFewWords) {
+    OperationSet ran{};
+    ran[0] = ran[4] = ran[6] = true;
+    EXPECT_EQ(AutomaticRunMessage(ran, RunEnd{RunEnd::Written, {}}),
+              "Mode automatique : citations supprimées, décodé, reformaté");
+    OperationSet one{};
+    one[7] = true;
+    EXPECT_EQ(AutomaticRunMessage(one, RunEnd{RunEnd::Written, {}}), "Mode automatique : citations ajoutées");
+    EXPECT_EQ(AutomaticRunMessage(ran, RunEnd{RunEnd::Superseded, {}}), kSuperseded);
+    EXPECT_EQ(AutomaticRunMessage(ran, RunEnd{RunEnd::Failed, "Impossible"}), "Impossible");
+}
+
 TEST(ToolBar, EveryButtonHasItsNameRoleAndKey) {
     struct Row {
         Control control;

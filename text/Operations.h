@@ -38,6 +38,7 @@ struct OperationInfo {
     std::string_view hint;  // the status bar shows the part after "|"
     std::string_view label;  // the button's name, as a screen reader says it
     std::string_view done;   // said once it has run
+    std::string_view brief;  // the same in a word or two, in a list of what the automatic mode did
     // The custom button's menu item; "%d" in the reformatting's item stands for the line width.
     std::string_view chainItem;
     std::string_view chainValue;  // under the custom button's registry key
