@@ -82,6 +82,9 @@ const std::array<ControlDesign, kControlCount> kControls = {{
     ChainItemDesign(Operation::AddQuoteMarks),
     {Control::Automatic, "automatic", ControlKind::MenuItem, 0, 0, 0, 0,
      " Active automatiquement les options choisies sans appui sur le bouton", "Activer les options automatiquement"},
+    {Control::ShowWindow, "show-window", ControlKind::MenuItem, 0, 0, 0, 0, " Affiche la fenêtre de Tessarel",
+     "Afficher Tessarel"},
+    {Control::Quit, "quit", ControlKind::MenuItem, 0, 0, 0, 0, " Quitte Tessarel", "Quitter"},
 }};
 
 const ControlDesign& Design(Control control) { return kControls[static_cast<std::size_t>(control)]; }

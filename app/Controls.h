@@ -46,8 +46,10 @@ enum class Control : int {
     ChainReformatParagraphs,
     ChainAddQuoteMarks,
     Automatic,
+    ShowWindow,  // the notification icon's menu, beside the buttons' commands
+    Quit,
 };
-inline constexpr int kControlCount = static_cast<int>(Control::Automatic) + 1;
+inline constexpr int kControlCount = static_cast<int>(Control::Quit) + 1;
 
 // An operation's button, and its item in the custom button's menu.
 constexpr Control ButtonOf(Operation operation) {

@@ -477,6 +477,9 @@ void WindowLogic::Click(Control control) {
         break;
     case Control::About: view_.ShowAbout(); break;
     case Control::Preview: break;
+    // The notification icon's own commands: the window shows itself or ends.
+    case Control::ShowWindow:
+    case Control::Quit: break;
     }
     // The undo follows the snapshot.
     if (frame_) SetEnabled(Control::Undo, frame_->UndoEnabled());
@@ -484,7 +487,28 @@ void WindowLogic::Click(Control control) {
 
 //--- control states
 
-void WindowLogic::SetEnabled(Control control, bool enabled) { view_.SetEnabled(control, enabled); }
+void WindowLogic::SetEnabled(Control control, bool enabled) {
+    enabled_[Index(control)] = enabled;
+    view_.SetEnabled(control, enabled);
+}
+
+std::vector<TrayMenuItem> WindowLogic::TrayMenu() const {
+    std::vector<TrayMenuItem> menu;
+    auto button = [&](Control control) {
+        menu.push_back({control, std::string(Design(control).label), false, Enabled(control)});
+    };
+    for (const OperationInfo& info : kOperations) button(ButtonOf(info.operation));
+    button(Control::Custom);
+    button(Control::Undo);
+    menu.push_back({});
+    menu.push_back({Control::Automatic, std::string(kAutomaticItem), Checked(Control::Automatic), AnyChosen()});
+    menu.push_back({});
+    menu.push_back({Control::ShowWindow, std::string(Design(Control::ShowWindow).caption)});
+    menu.push_back({Control::Settings, "Réglages…"});
+    menu.push_back({});
+    menu.push_back({Control::Quit, std::string(Design(Control::Quit).caption)});
+    return menu;
+}
 
 void WindowLogic::SetChecked(Control item, bool checked) {
     checked_[Index(item)] = checked;

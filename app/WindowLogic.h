@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Help.h"
 #include "Controls.h"
@@ -59,6 +60,15 @@ inline constexpr std::string_view kSuperseded = "Presse-papiers changé entre-te
 // run that wrote nothing.
 inline constexpr std::string_view kAutomaticOnStatus = "Mode automatique : actif";
 std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end);
+
+// An item of the notification icon's menu: a command, or a separator when it has none.
+struct TrayMenuItem {
+    std::optional<Control> control;
+    std::string caption;
+    bool checked = false, enabled = true;
+};
+// The automatic mode's item in that menu.
+inline constexpr std::string_view kAutomaticItem = "Mode automatique";
 
 struct Point {
     int x, y;
@@ -148,6 +158,11 @@ public:
     bool Busy() const { return frame_ && frame_->Busy(); }
     bool Created() const { return created_; }
     bool Checked(Control item) const { return checked_[Index(item)]; }
+    bool Enabled(Control control) const { return enabled_[Index(control)]; }
+    // The notification icon's menu as it stands: the eight operations, the custom button and
+    // the undo, each as its button is; the automatic mode, ticked when on; showing the window,
+    // the settings, quitting.
+    std::vector<TrayMenuItem> TrayMenu() const;
     const OperationFrame* Frame() const { return frame_ ? &*frame_ : nullptr; }
     const Settings& CurrentSettings() const { return settings_; }
     Settings& CurrentSettings() { return settings_; }
@@ -193,6 +208,11 @@ private:
     bool running_ = false;
     std::string hint_;  // the status bar's hint, shown again when a run ends
     std::array<bool, kControlCount> checked_{};
+    std::array<bool, kControlCount> enabled_ = [] {
+        std::array<bool, kControlCount> all{};
+        all.fill(true);
+        return all;
+    }();
 };
 
 // The right edge of a taskbar docked at the left of the screen, or 0.

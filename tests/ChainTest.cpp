@@ -86,6 +86,44 @@ TEST_F(Chain, AutomaticModeIsOfferedOnlyWithAChoice) {
     EXPECT_TRUE(Item(8).enabled);
 }
 
+//--- the notification icon's menu
+
+TEST_F(Chain, TheTrayMenuFollowsTheButtonsAndTheAutomaticMode) {
+    form.Create();
+    auto at = [&](std::size_t i) { return form.TrayMenu().at(i); };
+    const auto menu = form.TrayMenu();
+    ASSERT_EQ(menu.size(), 17u);
+    const std::pair<std::size_t, Control> commands[] = {
+        {0, Control::RemoveQuoteMarks}, {7, Control::AddQuoteMarks}, {8, Control::Custom}, {9, Control::Undo},
+        {11, Control::Automatic},       {13, Control::ShowWindow},    {14, Control::Settings}, {16, Control::Quit}};
+    for (const auto& [i, control] : commands) EXPECT_EQ(menu[i].control, control) << i;
+    for (const std::size_t separator : {10u, 12u, 15u}) EXPECT_EQ(menu[separator].control, std::nullopt);
+    EXPECT_EQ(menu[0].caption, "Supprimer les signes de citation");
+    EXPECT_EQ(menu[11].caption, "Mode automatique");
+    EXPECT_EQ(menu[13].caption, "Afficher Tessarel");
+    EXPECT_EQ(menu[16].caption, "Quitter");
+    // Nothing to work on, nothing to undo, nothing chosen: only the window's commands.
+    EXPECT_FALSE(at(0).enabled);
+    EXPECT_FALSE(at(9).enabled);
+    EXPECT_FALSE(at(11).enabled);
+    EXPECT_TRUE(at(13).enabled && at(14).enabled && at(16).enabled);
+
+    Copy(">␣a");
+    EXPECT_TRUE(at(0).enabled);
+    Choose({0});
+    EXPECT_TRUE(at(11).enabled);
+    EXPECT_FALSE(at(11).checked);
+    form.Click(Control::Automatic);  // as the menu's item does
+    EXPECT_TRUE(at(11).checked);
+    Copy(">␣b");
+    EXPECT_EQ(*clipboard.content, T("b"));
+    EXPECT_TRUE(at(9).enabled);
+    form.Click(Control::Automatic);  // paused
+    EXPECT_FALSE(at(11).checked);
+    form.Close();
+    EXPECT_FALSE(registry.ReadBool(kPerso, "Option09", true));
+}
+
 //--- the chain run
 
 TEST_F(Chain, RunsInOrderAsOneUndoStepShowingOnlyTheResult) {
