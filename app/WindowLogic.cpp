@@ -139,7 +139,12 @@ void WindowLogic::DisableOperations() {
 
 void WindowLogic::ShowHint(std::string_view hint) {
     hint_ = std::string(hint);
-    if (!Busy()) view_.SetStatusText(StatusText(hint));
+    if (!Busy()) view_.SetStatusText(RestingStatus());
+}
+
+std::string WindowLogic::RestingStatus() const {
+    if (hint_.empty() && Checked(Control::Automatic)) return std::string(kAutomaticOnStatus);
+    return std::string(StatusText(hint_));
 }
 
 bool WindowLogic::PreviewIgnoresKey(KeyModifiers modifiers) { return modifiers.ctrl && !modifiers.shift && !modifiers.alt; }
@@ -377,7 +382,10 @@ void WindowLogic::CustomClick() {
 }
 
 void WindowLogic::RunAutomaticChain() {
-    if (AnyChosen()) RunOperations(ChosenOperations());
+    if (!AnyChosen()) return;
+    automaticRun_ = true;
+    RunOperations(ChosenOperations());
+    if (!running_) automaticRun_ = false;  // it ran at once, or not at all
 }
 
 void WindowLogic::RunOperations(const OperationSet& chosen) {
@@ -396,7 +404,7 @@ void WindowLogic::RunOperations(const OperationSet& chosen) {
 
 void WindowLogic::ShowAtRest() {
     view_.ShowBusy(false);
-    view_.SetStatusText(StatusText(hint_));
+    view_.SetStatusText(RestingStatus());
 }
 
 std::string RunMessage(const OperationSet& chosen, const RunEnd& end) {
@@ -426,7 +434,7 @@ std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end) {
 void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end) {
     running_ = false;
     view_.ShowBusy(false);
-    view_.Announce(RunMessage(chosen, end));
+    view_.Announce(std::exchange(automaticRun_, false) ? AutomaticRunMessage(chosen, end) : RunMessage(chosen, end));
     if (!frame_) return;
     SetEnabled(Control::Undo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
@@ -468,6 +476,7 @@ void WindowLogic::Click(Control control) {
     case Control::Automatic:
         SetChecked(control, !Checked(control));
         UpdateCustomButton();
+        if (!Busy()) view_.SetStatusText(RestingStatus());
         break;
     case Control::Custom: CustomClick(); break;
     case Control::Help: help_.Contents(); break;

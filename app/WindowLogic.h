@@ -188,6 +188,9 @@ private:
     void RunEnded(const OperationSet& chosen, const RunEnd& end);
     // No busy cursor, and the status bar's hint back.
     void ShowAtRest();
+    // The status bar with nothing else to say: the hint under the mouse, or the automatic
+    // mode's state.
+    std::string RestingStatus() const;
 
     TextClipboard& clipboard_;
     Worker& worker_;
@@ -207,6 +210,7 @@ private:
     // From the start of a run until the frame says that it has ended.
     bool running_ = false;
     std::string hint_;  // the status bar's hint, shown again when a run ends
+    bool automaticRun_ = false;  // the run under way is the automatic mode's
     std::array<bool, kControlCount> checked_{};
     std::array<bool, kControlCount> enabled_ = [] {
         std::array<bool, kControlCount> all{};

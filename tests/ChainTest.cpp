@@ -115,11 +115,18 @@ TEST_F(Chain, TheTrayMenuFollowsTheButtonsAndTheAutomaticMode) {
     EXPECT_FALSE(at(11).checked);
     form.Click(Control::Automatic);  // as the menu's item does
     EXPECT_TRUE(at(11).checked);
+    EXPECT_EQ(view.status, "Mode automatique : actif");
     Copy(">␣b");
     EXPECT_EQ(*clipboard.content, T("b"));
+    EXPECT_EQ(view.announced.back(), "Mode automatique : citations supprimées");
+    form.Click(Control::RemoveQuoteMarks);  // a button's run says its own words
+    EXPECT_EQ(view.announced.back(), "Citations supprimées");
+    form.ShowHint("");
+    EXPECT_EQ(view.status, "Mode automatique : actif");
     EXPECT_TRUE(at(9).enabled);
     form.Click(Control::Automatic);  // paused
     EXPECT_FALSE(at(11).checked);
+    EXPECT_EQ(view.status, "");
     form.Close();
     EXPECT_FALSE(registry.ReadBool(kPerso, "Option09", true));
 }

@@ -150,8 +150,9 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     EXPECT_EQ(view.preview, T("a"));
     worker.Release();  // the click's run, then the automatic one
     worker.Release();
-    EXPECT_EQ(view.announced, (std::vector<std::string>{"Signes de citation rajoutés", "Citations supprimées",
-                                                         std::string(kSuperseded), "Signes de citation rajoutés"}));
+    EXPECT_EQ(view.announced,
+              (std::vector<std::string>{"Mode automatique : citations ajoutées", "Citations supprimées",
+                                        std::string(kSuperseded), "Mode automatique : citations ajoutées"}));
     EXPECT_EQ(*clipboard.content, T(">␣b"));
     EXPECT_EQ(view.preview, T(">␣b"));
     form.Click(Control::Undo);
@@ -213,11 +214,11 @@ TEST_F(Window, TheCustomChainSaysWhatItDidAndAFailureSaysWhy) {
         EXPECT_EQ(view.announced, std::vector<std::string>{c.said}) << c.said;
         clipboard.refuseWrite = false;
     }
-    // The automatic mode says it too, on another program's copy.
+    // The automatic mode says it too, on another program's copy, in its own words.
     form.Click(MenuItem(8));
     view.announced.clear();
     clipboard.Copy(T("b"));
-    EXPECT_EQ(view.announced, std::vector<std::string>{"Signes de citation rajoutés"});
+    EXPECT_EQ(view.announced, std::vector<std::string>{"Mode automatique : citations ajoutées"});
     EXPECT_EQ(*clipboard.content, T(">␣b"));
 }
 
