@@ -189,6 +189,11 @@ public:
     virtual void ShowOptions(Options& options) = 0;
     // The About box, modal.
     virtual void ShowAbout() = 0;
+    // Pastes into the window that had the focus before the system-wide shortcut, as a Ctrl+V
+    // struck there once the shortcut's own keys are up.
+    virtual void PasteIntoFocusedWindow() = 0;
+    // A short message in a balloon of the notification icon.
+    virtual void ShowBalloon(std::string_view text) = 0;
 };
 
 // The pictures of the two-state buttons.

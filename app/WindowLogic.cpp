@@ -395,10 +395,12 @@ void WindowLogic::RunOperations(const OperationSet& chosen) {
     view_.SetStatusText(kWorkingStatus);
     running_ = true;
     frame_->Run(chosen, [this, chosen](const RunEnd& end) { RunEnded(chosen, end); });
-    // Nothing to run (no text): the window is at rest again, with nothing to say.
+    // Nothing to run (no text): the window is at rest again, with nothing to say; what is on
+    // the clipboard is pasted as it is.
     if (running_ && !Busy()) {
         running_ = false;
         ShowAtRest();
+        if (std::exchange(pasteAfterRun_, false)) view_.PasteIntoFocusedWindow();
     }
 }
 
@@ -435,9 +437,29 @@ void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end) {
     running_ = false;
     view_.ShowBusy(false);
     view_.Announce(std::exchange(automaticRun_, false) ? AutomaticRunMessage(chosen, end) : RunMessage(chosen, end));
+    if (std::exchange(pasteAfterRun_, false) && end.kind == RunEnd::Written) view_.PasteIntoFocusedWindow();
     if (!frame_) return;
     SetEnabled(Control::Undo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
+}
+
+//--- the system-wide shortcuts
+
+void WindowLogic::GlobalShortcutPressed(GlobalShortcut shortcut) {
+    if (!created_ || Busy()) return;
+    if (shortcut == GlobalShortcut::AutomaticMode) {
+        if (!AnyChosen() && !Checked(Control::Automatic)) return view_.ShowBalloon(kNothingToAutomate);
+        Click(Control::Automatic);
+        return;
+    }
+    if (!AnyChosen()) {
+        view_.ShowBalloon(kPastedUnchanged);
+        view_.PasteIntoFocusedWindow();
+        return;
+    }
+    pasteAfterRun_ = true;
+    RunOperations(ChosenOperations());
+    if (!running_) pasteAfterRun_ = false;
 }
 
 //--- clicks

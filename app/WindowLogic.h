@@ -61,6 +61,13 @@ inline constexpr std::string_view kSuperseded = "Presse-papiers changé entre-te
 inline constexpr std::string_view kAutomaticOnStatus = "Mode automatique : actif";
 std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end);
 
+// The system-wide shortcuts.
+enum class GlobalShortcut { TransformAndPaste, AutomaticMode };
+// What "transform and paste" says when the custom button has no operation to run.
+inline constexpr std::string_view kPastedUnchanged = "Aucune opération choisie pour le bouton Perso : collé tel quel";
+// What the automatic mode's shortcut says when there is nothing for the mode to run.
+inline constexpr std::string_view kNothingToAutomate = "Choisissez d'abord les opérations du bouton Perso";
+
 // An item of the notification icon's menu: a command, or a separator when it has none.
 struct TrayMenuItem {
     std::optional<Control> control;
@@ -154,6 +161,10 @@ public:
 
     // A click on a button or a menu item.
     void Click(Control control);
+    // A system-wide shortcut, struck in whatever program has the focus: transform and paste
+    // runs the custom chain as the button does (one undo step), then pastes its result into
+    // that program; the other switches the automatic mode on or off.
+    void GlobalShortcutPressed(GlobalShortcut shortcut);
 
     bool Busy() const { return frame_ && frame_->Busy(); }
     bool Created() const { return created_; }
@@ -211,6 +222,7 @@ private:
     bool running_ = false;
     std::string hint_;  // the status bar's hint, shown again when a run ends
     bool automaticRun_ = false;  // the run under way is the automatic mode's
+    bool pasteAfterRun_ = false;  // the run under way is transform and paste's
     std::array<bool, kControlCount> checked_{};
     std::array<bool, kControlCount> enabled_ = [] {
         std::array<bool, kControlCount> all{};

@@ -131,6 +131,53 @@ TEST_F(Chain, TheTrayMenuFollowsTheButtonsAndTheAutomaticMode) {
     EXPECT_FALSE(registry.ReadBool(kPerso, "Option09", true));
 }
 
+//--- the system-wide shortcuts
+
+TEST_F(Chain, TransformAndPasteRunsTheChainThenPastes) {
+    form.Create();
+    Copy(">␣a");
+    // Nothing chosen: pasted as it is, and said.
+    form.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
+    EXPECT_EQ(view.pastes, 1);
+    EXPECT_EQ(view.balloons, std::vector<std::string>{std::string(kPastedUnchanged)});
+    EXPECT_EQ(*clipboard.content, T(">␣a"));
+    // Chosen: one undo step, then the paste of the result.
+    Choose({0, 7});
+    form.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
+    EXPECT_EQ(*clipboard.content, T(">␣a"));  // removed, then added again
+    EXPECT_EQ(view.pastes, 2);
+    Copy(">␣>␣b");
+    form.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
+    EXPECT_EQ(*clipboard.content, T(">␣b"));
+    EXPECT_EQ(view.pastes, 3);
+    form.Click(Control::Undo);
+    EXPECT_EQ(*clipboard.content, T(">␣>␣b"));
+    // A write that fails pastes nothing.
+    clipboard.refuseWrite = true;
+    form.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
+    EXPECT_EQ(view.pastes, 3);
+    clipboard.refuseWrite = false;
+    EXPECT_EQ(view.balloons.size(), 1u);
+}
+
+TEST_F(Chain, TheAutomaticShortcutSwitchesTheMode) {
+    form.Create();
+    form.GlobalShortcutPressed(GlobalShortcut::AutomaticMode);
+    EXPECT_FALSE(form.Checked(Control::Automatic));
+    EXPECT_EQ(view.balloons, std::vector<std::string>{std::string(kNothingToAutomate)});
+    Choose({0});
+    form.GlobalShortcutPressed(GlobalShortcut::AutomaticMode);
+    EXPECT_TRUE(form.Checked(Control::Automatic));
+    Copy(">␣c");
+    EXPECT_EQ(*clipboard.content, T("c"));
+    form.GlobalShortcutPressed(GlobalShortcut::AutomaticMode);
+    EXPECT_FALSE(form.Checked(Control::Automatic));
+    Copy(">␣d");
+    EXPECT_EQ(*clipboard.content, T(">␣d"));
+    form.Close();
+    EXPECT_FALSE(registry.ReadBool(kPerso, "Option09", true));
+}
+
 //--- the chain run
 
 TEST_F(Chain, RunsInOrderAsOneUndoStepShowingOnlyTheResult) {

@@ -99,6 +99,10 @@ public:
     int optionsShown = 0;
     int aboutShown = 0;
     void ShowAbout() override { ++aboutShown; }
+    int pastes = 0;
+    void PasteIntoFocusedWindow() override { ++pastes; }
+    std::vector<std::string> balloons;
+    void ShowBalloon(std::string_view text) override { balloons.emplace_back(text); }
     void ShowOptions(Options& options) override {
         ++optionsShown;
         if (optionsOk) options = *optionsOk;

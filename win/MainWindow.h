@@ -122,6 +122,8 @@ private:
     void ShowInformation(std::string_view title, std::string_view text) override;
     void ShowOptions(Options& options) override;
     void ShowAbout() override;
+    void PasteIntoFocusedWindow() override;
+    void ShowBalloon(std::string_view text) override;
     // Where the dialogs open: below the tool bar.
     DialogPlacement Placement();
     ModalContext DialogContext();  // what both dialogs get from the window

@@ -952,6 +952,29 @@ ModalContext MainWindow::DialogContext() {
 
 void MainWindow::ShowAbout() { ShowAboutBox(DialogContext()); }
 
+void MainWindow::PasteIntoFocusedWindow() {
+    // The shortcut's own keys first come up, or the program that gets the paste would see them
+    // held with the V: a second at most.
+    const int modifiers[] = {VK_LWIN, VK_RWIN, VK_CONTROL, VK_SHIFT, VK_MENU};
+    for (int waited = 0; waited < 1000; waited += 10) {
+        bool held = false;
+        for (const int key : modifiers) held = held || GetAsyncKeyState(key) < 0;
+        if (!held) break;
+        Sleep(10);
+    }
+    INPUT keys[4]{};
+    const WORD order[4] = {VK_CONTROL, 'V', 'V', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = order[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+}
+
+// Until the notification icon gives it a balloon, the message goes to the status bar.
+void MainWindow::ShowBalloon(std::string_view text) { SetStatusText(text); }
+
 void MainWindow::ShowOptions(Options& options) {
     OptionsDialogContext context{DialogContext()};
     context.font = uiFont_.Get();
