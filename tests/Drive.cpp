@@ -13,6 +13,7 @@
 //   press-dialog <caption> <id|text>   left click in the middle of a control of an open dialog
 //                                 box: by its number, or by its text as shown ("Ok", "Aide")
 //   press-menu <item text>        left click on the item of the open pop-up menu that shows the text
+//   click-at|rclick-at <x> <y>    left or right click at that point of the screen
 //   press-close [caption]         left click on the close box of the main window, or of the window
 //                                 of that caption (a dialog box first)
 //   close [ms]                    the same on the main window, then waits until it has gone
@@ -1172,6 +1173,11 @@ int wmain(int argc, wchar_t** wideArgv) {
             },
             timeout(3));
         return done ? 0 : fail("waited in vain for \"" + args[2] + "\" " + (shown ? "to show" : "to go"));
+    }
+    if ((command == "click-at" || command == "rclick-at") && args.size() >= 4) {
+        // A click at a point of the screen: the notification icon, say.
+        Click(std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), command == "rclick-at");
+        return 0;
     }
     if (command == "put-rich") return PutRich() ? 0 : fail("could not put the rich content");
     if (command == "put-image") return PutImage() ? 0 : fail("could not put the picture");

@@ -94,6 +94,12 @@ private:
     // The keyboard: a key pressed in the window; a button pressed by it; the focus moved to a
     // tool-bar button (step buttons on from the focused one, or the first or last), or between
     // the tool bar and the preview.
+    // The notification icon: put (again after the taskbar's restart), its tooltip kept to the
+    // automatic mode's state, its clicks and its menu; taken away when the window goes.
+    void ShowTrayIcon(DWORD action);
+    void TrayIconEvent(LPARAM event);
+    void ShowTrayMenu();
+    void ShowAndRaise();
     bool HandleKey(const MSG& message);
     void PressByKey(Control button);
     void FocusButton(Control from, int step);
@@ -160,6 +166,8 @@ private:
     OwnedMenu customMenu_;
     OwnedMenu popupMenu_;
     HWND hot_ = nullptr;  // the flat button under the mouse
+    bool trayIconShown_ = false;
+    bool trayAutomatic_ = false;  // the automatic mode's state that the icon's tooltip shows
     Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
     std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 #include <richedit.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <stdexcept>
@@ -86,6 +87,10 @@ namespace {
 
 // The message that tells the window that a worker thread has ended; its lParam is the run.
 constexpr UINT kWorkDone = WM_APP + 1;
+constexpr UINT kTrayEvent = WM_APP + 2;  // the notification icon's mouse events
+constexpr UINT kTrayIconId = 1;
+// Sent to every top-level window when the taskbar is made anew (Explorer restarted).
+const UINT kTaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
 
 struct WorkerRun {
     std::function<void()> work, done;
@@ -140,7 +145,81 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
                                       200, nullptr, nullptr, instance, self.get());
     if (!hwnd) return nullptr;
     self->logic_.Create();
+    self->ShowTrayIcon(NIM_ADD);
     return self;
+}
+
+//--- the notification icon
+
+void MainWindow::ShowTrayIcon(DWORD action) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    if (action != NIM_DELETE) {
+        trayAutomatic_ = logic_.Checked(Control::Automatic);
+        data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+        data.uCallbackMessage = kTrayEvent;
+        data.hIcon = LoadIconW(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+                               MAKEINTRESOURCEW(IDI_TESSAREL));
+        const std::wstring tip = Wide(trayAutomatic_ ? "Tessarel - mode automatique : actif"
+                                                     : "Tessarel - mode automatique : arrêté");
+        wcsncpy(data.szTip, tip.c_str(), std::size(data.szTip) - 1);
+    }
+    // From the system folder, loaded at the first call: the shell's library is large, and the
+    // window shows without it.
+    using NotifyIconFn = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
+    static const auto notify = SystemFunction<NotifyIconFn>(L"shell32.dll", "Shell_NotifyIconW");
+    const BOOL done = notify ? notify(action, &data) : FALSE;
+    if (action == NIM_ADD) trayIconShown_ = done != FALSE;
+    if (action == NIM_DELETE) trayIconShown_ = false;
+}
+
+void MainWindow::ShowAndRaise() {
+    if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+}
+
+void MainWindow::TrayIconEvent(LPARAM event) {
+    switch (static_cast<UINT>(event)) {
+    case WM_LBUTTONUP:
+        // Shows the window, or hides it when it is in front.
+        if (IsWindowVisible(window_) && !IsIconic(window_) && GetForegroundWindow() == window_)
+            ShowWindow(window_, SW_HIDE);
+        else
+            ShowAndRaise();
+        break;
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU: ShowTrayMenu(); break;
+    default: break;
+    }
+}
+
+void MainWindow::ShowTrayMenu() {
+    const OwnedMenu menu(CreatePopupMenu());
+    for (const TrayMenuItem& item : logic_.TrayMenu()) {
+        if (!item.control) {
+            AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : 0u) | (item.enabled ? 0u : MF_GRAYED);
+        AppendMenuW(menu.Get(), flags, IdOf(*item.control), Wide(item.caption).c_str());
+    }
+    // The menu closes when the user clicks elsewhere only if the window is in front.
+    SetForegroundWindow(window_);
+    POINT at;
+    GetCursorPos(&at);
+    const UINT id = static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                                     at.y, 0, window_, nullptr));
+    PostMessageW(window_, WM_NULL, 0, 0);
+    if (id < kFirstId || id >= kFirstId + kControlCount) return;
+    const auto control = static_cast<Control>(id - kFirstId);
+    if (control == Control::ShowWindow) return ShowAndRaise();
+    if (control == Control::Quit) return static_cast<void>(PostMessageW(window_, WM_CLOSE, 0, 0));
+    if (control == Control::Settings) ShowAndRaise();
+    logic_.Click(control);
+    if (trayAutomatic_ != logic_.Checked(Control::Automatic)) ShowTrayIcon(NIM_MODIFY);
 }
 
 MainWindow::~MainWindow() {
@@ -429,13 +508,21 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         logic_.Close();
         DestroyWindow(window_);
         return 0;
+    case kTrayEvent:
+        if (LOWORD(wParam) == kTrayIconId || wParam == kTrayIconId) TrayIconEvent(lParam);
+        return 0;
     case WM_DESTROY:
+        if (trayIconShown_) ShowTrayIcon(NIM_DELETE);
         if (tooltip_) DestroyWindow(std::exchange(tooltip_, nullptr));
         logic_.Destroy();
         window_ = nullptr;
         PostQuitMessage(0);
         return 0;
     default: break;
+    }
+    if (message == kTaskbarCreated && kTaskbarCreated != 0) {
+        ShowTrayIcon(NIM_ADD);
+        return 0;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }
