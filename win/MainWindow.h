@@ -167,6 +167,8 @@ private:
     OwnedMenu popupMenu_;
     HWND hot_ = nullptr;  // the flat button under the mouse
     bool trayIconShown_ = false;
+    bool quitting_ = false;  // "Quitter" was chosen: the window closes even when kept in the tray
+    bool KeepsInTray() const { return trayIconShown_ && logic_.CurrentSettings().KeepInTray; }
     bool trayAutomatic_ = false;  // the automatic mode's state that the icon's tooltip shows
     Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;

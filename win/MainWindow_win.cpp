@@ -216,7 +216,11 @@ void MainWindow::ShowTrayMenu() {
     if (id < kFirstId || id >= kFirstId + kControlCount) return;
     const auto control = static_cast<Control>(id - kFirstId);
     if (control == Control::ShowWindow) return ShowAndRaise();
-    if (control == Control::Quit) return static_cast<void>(PostMessageW(window_, WM_CLOSE, 0, 0));
+    if (control == Control::Quit) {
+        quitting_ = true;
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        return;
+    }
     if (control == Control::Settings) ShowAndRaise();
     logic_.Click(control);
     if (trayAutomatic_ != logic_.Checked(Control::Automatic)) ShowTrayIcon(NIM_MODIFY);
@@ -499,7 +503,19 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_SYSCOMMAND:
+        // Kept in the notification area, the window hides instead of going to the taskbar.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && KeepsInTray()) {
+            ShowWindow(window_, SW_HIDE);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
+        // Kept in the notification area, the window hides: only "Quitter" ends the program.
+        if (KeepsInTray() && !quitting_) {
+            ShowWindow(window_, SW_HIDE);
+            return 0;
+        }
         // A run under way ends first; then the window closes as usual.
         if (logic_.Busy()) {
             closeWhenIdle_ = true;

@@ -65,6 +65,8 @@ bool ActivateRunningCopy(const char* className, const char* windowName, const st
         ShowWindow(owner, SW_RESTORE);
     } else if (IsIconic(other)) {
         ShowWindow(other, SW_RESTORE);
+    } else if (!IsWindowVisible(other)) {
+        ShowWindow(other, SW_SHOW);  // hidden in the notification area
     }
     SetForegroundWindow(other);
 
