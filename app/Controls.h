@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Hotkey.h"
 #include "Operations.h"
 #include "Text.h"
 
@@ -150,6 +151,13 @@ struct Rect {
     int left, top, right, bottom;
 };
 
+// What the settings dialog shows, and what its Ok stores.
+struct SettingsChoices {
+    Options operation;
+    bool keepInTray = false;
+    std::optional<Hotkey> pasteHotkey, automaticHotkey;
+};
+
 // The window's controls and its own place, as the logic sets them.
 class WindowView {
 public:
@@ -185,8 +193,8 @@ public:
     virtual void MoveTo(int left, int top) = 0;
     // The modal information message, with an OK button.
     virtual void ShowInformation(std::string_view title, std::string_view text) = 0;
-    // The settings dialog, modal, on the operations' settings: Ok stores into them.
-    virtual void ShowOptions(Options& options) = 0;
+    // The settings dialog, modal: true when Ok stored the choices.
+    virtual bool ShowOptions(SettingsChoices& choices) = 0;
     // The About box, modal.
     virtual void ShowAbout() = 0;
     // Pastes into the window that had the focus before the system-wide shortcut, as a Ctrl+V
@@ -194,10 +202,16 @@ public:
     virtual void PasteIntoFocusedWindow() = 0;
     // A short message in a balloon of the notification icon.
     virtual void ShowBalloon(std::string_view text) = 0;
+    // Holds a system-wide shortcut for the window, in place of the one it held for the same
+    // use, or lets it go (none). False when another program already holds it: the window then
+    // goes without it.
+    virtual bool HoldShortcut(GlobalShortcut use, const std::optional<Hotkey>& hotkey) = 0;
 };
 
 // The pictures of the two-state buttons.
 enum Images : int { kNotInFront = 0, kInFront = 1, kPreviewClosed = 2, kPreviewOpen = 3 };
+// The custom button's picture: with a mark while the automatic mode is on.
+enum AutomaticImages : int { kAutomaticOff = 0, kAutomaticOn = 1 };
 
 // The system's watch on the clipboard: once started, every change of the clipboard's content
 // reaches the window's change handler, from the window's message loop.

@@ -15,7 +15,11 @@ struct KeyName {
     std::string_view name;
 };
 // The keys with a name of their own, as a French keyboard labels them.
-constexpr std::array<KeyName, 13> kKeyNames{{{kKeySpace, "Espace"},
+constexpr std::array<KeyName, 17> kKeyNames{{{kKeySpace, "Espace"},
+                                             {0x08, "Retour arrière"},
+                                             {0x09, "Tab"},
+                                             {0x0D, "Entrée"},
+                                             {0x1B, "Échap"},
                                              {0x21, "Pg.Préc"},
                                              {0x22, "Pg.Suiv"},
                                              {0x23, "Fin"},
@@ -45,6 +49,16 @@ std::string KeyText(int key) {
     return std::string("Touche 0x") + kHex[(key >> 4) & 0xF] + kHex[key & 0xF];
 }
 
+// In the order that Windows writes them, each followed by "+".
+std::string ModifiersText(unsigned modifiers) {
+    std::string text;
+    if (modifiers & Hotkey::kWin) text += "Win+";
+    if (modifiers & Hotkey::kCtrl) text += "Ctrl+";
+    if (modifiers & Hotkey::kShift) text += "Maj+";
+    if (modifiers & Hotkey::kAlt) text += "Alt+";
+    return text;
+}
+
 }  // namespace
 
 bool IsAcceptable(const Hotkey& hotkey) {
@@ -66,13 +80,26 @@ std::optional<Hotkey> FromStored(std::uint32_t stored) {
 
 std::string HotkeyText(const std::optional<Hotkey>& hotkey) {
     if (!hotkey || hotkey->key == 0) return "Aucun";
-    std::string text;
-    // In the order that Windows writes them.
-    if (hotkey->modifiers & Hotkey::kWin) text += "Win+";
-    if (hotkey->modifiers & Hotkey::kCtrl) text += "Ctrl+";
-    if (hotkey->modifiers & Hotkey::kShift) text += "Maj+";
-    if (hotkey->modifiers & Hotkey::kAlt) text += "Alt+";
-    return text + KeyText(hotkey->key);
+    return ModifiersText(hotkey->modifiers) + KeyText(hotkey->key);
 }
+
+HotkeyCapture::Answer HotkeyCapture::KeyDown(int key, unsigned modifiers) {
+    constexpr int kBackspace = 0x08, kDelete = 0x2E;
+    if (IsModifierKey(key)) {
+        pending_ = modifiers;
+        return Answer::Pending;
+    }
+    pending_ = 0;
+    if ((key == kBackspace || key == kDelete) && modifiers == 0) {
+        hotkey_.reset();
+        return Answer::Taken;
+    }
+    const Hotkey struck{modifiers, key};
+    if (!IsAcceptable(struck)) return Answer::Refused;
+    hotkey_ = struck;
+    return Answer::Taken;
+}
+
+std::string HotkeyCapture::Text() const { return pending_ ? ModifiersText(pending_) : HotkeyText(hotkey_); }
 
 }  // namespace tes

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tes {
 
@@ -15,6 +16,9 @@ struct Hotkey {
     int key = 0;  // a Windows virtual-key code (a letter or a digit by its ASCII capital); 0: none
     friend bool operator==(const Hotkey&, const Hotkey&) = default;
 };
+
+// What a system-wide shortcut does: transform and paste, or switch the automatic mode.
+enum class GlobalShortcut { TransformAndPaste, AutomaticMode };
 
 // "Transform and paste", and the automatic mode's switch: clear of what Windows reserves, and
 // without Ctrl+Alt, which is AltGr on many keyboards.
@@ -30,7 +34,31 @@ bool IsAcceptable(const Hotkey& hotkey);
 std::uint32_t ToStored(const Hotkey& hotkey);
 std::optional<Hotkey> FromStored(std::uint32_t stored);
 
+// What the settings dialog says of a shortcut that another program holds.
+inline constexpr std::string_view kShortcutTaken = "Ce raccourci est déjà utilisé par un autre programme";
+
 // As the settings dialog and the help spell it: "Win+Alt+V", "Ctrl+Maj+F5"; "Aucun" for none.
 std::string HotkeyText(const std::optional<Hotkey>& hotkey);
+
+// The settings dialog's shortcut field, without its window: it takes a shortcut as it is
+// struck. While only modifiers are held it shows them ("Win+Alt+"); a key struck with them
+// that makes an acceptable shortcut takes its place; Backspace or Delete alone clears the field.
+class HotkeyCapture {
+public:
+    explicit HotkeyCapture(std::optional<Hotkey> hotkey) : hotkey_(hotkey) {}
+    // A key comes down with these modifiers held (the key itself may be one of them). The
+    // answer: Taken when the field now holds a new shortcut or none, Refused when the key makes
+    // no shortcut (the field keeps its own), Pending while only modifiers are held.
+    enum class Answer { Taken, Refused, Pending };
+    Answer KeyDown(int key, unsigned modifiers);
+    // Every key came up again.
+    void KeysUp() { pending_ = 0; }
+    const std::optional<Hotkey>& Value() const { return hotkey_; }
+    std::string Text() const;
+
+private:
+    std::optional<Hotkey> hotkey_;
+    unsigned pending_ = 0;  // the modifiers held, while no other key is
+};
 
 }  // namespace tes

@@ -24,6 +24,7 @@ void WindowLogic::Create() {
     ApplyPreview();
     ApplyStayOnTop();
     UpdateCustomButton();
+    HoldShortcuts();
     watch_.Start();
     watching_ = true;
     ClipboardChanged(Notification::System);
@@ -37,6 +38,7 @@ void WindowLogic::StopWatching() {
 
 void WindowLogic::Close() {
     if (created_) SaveSettings();
+    LetShortcutsGo();
     DropFailures([&] { help_.Quit(); });
     // The watch stops first, so that no clipboard change can reach the snapshot once it is
     // given back.
@@ -143,7 +145,7 @@ void WindowLogic::ShowHint(std::string_view hint) {
 }
 
 std::string WindowLogic::RestingStatus() const {
-    if (hint_.empty() && Checked(Control::Automatic)) return std::string(kAutomaticOnStatus);
+    if (hint_.empty() && AutomaticActive()) return std::string(kAutomaticOnStatus);
     return std::string(StatusText(hint_));
 }
 
@@ -363,7 +365,10 @@ void WindowLogic::UpdateCustomButton() {
     }
     hint.resize(hint.size() - 2);
     view_.SetHint(Control::Custom, hint);
+    view_.SetImage(Control::Custom, AutomaticActive() ? kAutomaticOn : kAutomaticOff);
 }
+
+bool WindowLogic::AutomaticActive() const { return Checked(Control::Automatic) && AnyChosen(); }
 
 void WindowLogic::CustomMenuOpening() { SetEnabled(Control::Automatic, AnyChosen()); }
 
@@ -462,6 +467,40 @@ void WindowLogic::GlobalShortcutPressed(GlobalShortcut shortcut) {
     if (!running_) pasteAfterRun_ = false;
 }
 
+void WindowLogic::HoldShortcuts() {
+    auto hold = [&](GlobalShortcut use, const std::optional<Hotkey>& hotkey) {
+        const bool held = view_.HoldShortcut(use, hotkey);
+        shortcutTaken_[static_cast<std::size_t>(use)] = hotkey && !held;
+        if (hotkey && !held) view_.Announce(HotkeyText(hotkey) + " : " + std::string(kShortcutTaken));
+    };
+    hold(GlobalShortcut::TransformAndPaste, settings_.PasteHotkey);
+    hold(GlobalShortcut::AutomaticMode, settings_.AutomaticHotkey);
+}
+
+void WindowLogic::LetShortcutsGo() {
+    view_.HoldShortcut(GlobalShortcut::TransformAndPaste, std::nullopt);
+    view_.HoldShortcut(GlobalShortcut::AutomaticMode, std::nullopt);
+}
+
+//--- the settings dialog
+
+void WindowLogic::EditSettings() {
+    SettingsChoices choices{settings_.Frame.Operation, settings_.KeepInTray, settings_.PasteHotkey,
+                            settings_.AutomaticHotkey};
+    // The dialog's shortcut fields hear every key, the program's own shortcuts among them, and
+    // tell whether another program holds the one typed: the program lets its own go meanwhile.
+    LetShortcutsGo();
+    if (view_.ShowOptions(choices)) {
+        settings_.Frame.Operation = std::move(choices.operation);
+        settings_.KeepInTray = choices.keepInTray;
+        settings_.PasteHotkey = choices.pasteHotkey;
+        settings_.AutomaticHotkey = choices.automaticHotkey;
+    }
+    if (!created_) return;
+    HoldShortcuts();
+    ApplyLineWidth();
+}
+
 //--- clicks
 
 void WindowLogic::Click(Control control) {
@@ -502,10 +541,7 @@ void WindowLogic::Click(Control control) {
         break;
     case Control::Custom: CustomClick(); break;
     case Control::Help: help_.Contents(); break;
-    case Control::Settings:
-        view_.ShowOptions(settings_.Frame.Operation);
-        ApplyLineWidth();
-        break;
+    case Control::Settings: EditSettings(); break;
     case Control::About: view_.ShowAbout(); break;
     case Control::Preview: break;
     // The notification icon's own commands: the window shows itself or ends.
@@ -521,6 +557,10 @@ void WindowLogic::Click(Control control) {
 void WindowLogic::SetEnabled(Control control, bool enabled) {
     enabled_[Index(control)] = enabled;
     view_.SetEnabled(control, enabled);
+}
+
+std::string TrayTip(bool automaticActive) {
+    return automaticActive ? "Tessarel - mode automatique : actif" : "Tessarel - mode automatique : arrêté";
 }
 
 std::vector<TrayMenuItem> WindowLogic::TrayMenu() const {

@@ -61,12 +61,13 @@ inline constexpr std::string_view kSuperseded = "Presse-papiers changé entre-te
 inline constexpr std::string_view kAutomaticOnStatus = "Mode automatique : actif";
 std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end);
 
-// The system-wide shortcuts.
-enum class GlobalShortcut { TransformAndPaste, AutomaticMode };
 // What "transform and paste" says when the custom button has no operation to run.
 inline constexpr std::string_view kPastedUnchanged = "Aucune opération choisie pour le bouton Perso : collé tel quel";
 // What the automatic mode's shortcut says when there is nothing for the mode to run.
 inline constexpr std::string_view kNothingToAutomate = "Choisissez d'abord les opérations du bouton Perso";
+
+// The notification icon's tooltip: the program's name and the automatic mode's state.
+std::string TrayTip(bool automaticActive);
 
 // An item of the notification icon's menu: a command, or a separator when it has none.
 struct TrayMenuItem {
@@ -166,6 +167,11 @@ public:
     // that program; the other switches the automatic mode on or off.
     void GlobalShortcutPressed(GlobalShortcut shortcut);
 
+    // Whether another program held a shortcut when the window last asked for it.
+    bool ShortcutTaken(GlobalShortcut use) const { return shortcutTaken_[static_cast<std::size_t>(use)]; }
+    // The automatic mode is on and has operations to run.
+    bool AutomaticActive() const;
+
     bool Busy() const { return frame_ && frame_->Busy(); }
     bool Created() const { return created_; }
     bool Checked(Control item) const { return checked_[Index(item)]; }
@@ -191,6 +197,12 @@ private:
     void SetEnabled(Control control, bool enabled);
     void SetChecked(Control item, bool checked);
     void StopWatching();
+    // Holds the two system-wide shortcuts as the settings name them (an announcement says
+    // which one another program holds), or lets them go.
+    void HoldShortcuts();
+    void LetShortcutsGo();
+    // The settings dialog; Ok's choices take effect at once.
+    void EditSettings();
     // The operations ticked in the custom button's menu.
     OperationSet ChosenOperations() const;
     bool AnyChosen() const;
@@ -223,6 +235,7 @@ private:
     std::string hint_;  // the status bar's hint, shown again when a run ends
     bool automaticRun_ = false;  // the run under way is the automatic mode's
     bool pasteAfterRun_ = false;  // the run under way is transform and paste's
+    std::array<bool, 2> shortcutTaken_{};
     std::array<bool, kControlCount> checked_{};
     std::array<bool, kControlCount> enabled_ = [] {
         std::array<bool, kControlCount> all{};

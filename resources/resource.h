@@ -2,3 +2,5 @@
 #pragma once
 
 #define IDI_TESSAREL 1
+// The notification icon while the automatic mode is on.
+#define IDI_AUTOMATIC 2

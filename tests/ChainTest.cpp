@@ -113,8 +113,10 @@ TEST_F(Chain, TheTrayMenuFollowsTheButtonsAndTheAutomaticMode) {
     Choose({0});
     EXPECT_TRUE(at(11).enabled);
     EXPECT_FALSE(at(11).checked);
+    EXPECT_EQ(view.At(Control::Custom).image, kAutomaticOff);
     form.Click(Control::Automatic);  // as the menu's item does
     EXPECT_TRUE(at(11).checked);
+    EXPECT_EQ(view.At(Control::Custom).image, kAutomaticOn);  // the button's mark
     EXPECT_EQ(view.status, "Mode automatique : actif");
     Copy(">␣b");
     EXPECT_EQ(*clipboard.content, T("b"));
@@ -126,6 +128,7 @@ TEST_F(Chain, TheTrayMenuFollowsTheButtonsAndTheAutomaticMode) {
     EXPECT_TRUE(at(9).enabled);
     form.Click(Control::Automatic);  // paused
     EXPECT_FALSE(at(11).checked);
+    EXPECT_EQ(view.At(Control::Custom).image, kAutomaticOff);
     EXPECT_EQ(view.status, "");
     form.Close();
     EXPECT_FALSE(registry.ReadBool(kPerso, "Option09", true));
@@ -158,6 +161,53 @@ TEST_F(Chain, TransformAndPasteRunsTheChainThenPastes) {
     EXPECT_EQ(view.pastes, 3);
     clipboard.refuseWrite = false;
     EXPECT_EQ(view.balloons.size(), 1u);
+}
+
+TEST_F(Chain, TheWindowHoldsItsShortcutsAndSaysWhichAnotherProgramHolds) {
+    const Hotkey ctrlShiftV{Hotkey::kCtrl | Hotkey::kShift, 'V'};
+    view.heldElsewhere = {kAutomaticHotkeyDefault, ctrlShiftV};
+    form.Create();
+    EXPECT_EQ(view.held[0], kPasteHotkeyDefault);
+    EXPECT_EQ(view.held[1], std::nullopt);  // the program runs on without it
+    EXPECT_FALSE(form.ShortcutTaken(GlobalShortcut::TransformAndPaste));
+    EXPECT_TRUE(form.ShortcutTaken(GlobalShortcut::AutomaticMode));
+    EXPECT_EQ(view.announced.at(0), "Win+Alt+A : " + std::string(kShortcutTaken));
+
+    // The dialog opens with the settings; the program lets its shortcuts go while it is open,
+    // so that its fields hear them; Ok's choices take effect at once.
+    view.settingsDialog = [&](SettingsChoices& choices) {
+        EXPECT_EQ(choices.pasteHotkey, kPasteHotkeyDefault);
+        EXPECT_EQ(choices.automaticHotkey, kAutomaticHotkeyDefault);
+        EXPECT_FALSE(choices.keepInTray);
+        choices.keepInTray = true;
+        choices.pasteHotkey = ctrlShiftV;
+        choices.automaticHotkey = Hotkey{Hotkey::kWin | Hotkey::kShift, 'A'};
+        choices.operation.LineWidth = 60;
+        return true;
+    };
+    form.Click(Control::Settings);
+    EXPECT_EQ(view.heldDuringDialog[0], std::nullopt);
+    EXPECT_EQ(view.heldDuringDialog[1], std::nullopt);
+    EXPECT_TRUE(settings.KeepInTray);
+    EXPECT_EQ(settings.Frame.Operation.LineWidth, 60);
+    EXPECT_EQ(view.held[0], std::nullopt);
+    EXPECT_TRUE(form.ShortcutTaken(GlobalShortcut::TransformAndPaste));
+    EXPECT_EQ(view.held[1], (Hotkey{Hotkey::kWin | Hotkey::kShift, 'A'}));
+    EXPECT_FALSE(form.ShortcutTaken(GlobalShortcut::AutomaticMode));
+
+    // Closed without Ok: nothing changes, and the shortcuts are held again as they were.
+    view.settingsDialog = [&](SettingsChoices& choices) {
+        choices.keepInTray = false;
+        choices.automaticHotkey.reset();
+        return false;
+    };
+    form.Click(Control::Settings);
+    EXPECT_TRUE(settings.KeepInTray);
+    EXPECT_EQ(view.held[1], (Hotkey{Hotkey::kWin | Hotkey::kShift, 'A'}));
+    form.Close();
+    EXPECT_EQ(view.held[1], std::nullopt);
+    EXPECT_TRUE(registry.ReadBool(kOptions, "Tray", false));
+    EXPECT_EQ(registry.ReadInteger(kOptions, "HotkeyPaste", 0), 0x00060056);
 }
 
 TEST_F(Chain, TheAutomaticShortcutSwitchesTheMode) {

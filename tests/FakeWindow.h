@@ -103,9 +103,27 @@ public:
     void PasteIntoFocusedWindow() override { ++pastes; }
     std::vector<std::string> balloons;
     void ShowBalloon(std::string_view text) override { balloons.emplace_back(text); }
-    void ShowOptions(Options& options) override {
+    // Or what the user does in the whole dialog: changes the choices, and whether Ok ends it.
+    std::function<bool(SettingsChoices&)> settingsDialog;
+    // The shortcuts that the window held while the dialog was open.
+    std::array<std::optional<Hotkey>, 2> heldDuringDialog;
+    bool ShowOptions(SettingsChoices& choices) override {
         ++optionsShown;
-        if (optionsOk) options = *optionsOk;
+        heldDuringDialog = held;
+        if (settingsDialog) return settingsDialog(choices);
+        if (optionsOk) choices.operation = *optionsOk;
+        return optionsOk.has_value();
+    }
+    // The system-wide shortcuts that the window holds, by use, and those that other programs
+    // hold.
+    std::array<std::optional<Hotkey>, 2> held;
+    std::vector<Hotkey> heldElsewhere;
+    bool HoldShortcut(GlobalShortcut use, const std::optional<Hotkey>& hotkey) override {
+        auto& slot = held[static_cast<std::size_t>(use)];
+        slot.reset();
+        if (hotkey && std::find(heldElsewhere.begin(), heldElsewhere.end(), *hotkey) != heldElsewhere.end()) return false;
+        slot = hotkey;
+        return true;
     }
 };
 

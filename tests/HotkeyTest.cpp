@@ -59,5 +59,41 @@ TEST(Hotkey, AStoredValueThatIsNoShortcutReadsAsNone) {
         EXPECT_EQ(FromStored(stored), std::nullopt) << std::hex << stored;
 }
 
+// The settings dialog's field, struck as a user strikes keys: each step gives the answer and
+// what the field then shows.
+TEST(Hotkey, TheFieldTakesAShortcutAsItIsStruck) {
+    using Answer = HotkeyCapture::Answer;
+    constexpr int kLeftWin = 0x5B, kMenu = 0x12, kBackspace = 0x08, kDelete = 0x2E;
+    struct Step {
+        int key;  // 0: every key up
+        unsigned modifiers;
+        Answer answer;
+        const char* shown;
+    };
+    HotkeyCapture field(kPasteHotkeyDefault);
+    EXPECT_EQ(field.Text(), "Win+Alt+V");
+    const Step steps[] = {
+        {kLeftWin, kWin, Answer::Pending, "Win+"},
+        {kMenu, kWin | kAlt, Answer::Pending, "Win+Alt+"},
+        {'Q', kWin | kAlt, Answer::Taken, "Win+Alt+Q"},
+        {0, 0, Answer::Taken, "Win+Alt+Q"},
+        {'Q', 0, Answer::Refused, "Win+Alt+Q"},       // a letter alone: the field keeps its own
+        {'Q', kShift, Answer::Refused, "Win+Alt+Q"},  // and with Shift alone
+        {kBackspace, kCtrl, Answer::Taken, "Ctrl+Retour arrière"},
+        {kDelete, 0, Answer::Taken, "Aucun"},
+        {0x74, kCtrl | kShift, Answer::Taken, "Ctrl+Maj+F5"},
+        {kBackspace, 0, Answer::Taken, "Aucun"},
+    };
+    for (const Step& step : steps) {
+        if (step.key == 0) {
+            field.KeysUp();
+        } else {
+            EXPECT_EQ(field.KeyDown(step.key, step.modifiers), step.answer) << step.shown;
+        }
+        EXPECT_EQ(field.Text(), step.shown);
+    }
+    EXPECT_EQ(field.Value(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tes::test

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
-#include <optional>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +97,8 @@ private:
     // The notification icon: put (again after the taskbar's restart), its tooltip kept to the
     // automatic mode's state, its clicks and its menu; taken away when the window goes.
     void ShowTrayIcon(DWORD action);
+    static bool NotifyIcon(DWORD action, NOTIFYICONDATAW& data);
+    void PasteWhenKeysAreUp();
     void TrayIconEvent(LPARAM event);
     void ShowTrayMenu();
     void ShowAndRaise();
@@ -126,7 +128,8 @@ private:
     Rect Bounds() override;
     void MoveTo(int left, int top) override;
     void ShowInformation(std::string_view title, std::string_view text) override;
-    void ShowOptions(Options& options) override;
+    bool ShowOptions(SettingsChoices& choices) override;
+    bool HoldShortcut(GlobalShortcut use, const std::optional<Hotkey>& hotkey) override;
     void ShowAbout() override;
     void PasteIntoFocusedWindow() override;
     void ShowBalloon(std::string_view text) override;
@@ -169,7 +172,8 @@ private:
     bool trayIconShown_ = false;
     bool quitting_ = false;  // "Quitter" was chosen: the window closes even when kept in the tray
     bool KeepsInTray() const { return trayIconShown_ && logic_.CurrentSettings().KeepInTray; }
-    bool trayAutomatic_ = false;  // the automatic mode's state that the icon's tooltip shows
+    bool trayAutomatic_ = false;
+    int pasteWaited_ = 0;  // how long transform and paste has waited for the shortcut's keys  // the automatic mode's state that the icon's tooltip shows
     Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
     std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced

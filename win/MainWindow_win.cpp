@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -89,6 +90,11 @@ namespace {
 constexpr UINT kWorkDone = WM_APP + 1;
 constexpr UINT kTrayEvent = WM_APP + 2;  // the notification icon's mouse events
 constexpr UINT kTrayIconId = 1;
+// The system-wide shortcuts' ids, by use (GlobalShortcut).
+constexpr int kHotkeyIds[2] = {1, 2};
+// The timer that waits for the shortcut's keys to come up before transform and paste pastes.
+constexpr UINT_PTR kPasteTimer = 7;
+constexpr UINT kPasteTimerStep = 15;
 // Sent to every top-level window when the taskbar is made anew (Explorer restarted).
 const UINT kTaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
 
@@ -151,27 +157,33 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
 
 //--- the notification icon
 
+bool MainWindow::NotifyIcon(DWORD action, NOTIFYICONDATAW& data) {
+    // From the system folder, loaded at the first call: the shell's library is large, and the
+    // window shows without it.
+    using NotifyIconFn = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
+    static const auto notify = SystemFunction<NotifyIconFn>(L"shell32.dll", "Shell_NotifyIconW");
+    return notify && notify(action, &data);
+}
+
 void MainWindow::ShowTrayIcon(DWORD action) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = window_;
     data.uID = kTrayIconId;
     if (action != NIM_DELETE) {
-        trayAutomatic_ = logic_.Checked(Control::Automatic);
+        // The icon's second look, with a badge, while the automatic mode runs.
+        trayAutomatic_ = logic_.AutomaticActive();
         data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
         data.uCallbackMessage = kTrayEvent;
-        data.hIcon = LoadIconW(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
-                               MAKEINTRESOURCEW(IDI_TESSAREL));
-        const std::wstring tip = Wide(trayAutomatic_ ? "Tessarel - mode automatique : actif"
-                                                     : "Tessarel - mode automatique : arrêté");
+        const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+        data.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(trayAutomatic_ ? IDI_AUTOMATIC : IDI_TESSAREL),
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                   LR_SHARED));
+        const std::wstring tip = Wide(TrayTip(trayAutomatic_));
         wcsncpy(data.szTip, tip.c_str(), std::size(data.szTip) - 1);
     }
-    // From the system folder, loaded at the first call: the shell's library is large, and the
-    // window shows without it.
-    using NotifyIconFn = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
-    static const auto notify = SystemFunction<NotifyIconFn>(L"shell32.dll", "Shell_NotifyIconW");
-    const BOOL done = notify ? notify(action, &data) : FALSE;
-    if (action == NIM_ADD) trayIconShown_ = done != FALSE;
+    const bool done = NotifyIcon(action, data);
+    if (action == NIM_ADD) trayIconShown_ = done;
     if (action == NIM_DELETE) trayIconShown_ = false;
 }
 
@@ -223,7 +235,6 @@ void MainWindow::ShowTrayMenu() {
     }
     if (control == Control::Settings) ShowAndRaise();
     logic_.Click(control);
-    if (trayAutomatic_ != logic_.Checked(Control::Automatic)) ShowTrayIcon(NIM_MODIFY);
 }
 
 MainWindow::~MainWindow() {
@@ -526,6 +537,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kTrayEvent:
         if (LOWORD(wParam) == kTrayIconId || wParam == kTrayIconId) TrayIconEvent(lParam);
+        return 0;
+    case WM_TIMER:
+        if (wParam == kPasteTimer) PasteWhenKeysAreUp();
+        return 0;
+    case WM_HOTKEY:
+        if (static_cast<int>(wParam) == kHotkeyIds[0]) logic_.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
+        if (static_cast<int>(wParam) == kHotkeyIds[1]) logic_.GlobalShortcutPressed(GlobalShortcut::AutomaticMode);
         return 0;
     case WM_DESTROY:
         if (trayIconShown_) ShowTrayIcon(NIM_DELETE);
@@ -938,6 +956,8 @@ void MainWindow::SetLowered(Control button, bool lowered) {
 void MainWindow::SetImage(Control button, int image) {
     image_[static_cast<std::size_t>(button)] = image;
     InvalidateRect(ControlWindow(button), nullptr, FALSE);
+    // The notification icon shows the automatic mode as the custom button does.
+    if (button == Control::Custom && trayIconShown_ && trayAutomatic_ != (image == kAutomaticOn)) ShowTrayIcon(NIM_MODIFY);
 }
 
 void MainWindow::ShowPreview(bool shown) {
@@ -1057,14 +1077,18 @@ void MainWindow::ShowAbout() { ShowAboutBox(DialogContext()); }
 
 void MainWindow::PasteIntoFocusedWindow() {
     // The shortcut's own keys first come up, or the program that gets the paste would see them
-    // held with the V: a second at most.
+    // held with the V: the timer looks every few milliseconds, for three seconds at most.
+    pasteWaited_ = 0;
+    SetTimer(window_, kPasteTimer, kPasteTimerStep, nullptr);
+}
+
+void MainWindow::PasteWhenKeysAreUp() {
     const int modifiers[] = {VK_LWIN, VK_RWIN, VK_CONTROL, VK_SHIFT, VK_MENU};
-    for (int waited = 0; waited < 1000; waited += 10) {
-        bool held = false;
-        for (const int key : modifiers) held = held || GetAsyncKeyState(key) < 0;
-        if (!held) break;
-        Sleep(10);
-    }
+    const bool held = std::any_of(std::begin(modifiers), std::end(modifiers), [](int key) { return GetAsyncKeyState(key) < 0; });
+    pasteWaited_ += kPasteTimerStep;
+    if (held && pasteWaited_ < 3000) return;
+    KillTimer(window_, kPasteTimer);
+    if (held) return;  // never let go: no paste into a window that would read another shortcut
     INPUT keys[4]{};
     const WORD order[4] = {VK_CONTROL, 'V', 'V', VK_CONTROL};
     for (int i = 0; i < 4; ++i) {
@@ -1075,14 +1099,31 @@ void MainWindow::PasteIntoFocusedWindow() {
     SendInput(4, keys, sizeof(INPUT));
 }
 
-// Until the notification icon gives it a balloon, the message goes to the status bar.
-void MainWindow::ShowBalloon(std::string_view text) { SetStatusText(text); }
+void MainWindow::ShowBalloon(std::string_view text) {
+    if (!trayIconShown_) return SetStatusText(text);
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_INFO;
+    wcsncpy(data.szInfoTitle, L"Tessarel", std::size(data.szInfoTitle) - 1);
+    wcsncpy(data.szInfo, Wide(text).c_str(), std::size(data.szInfo) - 1);
+    if (!NotifyIcon(NIM_MODIFY, data)) SetStatusText(text);
+}
 
-void MainWindow::ShowOptions(Options& options) {
+bool MainWindow::ShowOptions(SettingsChoices& choices) {
     OptionsDialogContext context{DialogContext()};
     context.font = uiFont_.Get();
     context.help = &help_;
-    ShowOptionsDialog(context, options);
+    return ShowOptionsDialog(context, choices);
+}
+
+bool MainWindow::HoldShortcut(GlobalShortcut use, const std::optional<Hotkey>& hotkey) {
+    const int id = kHotkeyIds[static_cast<std::size_t>(use)];
+    UnregisterHotKey(window_, id);
+    if (!hotkey) return true;
+    return RegisterHotKey(window_, id, hotkey->modifiers | MOD_NOREPEAT, static_cast<UINT>(hotkey->key)) != FALSE;
 }
 
 //--- ClipboardWatch

@@ -21,6 +21,14 @@ namespace {
 constexpr std::string_view kSpinHint = "| Valeur par défaut : 72 - Valeur possible : 50 à 100";
 constexpr std::string_view kSymbolHint =
     "| Valeur par défaut : >  - Valeur possible : 1 ou plusieurs caractères (10 maxi)";
+constexpr std::string_view kTrayHint =
+    "| Fermer ou réduire la fenêtre la cache dans la zone de notification ; « Quitter » dans le menu de l'icône arrête Tessarel";
+constexpr std::string_view kHotkeyHint =
+    "| Tapez le raccourci, avec Ctrl, Alt ou Win ; Retour arrière : aucun raccourci";
+// What a shortcut field says when the other field holds the same shortcut.
+constexpr std::string_view kSameShortcut = "Ce raccourci est déjà celui de l'autre commande";
+// The id under which the dialog tries a shortcut, to learn whether another program holds it.
+constexpr int kTrialHotkeyId = 0xB000;
 constexpr std::string_view kStructureHint =
     "| Les boutons 2 et 7 gardent les niveaux de citation, les listes, le texte préformaté et la signature";
 
@@ -46,6 +54,18 @@ LRESULT SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
 
+// The modifiers held now, as the shortcuts count them.
+unsigned HeldModifiers() {
+    unsigned held = 0;
+    if (GetKeyState(VK_MENU) < 0) held |= Hotkey::kAlt;
+    if (GetKeyState(VK_CONTROL) < 0) held |= Hotkey::kCtrl;
+    if (GetKeyState(VK_SHIFT) < 0) held |= Hotkey::kShift;
+    if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) held |= Hotkey::kWin;
+    return held;
+}
+
+LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 void Hook(HWND control, WNDPROC procedure) {
     SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
@@ -53,7 +73,10 @@ void Hook(HWND control, WNDPROC procedure) {
 
 struct Dialog {
     const OptionsDialogContext& context;
-    Options& options;
+    SettingsChoices& choices;
+    Options& options = choices.operation;
+    HotkeyCapture paste{choices.pasteHotkey};
+    HotkeyCapture automatic{choices.automaticHotkey};
     // "MS Sans Serif", 11 pixels high at the window's scaling.
     OwnedFont font = MakeFont(L"MS Sans Serif", context.Scale(11));
     DialogColours colours{};
@@ -113,13 +136,21 @@ struct Dialog {
             Add(dialog, L"BUTTON", Wide("&Respecter la structure du message (citations, listes, signature)"),
                 BS_AUTOCHECKBOX | WS_TABSTOP, kKeepStructureBox, 25, 78, 340, 18);
         SendMessageW(structure, BM_SETCHECK, options.KeepStructure ? BST_CHECKED : BST_UNCHECKED, 0);
+
+        Add(dialog, L"BUTTON", L" Zone de notification et raccourcis ", BS_GROUPBOX, -1, 10, 112, 366, 132);
+        const HWND tray = Add(dialog, L"BUTTON", Wide("&Garder Tessarel dans la zone de notification"),
+                              BS_AUTOCHECKBOX | WS_TABSTOP, kTrayBox, 25, 132, 340, 18);
+        SendMessageW(tray, BM_SETCHECK, choices.keepInTray ? BST_CHECKED : BST_UNCHECKED, 0);
+        AddShortcutField(dialog, "&Transformer et coller :", kPasteHotkeyField, kPasteHotkeyNote, 160);
+        AddShortcutField(dialog, "&Mode automatique (marche/arrêt) :", kAutomaticHotkeyField, kAutomaticHotkeyNote, 202);
+        ShowShortcutNotes(dialog);
         // Neither button takes the focus from the fields by mouse, and neither is the default:
         // Enter closes nothing. Tab, Space and their mnemonics reach them.
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Aide", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton, 385, 10, 51, 25));
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Ok", BS_PUSHBUTTON | WS_TABSTOP, kOkButton, 385, 40, 51, 41));
 
-        // Client 444 x 90, just below the main window's tool bar.
-        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(114), context.placement);
+        // Client 444 x 252, just below the main window's tool bar.
+        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(252), context.placement);
         SetFocus(spin);
     }
 
@@ -127,7 +158,59 @@ struct Dialog {
         options.LineWidth = LineWidthFromField(Utf8(WindowText(GetDlgItem(dialog, kLineWidthField))));
         options.QuoteSymbol = QuoteSymbolFromField(FromWide(WindowText(GetDlgItem(dialog, kQuoteSymbolField))), options.QuoteSymbol);
         options.KeepStructure = IsDlgButtonChecked(dialog, kKeepStructureBox) == BST_CHECKED;
+        choices.keepInTray = IsDlgButtonChecked(dialog, kTrayBox) == BST_CHECKED;
+        choices.pasteHotkey = paste.Value();
+        choices.automaticHotkey = automatic.Value();
         EndDialog(dialog, IDOK);
+    }
+
+    // A label, the shortcut's field after it (the label's mnemonic reaches it), and under them
+    // the line that says when the shortcut cannot be had.
+    void AddShortcutField(HWND dialog, std::string_view label, int fieldId, int noteId, int top) {
+        Add(dialog, L"STATIC", Wide(label), SS_LEFTNOWORDWRAP, -1, 25, top + 5, 175, 16);
+        const HWND field = Add(dialog, L"EDIT", Wide(Capture(fieldId).Text()), WS_TABSTOP | ES_AUTOHSCROLL, fieldId, 205,
+                               top, 160, 21, WS_EX_CLIENTEDGE);
+        Hook(field, &Guarded<ShortcutFieldProc>);
+        Add(dialog, L"STATIC", L"", SS_LEFTNOWORDWRAP, noteId, 25, top + 24, 340, 15);
+    }
+
+    HotkeyCapture& Capture(int fieldId) { return fieldId == kPasteHotkeyField ? paste : automatic; }
+
+    // Whether another program holds the shortcut: the dialog tries to hold it for a moment.
+    bool HeldElsewhere(HWND dialog, const Hotkey& hotkey) const {
+        if (!RegisterHotKey(dialog, kTrialHotkeyId, hotkey.modifiers | MOD_NOREPEAT, static_cast<UINT>(hotkey.key))) return true;
+        UnregisterHotKey(dialog, kTrialHotkeyId);
+        return false;
+    }
+
+    void ShowShortcutNotes(HWND dialog) {
+        auto note = [&](const std::optional<Hotkey>& hotkey, const std::optional<Hotkey>& other, int noteId,
+                        bool second) {
+            std::string_view text;
+            if (hotkey && second && hotkey == other) {
+                text = kSameShortcut;
+            } else if (hotkey && HeldElsewhere(dialog, *hotkey)) {
+                text = kShortcutTaken;
+            }
+            SetWindowTextW(GetDlgItem(dialog, noteId), Wide(text).c_str());
+        };
+        note(paste.Value(), automatic.Value(), kPasteHotkeyNote, false);
+        note(automatic.Value(), paste.Value(), kAutomaticHotkeyNote, true);
+    }
+
+    // A key in a shortcut field: the field shows what it holds, or the modifiers held so far.
+    void ShortcutKey(HWND field, int key, bool down) {
+        HotkeyCapture& capture = Capture(GetDlgCtrlID(field));
+        if (!down) {
+            if (HeldModifiers() == 0) capture.KeysUp();
+        } else if (const auto answer = capture.KeyDown(key, HeldModifiers()); answer == HotkeyCapture::Answer::Refused) {
+            MessageBeep(0);
+        } else if (answer == HotkeyCapture::Answer::Taken) {
+            ShowShortcutNotes(GetParent(field));
+        }
+        const std::wstring text = Wide(capture.Text());
+        SetWindowTextW(field, text.c_str());
+        SendMessageW(field, EM_SETSEL, text.size(), text.size());
     }
 
     void Hint(HWND control) {
@@ -139,11 +222,53 @@ struct Dialog {
             context.showHint(kSymbolHint.substr(1));
         } else if (id == kKeepStructureBox) {
             context.showHint(kStructureHint.substr(1));
+        } else if (id == kTrayBox) {
+            context.showHint(kTrayHint.substr(1));
+        } else if (id == kPasteHotkeyField || id == kAutomaticHotkeyField) {
+            context.showHint(kHotkeyHint.substr(1));
         } else {
             context.showHint("");
         }
     }
 };
+
+// A shortcut field hears every key but Tab, Escape and F1, which keep their use in the
+// dialog; it takes no text of its own.
+LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(GetParent(hwnd), DWLP_USER));
+    auto ownKey = [](WPARAM key) { return key != VK_TAB && key != VK_ESCAPE && key != VK_F1; };
+    switch (message) {
+    case WM_GETDLGCODE: {
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && !ownKey(msg->wParam) &&
+            HeldModifiers() == 0) {
+            return DLGC_HASSETSEL;
+        }
+        return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (!ownKey(wParam) && HeldModifiers() == 0) break;
+        if (self) self->ShortcutKey(hwnd, static_cast<int>(wParam), true);
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (self) self->ShortcutKey(hwnd, static_cast<int>(wParam), false);
+        return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case WM_CONTEXTMENU: return 0;
+    default: break;
+    }
+    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
 
 INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -197,13 +322,13 @@ INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool ShowOptionsDialog(const OptionsDialogContext& context, Options& options) {
-    Options edited = options;
+bool ShowOptionsDialog(const OptionsDialogContext& context, SettingsChoices& choices) {
+    SettingsChoices edited = choices;
     Dialog dialog{context, edited};
     const INT_PTR result = ShowModal(context.owner, &Guarded<DialogProc>, reinterpret_cast<LPARAM>(&dialog));
     if (context.showHint) context.showHint("");
     if (result != IDOK) return false;
-    options = std::move(edited);
+    choices = std::move(edited);
     return true;
 }
 
