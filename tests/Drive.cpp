@@ -17,16 +17,30 @@
 //   press-close [caption]         left click on the close box of the main window, or of the window
 //                                 of that caption (a dialog box first)
 //   close [ms]                    the same on the main window, then waits until it has gone
+//   press-minimise                left click on the main window's minimise box
 //   keys <key>...                 strikes keys: Enter, Escape, Space, Tab, F1 ... F12, Home, End,
 //                                 Left, Right, Up, Down, Backspace, Delete, Apps (the context-menu
 //                                 key), Comma, a letter or a digit,
-//                                 each with Ctrl+, Shift+ or Alt+ before it if wanted (Ctrl+A,
-//                                 Shift+End); any other word is typed as text
+//                                 each with Ctrl+, Shift+, Alt+ or Win+ before it if wanted (Ctrl+A,
+//                                 Shift+End, Win+Alt+V); any other word is typed as text
 //   type <text>                   types the text (UTF-8), character by character
 //   drag-height <pixels>          drags the window's lower edge to give it that height
+//   paste-target <keys> [ms]      opens a window of its own with an empty edit field, puts it in
+//                                 front with the focus in the field, strikes the keys (as keys
+//                                 does), and prints what the field holds once it has not changed
+//                                 for half a second (or after ms)
+//   hold-shortcut <keys> <ms>     holds that system-wide shortcut for that long, as another
+//                                 program can; prints "held" and its process id once it holds it
+// The notification area, as the system draws it:
+//   tray-icon                     prints the middle of the program's notification icon on the
+//                                 screen and its look, "x y plain" or "x y badge" (the automatic
+//                                 mode's green badge); exit status 1 when it shows no icon
+//   balloon [ms]                  waits until a balloon of the notification area shows; prints
+//                                 its left, top, right and bottom
 // Reading:
 //   wait-window [ms]              waits until the main window is shown
 //   wait-gone [ms]                waits until the main window has gone
+//   wait-hidden [ms]              waits until the main window is there but hidden
 //   wait-title|gone-title <title> [ms]  waits until a window of that caption is shown, or none is
 //   wait-dialog|gone-dialog <caption> [ms]  the same for a dialog box
 //   dialog-text <caption> <id|text>    prints the text of a dialog box's control
@@ -364,6 +378,9 @@ bool StrikeKey(std::string_view word) {
             word.remove_prefix(6);
         } else if (word.starts_with("Alt+")) {
             modifiers.push_back(VK_MENU);
+            word.remove_prefix(4);
+        } else if (word.starts_with("Win+")) {
+            modifiers.push_back(VK_LWIN);
             word.remove_prefix(4);
         } else {
             break;
@@ -961,6 +978,135 @@ std::vector<std::pair<std::uint32_t, int>> CommonestColours(const Picture& pictu
     return counts;
 }
 
+//--- the notification area and the system-wide shortcuts
+
+// The notification area is part of the taskbar's window, which draws its icons itself, side by
+// side from its right end. The program's icon is found by its pixels: the rightmost stretch of
+// columns that differ from the taskbar's face, in the band's middle.
+struct TrayIconSeen {
+    POINT at{};
+    bool badge = false;  // the automatic mode's green badge shows in it
+};
+
+std::optional<TrayIconSeen> TrayIcon() {
+    const HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (!tray || !IsWindowVisible(tray)) return std::nullopt;
+    RECT r{};
+    GetWindowRect(tray, &r);
+    const int width = std::min<int>(r.right - r.left, 200), height = r.bottom - r.top;
+    const WindowDC screen(nullptr);
+    const Picture picture = Capture(screen.Get(), r.right - width, r.top, width, height);
+    const std::uint32_t face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+    auto marked = [&](int x) {
+        for (int y = 0; y < height; ++y)
+            if (Distance(picture.At(x, y), faceRgb) > 60) return true;
+        return false;
+    };
+    int right = width - 1;
+    while (right >= 0 && !marked(right)) --right;
+    if (right < 0) return std::nullopt;
+    int left = right;
+    while (left > 0 && marked(left - 1)) --left;
+    TrayIconSeen seen;
+    seen.at = {r.right - width + (left + right) / 2, r.top + height / 2};
+    for (int x = left; x <= right; ++x)
+        for (int y = 0; y < height; ++y)
+            if (Distance(picture.At(x, y), 0x168C38) < 40) seen.badge = true;
+    return seen;
+}
+
+// A key with its modifiers, as keys names it ("Win+Alt+V"), for the system's shortcuts.
+std::optional<std::pair<UINT, UINT>> ShortcutOf(std::string_view word) {
+    UINT modifiers = 0;
+    for (;;) {
+        if (word.starts_with("Ctrl+")) {
+            modifiers |= MOD_CONTROL;
+            word.remove_prefix(5);
+        } else if (word.starts_with("Shift+")) {
+            modifiers |= MOD_SHIFT;
+            word.remove_prefix(6);
+        } else if (word.starts_with("Alt+")) {
+            modifiers |= MOD_ALT;
+            word.remove_prefix(4);
+        } else if (word.starts_with("Win+")) {
+            modifiers |= MOD_WIN;
+            word.remove_prefix(4);
+        } else {
+            break;
+        }
+    }
+    std::optional<WORD> vk = NamedKey(word);
+    if (!vk && word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]))) {
+        vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(word[0])));
+    }
+    if (!vk || modifiers == 0) return std::nullopt;
+    return std::pair{modifiers, static_cast<UINT>(*vk)};
+}
+
+// Handles this thread's messages for a while.
+void Pump(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+bool HoldShortcut(const std::string& keys, DWORD ms) {
+    const auto shortcut = ShortcutOf(keys);
+    if (!shortcut || !RegisterHotKey(nullptr, 1, shortcut->first, shortcut->second)) return false;
+    std::printf("held %lu\n", GetCurrentProcessId());
+    std::fflush(stdout);
+    Pump(ms);
+    UnregisterHotKey(nullptr, 1);
+    return true;
+}
+
+std::string FieldText(HWND field) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
+}
+
+std::optional<std::string> PasteTarget(const std::string& keys, DWORD ms) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const HWND frame = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Tessarel paste target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                       300, 300, 400, 200, nullptr, nullptr, instance, nullptr);
+    const HWND window = frame ? CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0,
+                                                0, 380, 150, frame, nullptr, instance, nullptr)
+                              : nullptr;
+    if (!window) return std::nullopt;
+    SetForegroundWindow(frame);
+    SetFocus(window);
+    Pump(300);
+    if (!WaitFor([&] { Pump(20); return GetForegroundWindow() == frame && GetFocus() == window; }, 3000)) {
+        DestroyWindow(frame);
+        return std::nullopt;
+    }
+    if (!StrikeKey(keys)) TypeText(Wide(keys));
+    // Until the field has held the same text for half a second, or the time is up.
+    const ULONGLONG end = GetTickCount64() + ms;
+    std::string seen = FieldText(window);
+    ULONGLONG since = GetTickCount64();
+    while (GetTickCount64() < end) {
+        Pump(50);
+        const std::string now = FieldText(window);
+        if (now != seen) {
+            seen = now;
+            since = GetTickCount64();
+        } else if (!seen.empty() && GetTickCount64() - since >= 500) {
+            break;
+        }
+    }
+    DestroyWindow(frame);
+    return seen;
+}
+
 int Usage() {
     std::fputs(
         "usage: tessarel-drive press|rpress|hover <control> | press-dialog <caption> <id|text> | press-menu <text> | "
@@ -1158,6 +1304,10 @@ int wmain(int argc, wchar_t** wideArgv) {
         return WaitFor([] { return FindMain() && IsWindowVisible(FindMain()); }, timeout(2)) ? 0
                                                                                             : fail("no window shown");
     }
+    if (command == "wait-hidden") {
+        return WaitFor([] { return FindMain() && !IsWindowVisible(FindMain()); }, timeout(2)) ? 0
+                                                                                             : fail("the window is not hidden");
+    }
     if (command == "wait-gone") {
         return WaitFor([] { return !FindMain(); }, timeout(2)) ? 0 : fail("the window is still there");
     }
@@ -1174,6 +1324,43 @@ int wmain(int argc, wchar_t** wideArgv) {
             timeout(3));
         return done ? 0 : fail("waited in vain for \"" + args[2] + "\" " + (shown ? "to show" : "to go"));
     }
+    if (command == "tray-icon") {
+        const auto icon = TrayIcon();
+        if (!icon) return fail("the notification area shows no icon");
+        std::printf("%ld %ld %s\n", icon->at.x, icon->at.y, icon->badge ? "badge" : "plain");
+        return 0;
+    }
+    if (command == "balloon") {
+        // A balloon of the notification area: a tooltip window of the taskbar's program, shown.
+        const HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+        DWORD trayProcess = 0;
+        if (tray) GetWindowThreadProcessId(tray, &trayProcess);
+        HWND found = nullptr;
+        const bool shown = WaitFor(
+            [&] {
+                found = nullptr;
+                for (HWND w = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); w && !found;
+                     w = FindWindowExW(nullptr, w, L"tooltips_class32", nullptr)) {
+                    DWORD process = 0;
+                    GetWindowThreadProcessId(w, &process);
+                    if (process == trayProcess && IsWindowVisible(w)) found = w;
+                }
+                return found != nullptr;
+            },
+            timeout(2));
+        if (!shown) return fail("no balloon shows");
+        RECT r{};
+        GetWindowRect(found, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    if (command == "paste-target" && args.size() >= 3) {
+        const auto text = PasteTarget(args[2], timeout(3));
+        if (!text) return fail("the target window could not take the focus");
+        std::fwrite(text->data(), 1, text->size(), stdout);
+        return 0;
+    }
+    if (command == "hold-shortcut" && args.size() == 4) return HoldShortcut(args[2], timeout(3)) ? 0 : fail("cannot hold " + args[2]);
     if ((command == "click-at" || command == "rclick-at") && args.size() >= 4) {
         // A click at a point of the screen: the notification icon, say.
         Click(std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), command == "rclick-at");
@@ -1329,6 +1516,14 @@ int wmain(int argc, wchar_t** wideArgv) {
         if (!window) return fail("no window to close");
         const POINT box = CloseBox(window);
         Click(box.x, box.y);
+        return 0;
+    }
+    if (command == "press-minimise") {
+        const HWND window = FindMain();
+        if (!window) return fail("no window to minimise");
+        // Left of the close box, past the maximise box.
+        const POINT box = CloseBox(window);
+        Click(box.x - 2 * GetSystemMetrics(SM_CXSIZE), box.y);
         return 0;
     }
 

@@ -40,11 +40,11 @@ public:
 
     // Text centred in a band of the area, top and height in design pixels.
     void Text(std::wstring_view text, int top, int height, int fontPx, bool bold, Ink colour,
-              const wchar_t* face = nullptr) {
+              const wchar_t* face = nullptr, int rightInset = 0) {
         const OwnedFont font = MakeFont(face ? face : face_.c_str(), S(fontPx), bold ? FW_BOLD : FW_NORMAL);
         const Selection selected(dc_, font.Get());
         SetTextColor(dc_, Colour(colour));
-        RECT band{area_.left, Y(top), area_.right, Y(top + height)};
+        RECT band{area_.left, Y(top), area_.right - S(rightInset), Y(top + height)};
         DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     void Line(int x1, int y1, int x2, int y2, Ink colour, int widthPx = 1) {
@@ -63,6 +63,20 @@ public:
         const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, std::max(1, S(widthPx)), Colour(edge)));
         const Selection drawing(dc_, pen.Get()), hollow(dc_, GetStockObject(NULL_BRUSH));
         Ellipse(dc_, X(left), Y(top), X(left + size), Y(top + size));
+    }
+    void Disc(int left, int top, int size, Ink fill) {
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(fill)));
+        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(Colour(fill)));
+        const Selection drawing(dc_, pen.Get()), filling(dc_, brush.Get());
+        Ellipse(dc_, X(left), Y(top), X(left + size), Y(top + size));
+    }
+    // A triangle that points right, its left side at left.
+    void Triangle(int left, int top, int width, int height, Ink fill) {
+        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(fill)));
+        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(Colour(fill)));
+        const Selection drawing(dc_, pen.Get()), filling(dc_, brush.Get());
+        const POINT corners[3] = {{X(left), Y(top)}, {X(left + width), Y(top) + S(height) / 2}, {X(left), Y(top + height)}};
+        Polygon(dc_, corners, 3);
     }
     // A two-row picture: what the text is like before, above what the button makes of it.
     void BeforeAfter(std::wstring_view before, std::wstring_view after, Ink afterColour = kText) {
@@ -111,7 +125,19 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
         for (int y = 23; y <= 33; y += 5) p.Line(14, y, 36, y, Painter::kText, 2);
         break;
     }
-    case Control::Custom: p.BeforeAfter(L"1+2+\u2026", L"Perso"); break;
+    case Control::Custom:
+        if (style.image == kAutomaticOn) {
+            // While the automatic mode runs: the top row moved left for a disc with an arrow
+            // that points on.
+            const int right = MulDiv(p.Width(), 96, static_cast<int>(style.dpi));
+            p.Text(L"1+2+\u2026", 3, 15, 11, false, Painter::kDim, nullptr, 11);
+            p.Disc(right - 13, 4, 11, Painter::kAccent);
+            p.Triangle(right - 9, 6, 5, 7, Painter::kPaper);
+            p.Text(L"Perso", 19, 19, 15, true, Painter::kText);
+        } else {
+            p.BeforeAfter(L"1+2+\u2026", L"Perso");
+        }
+        break;
     case Control::Help: p.Text(L"?", 2, 36, 26, true, Painter::kAccent); break;
     case Control::About: {
         p.Circle(12, 2, 14, Painter::kAccent);

@@ -167,9 +167,9 @@ struct Dialog {
     // A label, the shortcut's field after it (the label's mnemonic reaches it), and under them
     // the line that says when the shortcut cannot be had.
     void AddShortcutField(HWND dialog, std::string_view label, int fieldId, int noteId, int top) {
-        Add(dialog, L"STATIC", Wide(label), SS_LEFTNOWORDWRAP, -1, 25, top + 5, 175, 16);
-        const HWND field = Add(dialog, L"EDIT", Wide(Capture(fieldId).Text()), WS_TABSTOP | ES_AUTOHSCROLL, fieldId, 205,
-                               top, 160, 21, WS_EX_CLIENTEDGE);
+        Add(dialog, L"STATIC", Wide(label), SS_LEFTNOWORDWRAP, -1, 25, top + 5, 200, 16);
+        const HWND field = Add(dialog, L"EDIT", Wide(Capture(fieldId).Text()), WS_TABSTOP | ES_AUTOHSCROLL, fieldId, 230,
+                               top, 135, 21, WS_EX_CLIENTEDGE);
         Hook(field, &Guarded<ShortcutFieldProc>);
         Add(dialog, L"STATIC", L"", SS_LEFTNOWORDWRAP, noteId, 25, top + 24, 340, 15);
     }
@@ -248,10 +248,15 @@ LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_HASSETSEL;
     }
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
+    case WM_SYSKEYDOWN: {
         if (!ownKey(wParam) && HeldModifiers() == 0) break;
+        // The character that the key gave is already queued: taken away, so that an Alt+letter
+        // reaches no mnemonic of the dialog.
+        MSG character;
+        while (PeekMessageW(&character, hwnd, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE)) {}
         if (self) self->ShortcutKey(hwnd, static_cast<int>(wParam), true);
         return 0;
+    }
     case WM_KEYUP:
     case WM_SYSKEYUP:
         if (self) self->ShortcutKey(hwnd, static_cast<int>(wParam), false);
