@@ -14,6 +14,7 @@
 //                                 box: by its number, or by its text as shown ("Ok", "Aide")
 //   press-menu <item text>        left click on the item of the open pop-up menu that shows the text
 //   click-at|rclick-at <x> <y>    left or right click at that point of the screen
+//   move-to <x> <y>               moves the mouse to that point of the screen
 //   press-close [caption]         left click on the close box of the main window, or of the window
 //                                 of that caption (a dialog box first)
 //   close [ms]                    the same on the main window, then waits until it has gone
@@ -1361,6 +1362,10 @@ int wmain(int argc, wchar_t** wideArgv) {
         return 0;
     }
     if (command == "hold-shortcut" && args.size() == 4) return HoldShortcut(args[2], timeout(3)) ? 0 : fail("cannot hold " + args[2]);
+    if (command == "move-to" && args.size() == 4) {
+        Approach(std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
+        return 0;
+    }
     if ((command == "click-at" || command == "rclick-at") && args.size() >= 4) {
         // A click at a point of the screen: the notification icon, say.
         Click(std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), command == "rclick-at");
