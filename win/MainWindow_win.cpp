@@ -194,6 +194,15 @@ void MainWindow::ShowAndRaise() {
 }
 
 void MainWindow::TrayIconEvent(LPARAM event) {
+    // While a dialog box of the window is open, either click brings it forward: the menu's
+    // commands wait until it is closed.
+    if (!IsWindowEnabled(window_)) {
+        if (event == WM_LBUTTONUP || event == WM_RBUTTONUP || event == WM_CONTEXTMENU) {
+            ShowAndRaise();
+            SetForegroundWindow(GetLastActivePopup(window_));
+        }
+        return;
+    }
     switch (static_cast<UINT>(event)) {
     case WM_LBUTTONUP:
         // Shows the window, or hides it when it is in front.

@@ -83,7 +83,8 @@ drive keys Ctrl+T
 if drive not-topmost 5000; then ok "Ctrl+T again makes it an ordinary window"; else fail "Ctrl+T again leaves it on top"; fi
 
 # The settings dialog by keyboard: Ctrl+, opens it, Alt+F reaches the width, Enter closes
-# nothing, Tab reaches the check box, Space ticks it, Alt+O stores and closes.
+# nothing, Tab reaches the check box, Space ticks it, Tab goes on through the shortcut fields,
+# where Alt+letter is a shortcut and Backspace clears; Alt+O stores and closes.
 drive keys Ctrl+Comma
 drive wait-dialog $dialog 10000 || fatal "Ctrl+, opens no settings dialog"
 ok "Ctrl+, opens the settings dialog"
@@ -97,8 +98,23 @@ if drive wait-dialog $dialog 1000; then ok "Enter closes nothing"; else fatal "E
 drive keys Tab Tab
 expect_focus "Button 106" "Tab reaches the structure check box"
 drive keys Space Tab
-expect_focus "Button 104" "Tab reaches Aide"
+expect_focus "Button 107" "Tab reaches the notification area's check box"
 drive keys Tab
+expect_focus "Edit 108" "Tab reaches the field of transform and paste's shortcut"
+drive keys Tab
+expect_focus "Edit 110" "Tab leaves a shortcut field for the next one"
+drive keys Tab
+expect_focus "Button 104" "Tab reaches Aide"
+drive keys Alt+M
+expect_focus "Edit 110" "Alt+M reaches the automatic mode's shortcut field"
+drive keys Alt+T
+drive wait-dialog-text $dialog 110 "Alt+T" 3000 && ok "in a shortcut field, Alt+T is a shortcut, not a mnemonic" ||
+    fail "Alt+T in the shortcut field gives [$(drive dialog-text $dialog 110)]"
+expect_focus "Edit 110" "the focus stays in the field after Alt+T"
+drive keys Backspace
+drive wait-dialog-text $dialog 110 "Aucun" 3000 && ok "Backspace clears the shortcut field" ||
+    fail "Backspace in the shortcut field gives [$(drive dialog-text $dialog 110)]"
+drive keys Tab Tab
 expect_focus "Button 105" "Tab reaches Ok"
 drive keys Alt+O
 drive gone-dialog $dialog 5000 || fatal "Alt+O leaves the settings dialog open"
@@ -129,10 +145,11 @@ esac
 stop_program
 width=$(setting Options Format)
 structure=$(setting Options Structure)
-if [ "$width" = "REG_DWORD 0x3c" ] && [ "$structure" = "REG_DWORD 0x1" ]; then
-    ok "the settings typed by keyboard are stored (width 60, structure kept)"
+automatic=$(setting Options HotkeyAuto)
+if [ "$width" = "REG_DWORD 0x3c" ] && [ "$structure" = "REG_DWORD 0x1" ] && [ "$automatic" = "REG_DWORD 0x0" ]; then
+    ok "the settings typed by keyboard are stored (width 60, structure kept, no automatic mode's shortcut)"
 else
-    fail "the registry holds Format [$width], Structure [$structure]"
+    fail "the registry holds Format [$width], Structure [$structure], HotkeyAuto [$automatic]"
 fi
 
 e2e_finish

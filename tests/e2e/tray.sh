@@ -70,6 +70,14 @@ else
 fi
 drive wait-dialog-text Tessarel 109 "" 1000 && ok "nothing said under the free shortcut" ||
     fail "the dialog says [$(drive dialog-text Tessarel 109)] under Win+Alt+V"
+# While the dialog is open, the icon's right click brings it forward and opens no menu.
+drive rclick-at "$icon_x" "$icon_y"
+if drive wait-menu 1500 2>/dev/null; then
+    fail "the icon's menu opens while the settings dialog is open"
+    drive keys Escape
+else
+    ok "while the settings dialog is open, the icon opens no menu"
+fi
 drive press-dialog Tessarel 110
 drive keys Win+Alt+S
 if drive wait-dialog-text Tessarel 110 "Win+Alt+S" 3000 && drive wait-dialog-text Tessarel 111 "" 3000; then
