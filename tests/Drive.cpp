@@ -36,6 +36,9 @@
 //   tray-icon                     prints the middle of the program's notification icon on the
 //                                 screen and its look, "x y plain" or "x y badge" (the automatic
 //                                 mode's green badge); exit status 1 when it shows no icon
+//   taskbar-restart               takes the program's icon (number 1 of its main window) away, as
+//                                 a taskbar that ends does, then tells every window that the
+//                                 taskbar is made anew ("TaskbarCreated"), as Explorer does
 //   balloon [ms]                  waits until a balloon of the notification area shows; prints
 //                                 its left, top, right and bottom
 // Reading:
@@ -118,6 +121,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 #include <io.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -1324,6 +1328,20 @@ int wmain(int argc, wchar_t** wideArgv) {
             },
             timeout(3));
         return done ? 0 : fail("waited in vain for \"" + args[2] + "\" " + (shown ? "to show" : "to go"));
+    }
+    if (command == "taskbar-restart") {
+        // As when the taskbar is made anew: the icons it showed are gone, and every top-level
+        // window hears of the new one.
+        const HWND main = FindMain();
+        if (!main) return fail("the program's window is not there");
+        NOTIFYICONDATAW gone{};
+        gone.cbSize = sizeof gone;
+        gone.hWnd = main;
+        gone.uID = 1;
+        Shell_NotifyIconW(NIM_DELETE, &gone);
+        if (!WaitFor([] { return !TrayIcon(); }, 3000)) return fail("the program's icon cannot be taken away");
+        SendNotifyMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+        return 0;
     }
     if (command == "tray-icon") {
         const auto icon = TrayIcon();

@@ -182,7 +182,9 @@ void MainWindow::ShowTrayIcon(DWORD action) {
         const std::wstring tip = Wide(TrayTip(trayAutomatic_));
         wcsncpy(data.szTip, tip.c_str(), std::size(data.szTip) - 1);
     }
-    const bool done = NotifyIcon(action, data);
+    bool done = NotifyIcon(action, data);
+    // An icon that the taskbar still shows (its restart announced without one) is updated.
+    if (action == NIM_ADD && !done) done = NotifyIcon(NIM_MODIFY, data);
     if (action == NIM_ADD) trayIconShown_ = done;
     if (action == NIM_DELETE) trayIconShown_ = false;
 }

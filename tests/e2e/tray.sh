@@ -8,7 +8,8 @@
 # - "transform and paste", struck while another program's edit field has the focus, runs the
 #   custom chain on the clipboard and pastes the result there;
 # - kept in the notification area, the close box hides the window; a left click on the icon
-#   shows it, another hides it; so does the minimise box; a second start shows the hidden window; "Quitter" ends the
+#   shows it, another hides it; so does the minimise box; a second start shows the hidden window;
+#   the icon comes back when the taskbar is made anew; "Quitter" ends the
 #   program, which keeps its settings.
 #   tray.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
@@ -150,6 +151,10 @@ drive wait-hidden 5000 && ok "the minimise box hides the window to the notificat
 second=$!
 drive wait-window 15000 && ok "a second start shows the hidden window" || fail "a second start leaves the window hidden"
 wait "$second" 2>/dev/null || true
+
+# The taskbar made anew, its icons gone: the program's icon comes back, with the same look.
+drive taskbar-restart || fatal "the taskbar's restart cannot be played"
+expect_look plain "after the taskbar's restart"
 
 # "Quitter" ends the program, which keeps its settings. The icon's tooltip can cover the menu's
 # last item: it is chosen by the keyboard.
