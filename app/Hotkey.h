@@ -51,8 +51,9 @@ public:
     // no shortcut (the field keeps its own), Pending while only modifiers are held.
     enum class Answer { Taken, Refused, Pending };
     Answer KeyDown(int key, unsigned modifiers);
-    // Every key came up again.
-    void KeysUp() { pending_ = 0; }
+    // A key came up; these modifiers are still held. Until a key is struck with them, the
+    // field shows those that are.
+    void KeyUp(unsigned stillHeld) { pending_ = pending_ ? stillHeld : 0; }
     const std::optional<Hotkey>& Value() const { return hotkey_; }
     std::string Text() const;
 

@@ -36,6 +36,8 @@
 //   tray-icon                     prints the middle of the program's notification icon on the
 //                                 screen and its look, "x y plain" or "x y badge" (the automatic
 //                                 mode's green badge); exit status 1 when it shows no icon
+//   end-session                   tells the program's window that the session ends (log off), as
+//                                 the system does
 //   taskbar-restart               takes the program's icon (number 1 of its main window) away, as
 //                                 a taskbar that ends does, then tells every window that the
 //                                 taskbar is made anew ("TaskbarCreated"), as Explorer does
@@ -1328,6 +1330,14 @@ int wmain(int argc, wchar_t** wideArgv) {
             },
             timeout(3));
         return done ? 0 : fail("waited in vain for \"" + args[2] + "\" " + (shown ? "to show" : "to go"));
+    }
+    if (command == "end-session") {
+        const HWND main = FindMain();
+        if (!main) return fail("the program's window is not there");
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+        SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+        return 0;
     }
     if (command == "taskbar-restart") {
         // As when the taskbar is made anew: the icons it showed are gone, and every top-level

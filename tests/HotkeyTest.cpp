@@ -65,7 +65,7 @@ TEST(Hotkey, TheFieldTakesAShortcutAsItIsStruck) {
     using Answer = HotkeyCapture::Answer;
     constexpr int kLeftWin = 0x5B, kMenu = 0x12, kBackspace = 0x08, kDelete = 0x2E;
     struct Step {
-        int key;  // 0: every key up
+        int key;  // 0: a key up, with these modifiers still held
         unsigned modifiers;
         Answer answer;
         const char* shown;
@@ -75,7 +75,10 @@ TEST(Hotkey, TheFieldTakesAShortcutAsItIsStruck) {
     const Step steps[] = {
         {kLeftWin, kWin, Answer::Pending, "Win+"},
         {kMenu, kWin | kAlt, Answer::Pending, "Win+Alt+"},
+        {0, kWin, Answer::Pending, "Win+"},  // Alt let go before a key was struck
+        {kMenu, kWin | kAlt, Answer::Pending, "Win+Alt+"},
         {'Q', kWin | kAlt, Answer::Taken, "Win+Alt+Q"},
+        {0, kWin, Answer::Taken, "Win+Alt+Q"},
         {0, 0, Answer::Taken, "Win+Alt+Q"},
         {'Q', 0, Answer::Refused, "Win+Alt+Q"},       // a letter alone: the field keeps its own
         {'Q', kShift, Answer::Refused, "Win+Alt+Q"},  // and with Shift alone
@@ -86,7 +89,7 @@ TEST(Hotkey, TheFieldTakesAShortcutAsItIsStruck) {
     };
     for (const Step& step : steps) {
         if (step.key == 0) {
-            field.KeysUp();
+            field.KeyUp(step.modifiers);
         } else {
             EXPECT_EQ(field.KeyDown(step.key, step.modifiers), step.answer) << step.shown;
         }

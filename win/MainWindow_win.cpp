@@ -546,6 +546,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         logic_.Close();
         DestroyWindow(window_);
         return 0;
+    case WM_ENDSESSION:
+        // The session ends with the program running, often hidden in the notification area:
+        // the settings are kept as at a close, since the program ends without one.
+        if (wParam && logic_.Created()) logic_.SaveSettings();
+        return 0;
     case kTrayEvent:
         if (LOWORD(wParam) == kTrayIconId || wParam == kTrayIconId) TrayIconEvent(lParam);
         return 0;

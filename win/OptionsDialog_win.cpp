@@ -202,7 +202,7 @@ struct Dialog {
     void ShortcutKey(HWND field, int key, bool down) {
         HotkeyCapture& capture = Capture(GetDlgCtrlID(field));
         if (!down) {
-            if (HeldModifiers() == 0) capture.KeysUp();
+            capture.KeyUp(HeldModifiers());
         } else if (const auto answer = capture.KeyDown(key, HeldModifiers()); answer == HotkeyCapture::Answer::Refused) {
             MessageBeep(0);
         } else if (answer == HotkeyCapture::Answer::Taken) {

@@ -5,11 +5,13 @@
 # - the icon shows, plain, then with the automatic mode's badge once its menu's "Mode
 #   automatique" is clicked, and plain again once the automatic mode's shortcut pauses it; the
 #   menu runs an operation;
-# - "transform and paste", struck while another program's edit field has the focus, runs the
-#   custom chain on the clipboard and pastes the result there;
+# - "transform and paste", struck while another program's edit field has the focus, pastes the
+#   text as it is with a balloon that says so while nothing is chosen, then runs the custom
+#   chain on the clipboard and pastes the result there;
 # - kept in the notification area, the close box hides the window; a left click on the icon
 #   shows it, another hides it; so does the minimise box; a second start shows the hidden window;
-#   the icon comes back when the taskbar is made anew; "Quitter" ends the
+#   the settings are kept when the session ends; the icon comes back when the taskbar is made
+#   anew; "Quitter" ends the
 #   program, which keeps its settings.
 #   tray.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
@@ -96,6 +98,11 @@ wait "$holder" 2>/dev/null || true
 t quoted '> un\n'
 t un 'un\n'
 copy "$work/quoted"
+# With nothing chosen yet, transform and paste pastes as it is, and a balloon says so.
+drive paste-target Win+Alt+V 8000 | tr -d '\r' > "$work/target"
+cmp -s "$work/target" "$work/quoted" && ok "with nothing chosen, Win+Alt+V pastes the text as it is" ||
+    fail "with nothing chosen, Win+Alt+V pastes [$(cat "$work/target")]"
+drive balloon 5000 >/dev/null && ok "a balloon of the icon says that nothing was chosen" || fail "no balloon shows"
 choose "Supprimer les signes > paragraphes"
 tray_menu "Mode automatique"
 expect_look badge "after \"Mode automatique\" in the icon's menu"
@@ -105,6 +112,8 @@ t auto '> auto\n'
 t auto-done 'auto\n'
 copy_only "$work/auto"
 expect_clipboard "$work/auto-done" "a copy while the automatic mode is on"
+drive status-shows "$(printf 'Mode automatique : citations supprim\303\251es')" 3000 &&
+    ok "the status bar says what the automatic mode did" || fail "after the automatic run the status bar says [$(drive status)]"
 
 # The automatic mode's new shortcut pauses it: a copy stays as it is.
 drive keys Win+Alt+S
@@ -151,6 +160,15 @@ drive wait-hidden 5000 && ok "the minimise box hides the window to the notificat
 second=$!
 drive wait-window 15000 && ok "a second start shows the hidden window" || fail "a second start leaves the window hidden"
 wait "$second" 2>/dev/null || true
+
+# The session ends while the program runs: the settings are kept then.
+drive end-session
+for _ in $(seq 20); do
+    [ -n "$(setting Options Tray)" ] && break
+    sleep 0.2
+done
+[ "$(setting Options Tray)" = "REG_DWORD 0x1" ] && ok "the settings are kept when the session ends" ||
+    fail "the session's end keeps no settings: Tray is [$(setting Options Tray)]"
 
 # The taskbar made anew, its icons gone: the program's icon comes back, with the same look.
 drive taskbar-restart || fatal "the taskbar's restart cannot be played"
