@@ -89,6 +89,7 @@ namespace {
 // The message that tells the window that a worker thread has ended; its lParam is the run.
 constexpr UINT kWorkDone = WM_APP + 1;
 constexpr UINT kTrayEvent = WM_APP + 2;  // the notification icon's mouse events
+constexpr UINT kAddTrayIcon = WM_APP + 3;  // the notification icon is put, once the window shows
 constexpr UINT kTrayIconId = 1;
 // The system-wide shortcuts' ids, by use (GlobalShortcut).
 constexpr int kHotkeyIds[2] = {1, 2};
@@ -151,7 +152,8 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
                                       200, nullptr, nullptr, instance, self.get());
     if (!hwnd) return nullptr;
     self->logic_.Create();
-    self->ShowTrayIcon(NIM_ADD);
+    // The icon once the window shows: the shell's library that puts it takes a moment to load.
+    PostMessageW(hwnd, kAddTrayIcon, 0, 0);
     return self;
 }
 
@@ -545,6 +547,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         logic_.Close();
         DestroyWindow(window_);
+        return 0;
+    case kAddTrayIcon:
+        UpdateWindow(window_);  // drawn first
+        ShowTrayIcon(NIM_ADD);
         return 0;
     case WM_ENDSESSION:
         // The session ends with the program running, often hidden in the notification area:

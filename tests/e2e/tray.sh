@@ -54,8 +54,8 @@ done
 grep -q held "$work/held" || fatal "the driver cannot hold Win+Alt+A"
 
 start_program
+expect_look plain "at the start"
 find_icon || fatal "the program shows no notification icon"
-[ "$icon_look" = plain ] && ok "the icon shows at the start, plain" || fail "the icon at the start is $icon_look"
 if drive status-shows "Win+Alt+A : $taken" 5000; then
     ok "the status bar says that another program holds Win+Alt+A"
 else
