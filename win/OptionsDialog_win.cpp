@@ -232,24 +232,25 @@ struct Dialog {
     }
 };
 
-// A shortcut field hears every key but Tab, Escape and F1, which keep their use in the
-// dialog; it takes no text of its own.
+// A shortcut field hears every key but Tab, Escape and F1, alone or with Shift, which keep
+// their use in the dialog; it takes no text of its own.
 LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(GetParent(hwnd), DWLP_USER));
     auto ownKey = [](WPARAM key) { return key != VK_TAB && key != VK_ESCAPE && key != VK_F1; };
+    // Those keys alone, or with Shift alone (Shift+Tab goes back), keep their use.
+    auto dialogKey = [&](WPARAM key) { return !ownKey(key) && (HeldModifiers() & ~Hotkey::kShift) == 0; };
     switch (message) {
     case WM_GETDLGCODE: {
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
-        if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && !ownKey(msg->wParam) &&
-            HeldModifiers() == 0) {
+        if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && dialogKey(msg->wParam)) {
             return DLGC_HASSETSEL;
         }
         return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_HASSETSEL;
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        if (!ownKey(wParam) && HeldModifiers() == 0) break;
+        if (dialogKey(wParam)) break;
         // The character that the key gave is already queued: taken away, so that an Alt+letter
         // reaches no mnemonic of the dialog.
         MSG character;

@@ -103,6 +103,9 @@ drive keys Tab
 expect_focus "Edit 108" "Tab reaches the field of transform and paste's shortcut"
 drive keys Tab
 expect_focus "Edit 110" "Tab leaves a shortcut field for the next one"
+drive keys Shift+Tab
+expect_focus "Edit 108" "Shift+Tab leaves a shortcut field for the one before"
+drive keys Tab
 drive keys Tab
 expect_focus "Button 104" "Tab reaches Aide"
 drive keys Alt+M
