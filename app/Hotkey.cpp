@@ -67,9 +67,9 @@ bool IsAcceptable(const Hotkey& hotkey) {
            (hotkey.modifiers & (Hotkey::kAlt | Hotkey::kCtrl | Hotkey::kWin)) != 0;
 }
 
-std::uint32_t ToStored(const Hotkey& hotkey) {
-    if (!IsAcceptable(hotkey)) return 0;
-    return static_cast<std::uint32_t>(hotkey.modifiers) << 16 | static_cast<std::uint32_t>(hotkey.key);
+std::uint32_t ToStored(const std::optional<Hotkey>& hotkey) {
+    if (!hotkey || !IsAcceptable(*hotkey)) return 0;
+    return static_cast<std::uint32_t>(hotkey->modifiers) << 16 | static_cast<std::uint32_t>(hotkey->key);
 }
 
 std::optional<Hotkey> FromStored(std::uint32_t stored) {

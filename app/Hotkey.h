@@ -31,7 +31,7 @@ bool IsAcceptable(const Hotkey& hotkey);
 
 // The registry's form, one REG_DWORD: the modifiers in the high word, the key in the low one;
 // 0 is no shortcut. A stored value that is not an acceptable shortcut reads as none.
-std::uint32_t ToStored(const Hotkey& hotkey);
+std::uint32_t ToStored(const std::optional<Hotkey>& hotkey);
 std::optional<Hotkey> FromStored(std::uint32_t stored);
 
 // What the settings dialog says of a shortcut that another program holds.

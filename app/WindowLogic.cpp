@@ -288,9 +288,8 @@ void WindowLogic::LoadSettings() {
         r.ReadBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
     settings_.KeepInTray = r.ReadBool(kOptionsKey, "Tray", settings_.KeepInTray);
     // An absent value is the default shortcut; 0, or anything that is no shortcut, is none.
-    auto hotkey = [&](std::string_view name, std::optional<Hotkey> fallback) {
-        const auto stored = static_cast<std::uint32_t>(r.ReadInteger(kOptionsKey, name, static_cast<std::int32_t>(ToStored(fallback.value_or(Hotkey{})))));
-        return FromStored(stored);
+    auto hotkey = [&](std::string_view name, const std::optional<Hotkey>& fallback) {
+        return FromStored(static_cast<std::uint32_t>(r.ReadInteger(kOptionsKey, name, static_cast<std::int32_t>(ToStored(fallback)))));
     };
     settings_.PasteHotkey = hotkey("HotkeyPaste", settings_.PasteHotkey);
     settings_.AutomaticHotkey = hotkey("HotkeyAuto", settings_.AutomaticHotkey);
@@ -315,8 +314,8 @@ void WindowLogic::SaveSettings() {
     r.WriteString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
     r.WriteBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
     r.WriteBool(kOptionsKey, "Tray", settings_.KeepInTray);
-    r.WriteInteger(kOptionsKey, "HotkeyPaste", static_cast<std::int32_t>(ToStored(settings_.PasteHotkey.value_or(Hotkey{}))));
-    r.WriteInteger(kOptionsKey, "HotkeyAuto", static_cast<std::int32_t>(ToStored(settings_.AutomaticHotkey.value_or(Hotkey{}))));
+    r.WriteInteger(kOptionsKey, "HotkeyPaste", static_cast<std::int32_t>(ToStored(settings_.PasteHotkey)));
+    r.WriteInteger(kOptionsKey, "HotkeyAuto", static_cast<std::int32_t>(ToStored(settings_.AutomaticHotkey)));
     for (const OperationInfo& info : kOperations) {
         r.WriteBool(kPersoKey, info.chainValue, Checked(ChainItemOf(info.operation)));
     }
@@ -388,24 +387,22 @@ void WindowLogic::CustomClick() {
 
 void WindowLogic::RunAutomaticChain() {
     if (!AnyChosen()) return;
-    automaticRun_ = true;
-    RunOperations(ChosenOperations());
-    if (!running_) automaticRun_ = false;  // it ran at once, or not at all
+    RunOperations(ChosenOperations(), RunBy::AutomaticMode);
 }
 
-void WindowLogic::RunOperations(const OperationSet& chosen) {
+void WindowLogic::RunOperations(const OperationSet& chosen, RunBy by) {
     if (!frame_ || Busy()) return;
     // Shown before the clipboard is read: on a large text the read itself takes a moment.
     view_.ShowBusy(true);
     view_.SetStatusText(kWorkingStatus);
     running_ = true;
-    frame_->Run(chosen, [this, chosen](const RunEnd& end) { RunEnded(chosen, end); });
+    frame_->Run(chosen, [this, chosen, by](const RunEnd& end) { RunEnded(chosen, end, by); });
     // Nothing to run (no text): the window is at rest again, with nothing to say; what is on
     // the clipboard is pasted as it is.
     if (running_ && !Busy()) {
         running_ = false;
         ShowAtRest();
-        if (std::exchange(pasteAfterRun_, false)) view_.PasteIntoFocusedWindow();
+        if (by == RunBy::TransformAndPaste) view_.PasteIntoFocusedWindow();
     }
 }
 
@@ -438,11 +435,11 @@ std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end) {
     return message;
 }
 
-void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end) {
+void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy by) {
     running_ = false;
     view_.ShowBusy(false);
-    view_.Announce(std::exchange(automaticRun_, false) ? AutomaticRunMessage(chosen, end) : RunMessage(chosen, end));
-    if (std::exchange(pasteAfterRun_, false) && end.kind == RunEnd::Written) view_.PasteIntoFocusedWindow();
+    view_.Announce(by == RunBy::AutomaticMode ? AutomaticRunMessage(chosen, end) : RunMessage(chosen, end));
+    if (by == RunBy::TransformAndPaste && end.kind == RunEnd::Written) view_.PasteIntoFocusedWindow();
     if (!frame_) return;
     SetEnabled(Control::Undo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
@@ -462,9 +459,7 @@ void WindowLogic::GlobalShortcutPressed(GlobalShortcut shortcut) {
         view_.PasteIntoFocusedWindow();
         return;
     }
-    pasteAfterRun_ = true;
-    RunOperations(ChosenOperations());
-    if (!running_) pasteAfterRun_ = false;
+    RunOperations(ChosenOperations(), RunBy::TransformAndPaste);
 }
 
 void WindowLogic::HoldShortcuts() {

@@ -207,8 +207,11 @@ private:
     OperationSet ChosenOperations() const;
     bool AnyChosen() const;
     // Runs operations through the frame, the window showing that it works until they end.
-    void RunOperations(const OperationSet& chosen);
-    void RunEnded(const OperationSet& chosen, const RunEnd& end);
+    // Who asked for the run: a click, the automatic mode (its own words when it ends), or
+    // transform and paste (a paste once it has written, or at once when there was no text).
+    enum class RunBy { Click, AutomaticMode, TransformAndPaste };
+    void RunOperations(const OperationSet& chosen, RunBy by = RunBy::Click);
+    void RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy by);
     // No busy cursor, and the status bar's hint back.
     void ShowAtRest();
     // The status bar with nothing else to say: the hint under the mouse, or the automatic
@@ -233,8 +236,6 @@ private:
     // From the start of a run until the frame says that it has ended.
     bool running_ = false;
     std::string hint_;  // the status bar's hint, shown again when a run ends
-    bool automaticRun_ = false;  // the run under way is the automatic mode's
-    bool pasteAfterRun_ = false;  // the run under way is transform and paste's
     std::array<bool, 2> shortcutTaken_{};
     std::array<bool, kControlCount> checked_{};
     std::array<bool, kControlCount> enabled_ = [] {

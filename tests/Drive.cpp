@@ -374,34 +374,49 @@ std::optional<WORD> NamedKey(std::string_view name) {
 }
 
 // A key with its modifiers (Ctrl+Shift+End), or nothing when the word is a text to type.
-bool StrikeKey(std::string_view word) {
+// A key as the keys command names it: the modifiers before it ("Ctrl+", "Shift+", "Alt+",
+// "Win+"), as virtual keys in their order and as the system's shortcut flags, and the key itself.
+// A letter or a digit alone is text, not a key.
+struct Chord {
     std::vector<WORD> modifiers;
-    for (;;) {
-        if (word.starts_with("Ctrl+")) {
-            modifiers.push_back(VK_CONTROL);
-            word.remove_prefix(5);
-        } else if (word.starts_with("Shift+")) {
-            modifiers.push_back(VK_SHIFT);
-            word.remove_prefix(6);
-        } else if (word.starts_with("Alt+")) {
-            modifiers.push_back(VK_MENU);
-            word.remove_prefix(4);
-        } else if (word.starts_with("Win+")) {
-            modifiers.push_back(VK_LWIN);
-            word.remove_prefix(4);
-        } else {
-            break;
+    UINT flags = 0;  // MOD_CONTROL, MOD_SHIFT, MOD_ALT, MOD_WIN
+    WORD key = 0;
+};
+
+std::optional<Chord> ChordOf(std::string_view word) {
+    static constexpr struct {
+        std::string_view prefix;
+        WORD vk;
+        UINT flag;
+    } kModifiers[] = {{"Ctrl+", VK_CONTROL, MOD_CONTROL}, {"Shift+", VK_SHIFT, MOD_SHIFT},
+                      {"Alt+", VK_MENU, MOD_ALT},        {"Win+", VK_LWIN, MOD_WIN}};
+    Chord chord;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& modifier : kModifiers) {
+            if (!word.starts_with(modifier.prefix)) continue;
+            chord.modifiers.push_back(modifier.vk);
+            chord.flags |= modifier.flag;
+            word.remove_prefix(modifier.prefix.size());
+            more = true;
         }
     }
     std::optional<WORD> vk = NamedKey(word);
-    if (!vk && word.size() == 1 && !modifiers.empty() && std::isalnum(static_cast<unsigned char>(word[0]))) {
+    if (!vk && word.size() == 1 && !chord.modifiers.empty() && std::isalnum(static_cast<unsigned char>(word[0]))) {
         vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(word[0])));
     }
-    if (!vk) return false;
-    for (const WORD m : modifiers) Key(m, false);
-    Key(*vk, false);
-    Key(*vk, true);
-    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) Key(*m, true);
+    if (!vk) return std::nullopt;
+    chord.key = *vk;
+    return chord;
+}
+
+bool StrikeKey(std::string_view word) {
+    const auto chord = ChordOf(word);
+    if (!chord) return false;
+    for (const WORD m : chord->modifiers) Key(m, false);
+    Key(chord->key, false);
+    Key(chord->key, true);
+    for (auto m = chord->modifiers.rbegin(); m != chord->modifiers.rend(); ++m) Key(*m, true);
     return true;
 }
 
@@ -1023,34 +1038,6 @@ std::optional<TrayIconSeen> TrayIcon() {
     return seen;
 }
 
-// A key with its modifiers, as keys names it ("Win+Alt+V"), for the system's shortcuts.
-std::optional<std::pair<UINT, UINT>> ShortcutOf(std::string_view word) {
-    UINT modifiers = 0;
-    for (;;) {
-        if (word.starts_with("Ctrl+")) {
-            modifiers |= MOD_CONTROL;
-            word.remove_prefix(5);
-        } else if (word.starts_with("Shift+")) {
-            modifiers |= MOD_SHIFT;
-            word.remove_prefix(6);
-        } else if (word.starts_with("Alt+")) {
-            modifiers |= MOD_ALT;
-            word.remove_prefix(4);
-        } else if (word.starts_with("Win+")) {
-            modifiers |= MOD_WIN;
-            word.remove_prefix(4);
-        } else {
-            break;
-        }
-    }
-    std::optional<WORD> vk = NamedKey(word);
-    if (!vk && word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]))) {
-        vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(word[0])));
-    }
-    if (!vk || modifiers == 0) return std::nullopt;
-    return std::pair{modifiers, static_cast<UINT>(*vk)};
-}
-
 // Handles this thread's messages for a while.
 void Pump(DWORD ms) {
     const ULONGLONG end = GetTickCount64() + ms;
@@ -1065,8 +1052,8 @@ void Pump(DWORD ms) {
 }
 
 bool HoldShortcut(const std::string& keys, DWORD ms) {
-    const auto shortcut = ShortcutOf(keys);
-    if (!shortcut || !RegisterHotKey(nullptr, 1, shortcut->first, shortcut->second)) return false;
+    const auto chord = ChordOf(keys);
+    if (!chord || chord->flags == 0 || !RegisterHotKey(nullptr, 1, chord->flags, chord->key)) return false;
     std::printf("held %lu\n", GetCurrentProcessId());
     std::fflush(stdout);
     Pump(ms);
@@ -1074,11 +1061,6 @@ bool HoldShortcut(const std::string& keys, DWORD ms) {
     return true;
 }
 
-std::string FieldText(HWND field) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
-    return Utf8(text);
-}
 
 std::optional<std::string> PasteTarget(const std::string& keys, DWORD ms) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -1098,11 +1080,11 @@ std::optional<std::string> PasteTarget(const std::string& keys, DWORD ms) {
     if (!StrikeKey(keys)) TypeText(Wide(keys));
     // Until the field has held the same text for half a second, or the time is up.
     const ULONGLONG end = GetTickCount64() + ms;
-    std::string seen = FieldText(window);
+    std::string seen = Utf8(tes::WindowText(window));
     ULONGLONG since = GetTickCount64();
     while (GetTickCount64() < end) {
         Pump(50);
-        const std::string now = FieldText(window);
+        const std::string now = Utf8(tes::WindowText(window));
         if (now != seen) {
             seen = now;
             since = GetTickCount64();

@@ -64,23 +64,23 @@ public:
         const Selection drawing(dc_, pen.Get()), hollow(dc_, GetStockObject(NULL_BRUSH));
         Ellipse(dc_, X(left), Y(top), X(left + size), Y(top + size));
     }
-    void Disc(int left, int top, int size, Ink fill) {
+    // A disc with a triangle in it that points right, the triangle in the paper's colour.
+    void PlayMark(int left, int top, int size, Ink fill) {
         const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(fill)));
         const OwnedGdi<HBRUSH> brush(CreateSolidBrush(Colour(fill)));
         const Selection drawing(dc_, pen.Get()), filling(dc_, brush.Get());
         Ellipse(dc_, X(left), Y(top), X(left + size), Y(top + size));
-    }
-    // A triangle that points right, its left side at left.
-    void Triangle(int left, int top, int width, int height, Ink fill) {
-        const OwnedGdi<HPEN> pen(CreatePen(PS_SOLID, 1, Colour(fill)));
-        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(Colour(fill)));
-        const Selection drawing(dc_, pen.Get()), filling(dc_, brush.Get());
-        const POINT corners[3] = {{X(left), Y(top)}, {X(left + width), Y(top) + S(height) / 2}, {X(left), Y(top + height)}};
+        const OwnedGdi<HPEN> paperPen(CreatePen(PS_SOLID, 1, Colour(kPaper)));
+        const OwnedGdi<HBRUSH> paper(CreateSolidBrush(Colour(kPaper)));
+        const Selection paperDrawing(dc_, paperPen.Get()), paperFilling(dc_, paper.Get());
+        const int x = left + 4, y = top + 2, height = size - 4;
+        const POINT corners[3] = {{X(x), Y(y)}, {X(x + 5), Y(y) + S(height) / 2}, {X(x), Y(y + height)}};
         Polygon(dc_, corners, 3);
     }
-    // A two-row picture: what the text is like before, above what the button makes of it.
-    void BeforeAfter(std::wstring_view before, std::wstring_view after, Ink afterColour = kText) {
-        Text(before, 3, 15, 11, false, kDim);
+    // A two-row picture: what the text is like before, above what the button makes of it; the
+    // top row keeps clear of rightInset design pixels at the right.
+    void BeforeAfter(std::wstring_view before, std::wstring_view after, Ink afterColour = kText, int rightInset = 0) {
+        Text(before, 3, 15, 11, false, kDim, nullptr, rightInset);
         Text(after, 19, 19, 15, true, afterColour);
     }
 
@@ -125,19 +125,14 @@ void DrawGlyph(HDC dc, const RECT& area, Control button, const GlyphStyle& style
         for (int y = 23; y <= 33; y += 5) p.Line(14, y, 36, y, Painter::kText, 2);
         break;
     }
-    case Control::Custom:
-        if (style.image == kAutomaticOn) {
-            // While the automatic mode runs: the top row moved left for a disc with an arrow
-            // that points on.
-            const int right = MulDiv(p.Width(), 96, static_cast<int>(style.dpi));
-            p.Text(L"1+2+\u2026", 3, 15, 11, false, Painter::kDim, nullptr, 11);
-            p.Disc(right - 13, 4, 11, Painter::kAccent);
-            p.Triangle(right - 9, 6, 5, 7, Painter::kPaper);
-            p.Text(L"Perso", 19, 19, 15, true, Painter::kText);
-        } else {
-            p.BeforeAfter(L"1+2+\u2026", L"Perso");
-        }
+    case Control::Custom: {
+        // While the automatic mode runs: the top row moved left for a disc with an arrow that
+        // points on.
+        const bool automatic = style.image == kAutomaticOn;
+        p.BeforeAfter(L"1+2+\u2026", L"Perso", Painter::kText, automatic ? 11 : 0);
+        if (automatic) p.PlayMark(MulDiv(p.Width(), 96, static_cast<int>(style.dpi)) - 13, 4, 11, Painter::kAccent);
         break;
+    }
     case Control::Help: p.Text(L"?", 2, 36, 26, true, Painter::kAccent); break;
     case Control::About: {
         p.Circle(12, 2, 14, Painter::kAccent);

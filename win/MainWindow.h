@@ -91,17 +91,18 @@ private:
     void ShowHintOf(Control control);
     bool ControlAt(HWND hwnd, Control& control) const;
     std::wstring HintOf(Control control) const;
-    // The keyboard: a key pressed in the window; a button pressed by it; the focus moved to a
-    // tool-bar button (step buttons on from the focused one, or the first or last), or between
-    // the tool bar and the preview.
     // The notification icon: put (again after the taskbar's restart), its tooltip kept to the
     // automatic mode's state, its clicks and its menu; taken away when the window goes.
     void ShowTrayIcon(DWORD action);
     static bool NotifyIcon(DWORD action, NOTIFYICONDATAW& data);
-    void PasteWhenKeysAreUp();
     void TrayIconEvent(LPARAM event);
     void ShowTrayMenu();
     void ShowAndRaise();
+    // Transform and paste's Ctrl+V, struck once the shortcut's keys are up (on a timer).
+    void PasteWhenKeysAreUp();
+    // The keyboard: a key pressed in the window; a button pressed by it; the focus moved to a
+    // tool-bar button (step buttons on from the focused one, or the first or last), or between
+    // the tool bar and the preview.
     bool HandleKey(const MSG& message);
     void PressByKey(Control button);
     void FocusButton(Control from, int step);
@@ -172,8 +173,8 @@ private:
     bool trayIconShown_ = false;
     bool quitting_ = false;  // "Quitter" was chosen: the window closes even when kept in the tray
     bool KeepsInTray() const { return trayIconShown_ && logic_.CurrentSettings().KeepInTray; }
-    bool trayAutomatic_ = false;
-    int pasteWaited_ = 0;  // how long transform and paste has waited for the shortcut's keys  // the automatic mode's state that the icon's tooltip shows
+    bool trayAutomatic_ = false;  // the automatic mode's state that the icon shows
+    int pasteWaited_ = 0;  // how long transform and paste has waited for the shortcut's keys
     Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
     std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced
