@@ -156,6 +156,8 @@ struct SettingsChoices {
     Options operation;
     bool keepInTray = false;
     std::optional<Hotkey> pasteHotkey, automaticHotkey;
+    // The system starts this copy at log-on.
+    bool startWithWindows = false;
 };
 
 // The window's controls and its own place, as the logic sets them.

@@ -12,6 +12,10 @@
 
 namespace tes {
 
+// The program's own key, below the current user's root; its options and the custom button's
+// choices are in keys below it.
+inline constexpr std::string_view kProgramKey = "Software\\Vandrell\\Tessarel";
+
 class Registry {
 public:
     virtual ~Registry() = default;
@@ -23,6 +27,9 @@ public:
     virtual std::int32_t ReadInteger(std::string_view key, std::string_view name, std::int32_t fallback) = 0;
     // Any number other than 0 is true.
     virtual bool ReadBool(std::string_view key, std::string_view name, bool fallback) = 0;
+    // Makes the writes so far lasting, all at once; false when that failed. The system's
+    // registry keeps each write at once, and has nothing left to do.
+    virtual bool Commit() { return true; }
 };
 
 }  // namespace tes

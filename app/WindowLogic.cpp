@@ -256,7 +256,6 @@ int MaxOpenHeight(SystemMetrics& metrics) { return metrics.FullScreenHeight() + 
 
 namespace {
 
-constexpr std::string_view kProgramKey = "Software\\Vandrell\\Tessarel";
 constexpr std::string_view kOptionsKey = "Software\\Vandrell\\Tessarel\\Options";
 constexpr std::string_view kPersoKey = "Software\\Vandrell\\Tessarel\\Bouton Perso";
 // Window coordinates go no further in either direction.
@@ -320,6 +319,7 @@ void WindowLogic::SaveSettings() {
         r.WriteBool(kPersoKey, info.chainValue, Checked(ChainItemOf(info.operation)));
     }
     r.WriteBool(kPersoKey, kAutomaticValue, Checked(Control::Automatic));
+    r.Commit();
 }
 
 //--- the custom chain
@@ -480,8 +480,9 @@ void WindowLogic::LetShortcutsGo() {
 //--- the settings dialog
 
 void WindowLogic::EditSettings() {
+    const bool startsWithWindows = StartsWithWindows(autostart_, programPath_);
     SettingsChoices choices{settings_.Frame.Operation, settings_.KeepInTray, settings_.PasteHotkey,
-                            settings_.AutomaticHotkey};
+                            settings_.AutomaticHotkey, startsWithWindows};
     // The dialog's shortcut fields hear every key, the program's own shortcuts among them, and
     // tell whether another program holds the one typed: the program lets its own go meanwhile.
     LetShortcutsGo();
@@ -490,6 +491,10 @@ void WindowLogic::EditSettings() {
         settings_.KeepInTray = choices.keepInTray;
         settings_.PasteHotkey = choices.pasteHotkey;
         settings_.AutomaticHotkey = choices.automaticHotkey;
+        if (choices.startWithWindows != startsWithWindows &&
+            !SetStartWithWindows(autostart_, programPath_, choices.startWithWindows)) {
+            view_.Announce(kAutostartRefused);
+        }
     }
     if (!created_) return;
     HoldShortcuts();

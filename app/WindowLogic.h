@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Autostart.h"
 #include "Help.h"
 #include "Controls.h"
 #include "Hotkey.h"
@@ -66,6 +67,10 @@ inline constexpr std::string_view kPastedUnchanged = "Aucune opération choisie 
 // What the automatic mode's shortcut says when there is nothing for the mode to run.
 inline constexpr std::string_view kNothingToAutomate = "Choisissez d'abord les opérations du bouton Perso";
 
+// What the window says when the system refused to start it with Windows, or to stop.
+inline constexpr std::string_view kAutostartRefused =
+    "Windows a refusé de changer le lancement de Tessarel à l'ouverture de session";
+
 // The notification icon's tooltip: the program's name and the automatic mode's state.
 std::string TrayTip(bool automaticActive);
 
@@ -110,9 +115,10 @@ enum HitTest : int {
 class WindowLogic {
 public:
     WindowLogic(TextClipboard& clipboard, Worker& worker, WindowView& view, ClipboardWatch& watch,
-             SystemMetrics& metrics, Registry& registry, HelpViewer& help)
+             SystemMetrics& metrics, Registry& registry, HelpViewer& help, AutostartEntry& autostart,
+             std::string programPath)
         : clipboard_(clipboard), worker_(worker), view_(view), watch_(watch), metrics_(metrics),
-          registry_(registry), help_(help) {}
+          registry_(registry), help_(help), autostart_(autostart), programPath_(std::move(programPath)) {}
 
     // Loads the settings, builds the run-time state, applies the view settings and the custom
     // chain's rules, and starts watching the clipboard last, with a first look at what it holds.
@@ -225,6 +231,8 @@ private:
     SystemMetrics& metrics_;
     Registry& registry_;
     HelpViewer& help_;
+    AutostartEntry& autostart_;
+    std::string programPath_;  // where this copy's program file is, for starting with Windows
     Settings settings_;
     std::optional<OperationFrame> frame_;  // holds the undo snapshot from creation to closing
     bool created_ = false;

@@ -162,6 +162,25 @@ public:
     }
 };
 
+// The system's "start with Windows" value, in memory.
+class FakeAutostart : public AutostartEntry {
+public:
+    std::optional<Text> value;
+    bool refuse = false;
+    std::optional<Text> Read() override { return value; }
+    bool Write(const Text& command) override {
+        if (refuse) return false;
+        value = command;
+        return true;
+    }
+    bool Remove() override {
+        if (refuse) return false;
+        value.reset();
+        return true;
+    }
+};
+inline constexpr std::string_view kFakeProgramPath = "C:\\Users\\Zoë\\AppData\\Local\\Programs\\Tessarel\\Tessarel.exe";
+
 // The window's logic with its fakes, wired as the system wires the real ones: every change of
 // the clipboard calls the change handler, and the height is held to the bounds that the window
 // reports.
@@ -182,7 +201,8 @@ struct FakeProgram {
     FakeMetrics metrics;
     MemoryRegistry registry;
     FakeHelp help;
-    WindowLogic form{clipboard, worker, view, watch, metrics, registry, help};
+    FakeAutostart autostart;
+    WindowLogic form{clipboard, worker, view, watch, metrics, registry, help, autostart, std::string(kFakeProgramPath)};
     // Before the creation, the values that the registry's missing ones leave in place.
     Settings& settings = form.CurrentSettings();
 };
