@@ -42,6 +42,6 @@ constexpr ScrambledLink ScrambleLink(std::string_view text, std::uint8_t key) {
 // The About box's web site, kept scrambled in the program, and its author line.
 inline constexpr std::uint8_t kAboutLinkKey = 0x5A;
 inline constexpr ScrambledLink kAboutLink = ScrambleLink("example.org", kAboutLinkKey);
-inline constexpr std::string_view kAuthorLine = "Auteur : Vandrell";
+inline constexpr std::string_view kAuthorLine = "Auteur : Vandrell - Licence MIT";
 
 }  // namespace tes

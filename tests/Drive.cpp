@@ -47,9 +47,11 @@
 //   wait-window [ms]              waits until the main window is shown
 //   wait-gone [ms]                waits until the main window has gone
 //   wait-hidden [ms]              waits until the main window is there but hidden
+//   wait-minimised [ms]           waits until the main window shows minimised
 //   wait-title|gone-title <title> [ms]  waits until a window of that caption is shown, or none is
 //   wait-dialog|gone-dialog <caption> [ms]  the same for a dialog box
 //   dialog-text <caption> <id|text>    prints the text of a dialog box's control
+//   dialog-checked <caption> <id|text> prints "checked" or "unchecked" for a check box
 //   wait-dialog-text <caption> <id> <text> [ms]  waits until that control holds the text
 //   wait-preview <text> [ms]      waits until the preview holds the text (UTF-8)
 //   preview-visible [ms]          waits until the preview is there, shown, holds a text and the
@@ -1100,7 +1102,8 @@ int Usage() {
     std::fputs(
         "usage: tessarel-drive press|rpress|hover <control> | press-dialog <caption> <id|text> | press-menu <text> | "
         "press-close [caption] | close | keys <key>... | type <text> | drag-height <px> | wait-window | wait-gone | "
-        "wait-title|gone-title|wait-dialog|gone-dialog <caption> | dialog-text <caption> <id|text> | "
+        "wait-title|gone-title|wait-dialog|gone-dialog <caption> | dialog-text|dialog-checked <caption> <id|text> | "
+        "wait-minimised | "
         "wait-dialog-text <caption> <id> <text> | wait-preview <text> | preview-visible | enabled <control> | focus | "
         "status | status-shows <text> | hint <control> <text> | wait-menu | gone-menu | menu-items | "
         "menu-shows <n> <text> | menu-has <text> | topmost | not-topmost | rect | put-rich | put-image | "
@@ -1292,6 +1295,11 @@ int wmain(int argc, wchar_t** wideArgv) {
     if (command == "wait-window") {
         return WaitFor([] { return FindMain() && IsWindowVisible(FindMain()); }, timeout(2)) ? 0
                                                                                             : fail("no window shown");
+    }
+    if (command == "wait-minimised") {
+        return WaitFor([] { return FindMain() && IsWindowVisible(FindMain()) && IsIconic(FindMain()); }, timeout(2))
+                   ? 0
+                   : fail("the window is not minimised");
     }
     if (command == "wait-hidden") {
         return WaitFor([] { return FindMain() && !IsWindowVisible(FindMain()); }, timeout(2)) ? 0
@@ -1489,13 +1497,18 @@ int wmain(int argc, wchar_t** wideArgv) {
                      args[2].c_str(), closest * 100);
         return 1;
     }
-    if ((command == "press-dialog" || command == "dialog-text") && args.size() == 4) {
+    if ((command == "press-dialog" || command == "dialog-text" || command == "dialog-checked") && args.size() == 4) {
         HWND dialog = nullptr;
         if (!WaitFor([&] { return (dialog = FindDialog(Wide(args[2]))) != nullptr; }, kDefaultWait)) {
             return fail("no dialog box \"" + args[2] + "\"");
         }
         const HWND control = DialogControl(dialog, args[3]);
         if (!control) return fail("the dialog box has no control " + args[3]);
+        if (command == "dialog-checked") {
+            const bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            std::printf("%s\n", checked ? "checked" : "unchecked");
+            return 0;
+        }
         if (command == "dialog-text") {
             const auto text = TextOf(control);
             if (!text) return fail("the control's text cannot be read");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Settings.h"
+#include "Startup_win.h"
 #include "SystemLibrary_win.h"
 #include "Win32Text.h"
 
@@ -19,18 +20,7 @@ void SystemHtmlHelp(HWND owner, const std::wstring& file, UINT command, DWORD_PT
 
 }  // namespace
 
-std::wstring HtmlHelpViewer::File() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return Wide(HelpFile(Utf8(path)));
-}
+std::wstring HtmlHelpViewer::File() { return Wide(HelpFile(Utf8(ProgramPath()))); }
 
 void HtmlHelpViewer::Send(UINT command, DWORD_PTR data) {
     const std::wstring file = File();

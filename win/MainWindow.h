@@ -17,6 +17,7 @@
 #include "Help_win.h"
 #include "Modal_win.h"
 #include "Settings.h"
+#include "Startup_win.h"
 #include "Clipboard.h"
 #include "WindowLogic.h"
 #include "Handles.h"
@@ -31,8 +32,13 @@ class MainWindow final : private WindowView, private ClipboardWatch, private Sys
 public:
     // Creates the window, hidden, and runs its creation step (which starts the clipboard's
     // watch and, as the stay-on-top setting is applied, shows it).
-    // The settings come from the registry given, which must outlive the window.
-    static std::unique_ptr<MainWindow> Create(HINSTANCE instance, Registry& registry);
+    // The settings come from the registry given, which must outlive the window. Started in the
+    // background (at log-on), the window stays hidden: the caller then shows it minimised
+    // unless it is kept in the notification area (StartsInTray).
+    static std::unique_ptr<MainWindow> Create(HINSTANCE instance, Registry& registry, bool background = false);
+    // Started in the background and kept in the notification area: the window stays hidden
+    // while the icon is there (it shows, minimised, if the icon cannot be put).
+    bool StartsInTray() const { return background_ && logic_.CurrentSettings().KeepInTray; }
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -57,7 +63,7 @@ public:
     bool PreTranslate(const MSG& message);
 
 private:
-    explicit MainWindow(Registry& registry);
+    MainWindow(Registry& registry, bool background);
     // The procedures, each registered through Guarded.
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -188,6 +194,8 @@ private:
     bool closeWhenIdle_ = false;  // a close waits for the run to end
     Win32Clipboard clipboard_;
     HtmlHelpViewer help_{&window_};
+    bool background_ = false;  // started at log-on: not shown until asked
+    RunKeyEntry autostart_;
     WindowLogic logic_;
 };
 

@@ -81,8 +81,9 @@ bool LoadRichEdit() { return LoadSystemLibrary(L"msftedit.dll") != nullptr; }
 
 //--- creation
 
-MainWindow::MainWindow(Registry& registry)
-    : clipboard_(nullptr), logic_(clipboard_, *this, *this, *this, *this, registry, help_) {}
+MainWindow::MainWindow(Registry& registry, bool background)
+    : clipboard_(nullptr), background_(background),
+      logic_(clipboard_, *this, *this, *this, *this, registry, help_, autostart_, Utf8(ProgramPath())) {}
 
 namespace {
 
@@ -124,7 +125,7 @@ void MainWindow::Run(std::function<void()> work, std::function<void()> done) {
     run->done();
 }
 
-std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& registry) {
+std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& registry, bool background) {
     const std::wstring className = Wide(kClassName);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -146,7 +147,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
     statusClass.lpszClassName = kStatusClass;
     RegisterClassExW(&statusClass);
 
-    std::unique_ptr<MainWindow> self(new MainWindow(registry));
+    std::unique_ptr<MainWindow> self(new MainWindow(registry, background));
     // The caption and the class are what a second copy looks for.
     const HWND hwnd = CreateWindowExW(0, className.c_str(), Wide(kCaption).c_str(), WS_OVERLAPPEDWINDOW, 50, 50, 678,
                                       200, nullptr, nullptr, instance, self.get());
@@ -551,6 +552,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kAddTrayIcon:
         UpdateWindow(window_);  // drawn first
         ShowTrayIcon(NIM_ADD);
+        // Started hidden to the notification area with no icon to come back through: the
+        // window shows, minimised.
+        if (StartsInTray() && !trayIconShown_ && !IsWindowVisible(window_)) ShowWindow(window_, SW_SHOWMINNOACTIVE);
         return 0;
     case WM_ENDSESSION:
         // The session ends with the program running, often hidden in the notification area:
@@ -1060,8 +1064,10 @@ int MainWindow::Height() {
 void MainWindow::SetTopmost(bool topmost) {
     RECT r;
     GetWindowRect(window_, &r);
+    // Started in the background, the window is not shown by its settings: the start decides.
+    const UINT show = background_ && !IsWindowVisible(window_) ? SWP_NOACTIVATE : SWP_SHOWWINDOW;
     SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_SHOWWINDOW);
+                 show);
 }
 
 Rect MainWindow::Bounds() {

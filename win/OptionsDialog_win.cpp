@@ -23,6 +23,8 @@ constexpr std::string_view kSymbolHint =
     "| Valeur par défaut : >  - Valeur possible : 1 ou plusieurs caractères (10 maxi)";
 constexpr std::string_view kTrayHint =
     "| Fermer ou réduire la fenêtre la cache dans la zone de notification ; « Quitter » dans le menu de l'icône arrête Tessarel";
+constexpr std::string_view kStartHint =
+    "| Windows lance Tessarel à l'ouverture de session, dans la zone de notification si Tessarel y est gardé, sinon réduit";
 constexpr std::string_view kHotkeyHint =
     "| Tapez le raccourci, avec Ctrl, Alt ou Win ; Retour arrière : aucun raccourci";
 // What a shortcut field says when the other field holds the same shortcut.
@@ -137,20 +139,23 @@ struct Dialog {
                 BS_AUTOCHECKBOX | WS_TABSTOP, kKeepStructureBox, 25, 78, 340, 18);
         SendMessageW(structure, BM_SETCHECK, options.KeepStructure ? BST_CHECKED : BST_UNCHECKED, 0);
 
-        Add(dialog, L"BUTTON", L" Zone de notification et raccourcis ", BS_GROUPBOX, -1, 10, 112, 366, 132);
+        Add(dialog, L"BUTTON", L" Zone de notification et raccourcis ", BS_GROUPBOX, -1, 10, 112, 366, 152);
         const HWND tray = Add(dialog, L"BUTTON", Wide("&Garder Tessarel dans la zone de notification"),
                               BS_AUTOCHECKBOX | WS_TABSTOP, kTrayBox, 25, 132, 340, 18);
         SendMessageW(tray, BM_SETCHECK, choices.keepInTray ? BST_CHECKED : BST_UNCHECKED, 0);
-        AddShortcutField(dialog, "&Transformer et coller :", kPasteHotkeyField, kPasteHotkeyNote, 160);
-        AddShortcutField(dialog, "&Mode automatique (marche/arrêt) :", kAutomaticHotkeyField, kAutomaticHotkeyNote, 202);
+        const HWND start = Add(dialog, L"BUTTON", Wide("&Lancer Tessarel à l'ouverture de session"),
+                               BS_AUTOCHECKBOX | WS_TABSTOP, kStartWithWindowsBox, 25, 152, 340, 18);
+        SendMessageW(start, BM_SETCHECK, choices.startWithWindows ? BST_CHECKED : BST_UNCHECKED, 0);
+        AddShortcutField(dialog, "&Transformer et coller :", kPasteHotkeyField, kPasteHotkeyNote, 180);
+        AddShortcutField(dialog, "&Mode automatique (marche/arrêt) :", kAutomaticHotkeyField, kAutomaticHotkeyNote, 222);
         ShowShortcutNotes(dialog);
         // Neither button takes the focus from the fields by mouse, and neither is the default:
         // Enter closes nothing. Tab, Space and their mnemonics reach them.
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Aide", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton, 385, 10, 51, 25));
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Ok", BS_PUSHBUTTON | WS_TABSTOP, kOkButton, 385, 40, 51, 41));
 
-        // Client 444 x 252, just below the main window's tool bar.
-        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(252), context.placement);
+        // Client 444 x 272, just below the main window's tool bar.
+        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(272), context.placement);
         SetFocus(spin);
     }
 
@@ -159,6 +164,7 @@ struct Dialog {
         options.QuoteSymbol = QuoteSymbolFromField(FromWide(WindowText(GetDlgItem(dialog, kQuoteSymbolField))), options.QuoteSymbol);
         options.KeepStructure = IsDlgButtonChecked(dialog, kKeepStructureBox) == BST_CHECKED;
         choices.keepInTray = IsDlgButtonChecked(dialog, kTrayBox) == BST_CHECKED;
+        choices.startWithWindows = IsDlgButtonChecked(dialog, kStartWithWindowsBox) == BST_CHECKED;
         choices.pasteHotkey = paste.Value();
         choices.automaticHotkey = automatic.Value();
         EndDialog(dialog, IDOK);
@@ -224,6 +230,8 @@ struct Dialog {
             context.showHint(kStructureHint.substr(1));
         } else if (id == kTrayBox) {
             context.showHint(kTrayHint.substr(1));
+        } else if (id == kStartWithWindowsBox) {
+            context.showHint(kStartHint.substr(1));
         } else if (id == kPasteHotkeyField || id == kAutomaticHotkeyField) {
             context.showHint(kHotkeyHint.substr(1));
         } else {

@@ -1,5 +1,5 @@
 // The settings dialog: the line width, the quote symbol and the structure's rule; keeping the
-// program in the notification area and the two system-wide shortcuts. Shown modally below the
+// program in the notification area, starting it with Windows and the two system-wide shortcuts. Shown modally below the
 // main window's tool bar. Ok stores the values (brought into range); the close box stores
 // nothing. A shortcut that another program holds is said under its field.
 #pragma once
@@ -24,6 +24,6 @@ bool ShowOptionsDialog(const OptionsDialogContext& context, SettingsChoices& cho
 // The dialog's controls, for the tests.
 enum OptionsDialogControl : int { kLineWidthField = 101, kLineWidthArrows = 102, kQuoteSymbolField = 103, kHelpButton = 104, kOkButton = 105,
                                  kKeepStructureBox = 106, kTrayBox = 107, kPasteHotkeyField = 108, kPasteHotkeyNote = 109,
-                                 kAutomaticHotkeyField = 110, kAutomaticHotkeyNote = 111 };
+                                 kAutomaticHotkeyField = 110, kAutomaticHotkeyNote = 111, kStartWithWindowsBox = 112 };
 
 }  // namespace tes

@@ -100,6 +100,8 @@ expect_focus "Button 106" "Tab reaches the structure check box"
 drive keys Space Tab
 expect_focus "Button 107" "Tab reaches the notification area's check box"
 drive keys Tab
+expect_focus "Button 112" "Tab reaches the start with Windows check box"
+drive keys Tab
 expect_focus "Edit 108" "Tab reaches the field of transform and paste's shortcut"
 drive keys Tab
 expect_focus "Edit 110" "Tab leaves a shortcut field for the next one"

@@ -172,5 +172,24 @@ setting() {
     "$run" reg query "$settings\\$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { print $2, $3 }'
 }
 
+# The notification icon's middle and look: sets icon_x, icon_y and icon_look.
+find_icon() {
+    found=$(drive tray-icon) || return 1
+    set -- $found
+    icon_x=$1 icon_y=$2 icon_look=$3
+}
+
+# Ends the program by "Quitter" in its notification icon's menu. The icon's tooltip can cover
+# the menu's last item: it is chosen by the keyboard.
+quit_from_tray() {
+    find_icon || fatal "the program shows no notification icon to quit from"
+    drive rclick-at "$icon_x" "$icon_y"
+    drive wait-menu 5000 || fatal "a right click on the notification icon opens no menu"
+    drive keys Up Enter
+    drive wait-gone 10000 && ok "\"Quitter\" ends the program" || fatal "\"Quitter\" leaves the program running"
+    wait "$program" 2>/dev/null || true
+    program=
+}
+
 # Text files for the checks: t NAME 'printf format' writes $work/NAME.
 t() { printf "$2" > "$work/$1"; }

@@ -20,13 +20,6 @@ e2e_init "$@"
 
 taken=$(printf 'Ce raccourci est d\303\251j\303\240 utilis\303\251 par un autre programme')
 
-# The icon's middle and look: sets icon_x, icon_y and icon_look.
-find_icon() {
-    found=$(drive tray-icon) || return 1
-    set -- $found
-    icon_x=$1 icon_y=$2 icon_look=$3
-}
-
 # Waits until the icon shows the look ($1: plain or badge); $2 says what was done.
 expect_look() {
     for _ in $(seq 30); do
@@ -176,12 +169,7 @@ expect_look plain "after the taskbar's restart"
 
 # "Quitter" ends the program, which keeps its settings. The icon's tooltip can cover the menu's
 # last item: it is chosen by the keyboard.
-drive rclick-at "$icon_x" "$icon_y"
-drive wait-menu 5000 || fatal "a right click on the notification icon opens no menu"
-drive keys Up Enter
-drive wait-gone 10000 && ok "\"Quitter\" ends the program" || fatal "\"Quitter\" leaves the program running"
-wait "$program" 2>/dev/null || true
-program=
+quit_from_tray
 check_setting() {
     got=$(setting "$1" "$2")
     [ "$got" = "REG_DWORD $3" ] && ok "$1\\$2 is kept: $3" || fail "$1\\$2 is [$got], not $3"
