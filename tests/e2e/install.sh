@@ -132,11 +132,7 @@ got=$(value "$run_key" Tessarel)
     fail "the Run value is [$(shown "$got")], not [$(shown "\"$exe\" /tray")]"
 quit_from_tray
 # Started by that command line, as at log-on: the icon, no window.
-"$run" "$exe" /tray &
-program=$!
-for _ in $(seq 100); do find_icon && break; sleep 0.2; done
-find_icon && ok "the Run value's command shows the notification icon" || fatal "the Run value's command shows no icon"
-drive wait-hidden 5000 && ok "and no window" || fail "the Run value's command shows the window"
+start_in_background "started by the Run value's command"
 quit_from_tray
 [ -n "$("$run" reg query "$settings" /s 2>/dev/null | grep -a REG_)" ] &&
     ok "the installed program keeps its settings in the registry" || fail "the installed program wrote no settings to the registry"

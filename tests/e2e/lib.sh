@@ -179,6 +179,16 @@ find_icon() {
     icon_x=$1 icon_y=$2 icon_look=$3
 }
 
+# Starts the program as the system starts it at log-on, with /tray ($1 names the start), and
+# checks that it shows its notification icon and no window.
+start_in_background() {
+    "$run" "$exe" /tray &
+    program=$!
+    for _ in $(seq 100); do find_icon && break; sleep 0.2; done
+    find_icon && ok "$1: the notification icon shows" || fatal "$1: no notification icon"
+    drive wait-hidden 5000 && ok "$1: the window stays hidden" || fail "$1: the window shows"
+}
+
 # Ends the program by "Quitter" in its notification icon's menu. The icon's tooltip can cover
 # the menu's last item: it is chosen by the keyboard.
 quit_from_tray() {

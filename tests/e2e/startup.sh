@@ -57,11 +57,7 @@ drive gone-dialog $dialog 5000 || fatal "Escape leaves the settings dialog open"
 quit_from_tray
 
 # Started as the system starts it at log-on: the icon, no window.
-"$run" "$exe" /tray &
-program=$!
-for _ in $(seq 100); do find_icon && break; sleep 0.2; done
-find_icon && ok "started with /tray, the notification icon shows" || fatal "started with /tray, no notification icon"
-drive wait-hidden 5000 && ok "started with /tray, the window stays hidden" || fail "started with /tray, the window shows"
+start_in_background "started with /tray"
 "$run" "$exe" /tray
 drive wait-hidden 1000 && ok "a second start with /tray leaves the window hidden" || fail "a second start with /tray shows the window"
 drive click-at "$icon_x" "$icon_y"
