@@ -31,21 +31,24 @@ bool IniRegistry::WriteBool(std::string_view key, std::string_view name, bool va
     return WriteInteger(key, name, value ? 1 : 0);
 }
 
-Text IniRegistry::ReadString(std::string_view key, std::string_view name, const Text& fallback) {
+template <class T>
+const T* IniRegistry::Find(std::string_view key, std::string_view name) const {
     const auto* value = content_.Find(IniSection(key), name);
-    const auto* text = value ? std::get_if<Text>(value) : nullptr;
+    return value ? std::get_if<T>(value) : nullptr;
+}
+
+Text IniRegistry::ReadString(std::string_view key, std::string_view name, const Text& fallback) {
+    const auto* text = Find<Text>(key, name);
     return text ? *text : fallback;
 }
 
 std::int32_t IniRegistry::ReadInteger(std::string_view key, std::string_view name, std::int32_t fallback) {
-    const auto* value = content_.Find(IniSection(key), name);
-    const auto* number = value ? std::get_if<std::uint32_t>(value) : nullptr;
+    const auto* number = Find<std::uint32_t>(key, name);
     return number ? static_cast<std::int32_t>(*number) : fallback;
 }
 
 bool IniRegistry::ReadBool(std::string_view key, std::string_view name, bool fallback) {
-    const auto* value = content_.Find(IniSection(key), name);
-    const auto* number = value ? std::get_if<std::uint32_t>(value) : nullptr;
+    const auto* number = Find<std::uint32_t>(key, name);
     return number ? *number != 0 : fallback;
 }
 

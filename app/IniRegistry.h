@@ -40,6 +40,9 @@ public:
     const IniFile& Content() const { return content_; }
 
 private:
+    // A value of that type (a string is no number, and no number a string), or nothing.
+    template <class T>
+    const T* Find(std::string_view key, std::string_view name) const;
     SettingsFile& file_;
     IniFile content_;
     bool changed_ = false;

@@ -79,6 +79,15 @@ bool RegReadBool(HKEY root, const std::wstring& key, const std::wstring& name, b
     return number ? *number != 0 : fallback;
 }
 
+bool RegDeleteValueIfPresent(HKEY root, const std::wstring& key, const std::wstring& name) {
+    OwnedKey open;
+    const LSTATUS opened = RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE, open.Out());
+    if (opened == ERROR_FILE_NOT_FOUND) return true;
+    if (opened != ERROR_SUCCESS) return false;
+    const LSTATUS deleted = RegDeleteValueW(open.Get(), name.c_str());
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
 bool Win32Registry::WriteString(std::string_view key, std::string_view name, const Text& value) {
     return RegWriteString(HKEY_CURRENT_USER, Wide(key), Wide(name), Wide(value));
 }

@@ -22,6 +22,9 @@ std::wstring RegReadString(HKEY root, const std::wstring& key, const std::wstrin
 std::int32_t RegReadInteger(HKEY root, const std::wstring& key, const std::wstring& name, std::int32_t fallback);
 bool RegReadBool(HKEY root, const std::wstring& key, const std::wstring& name, bool fallback);
 
+// Removes a value; true also when it or its key is not there.
+bool RegDeleteValueIfPresent(HKEY root, const std::wstring& key, const std::wstring& name);
+
 // The current user's registry through the routines above.
 class Win32Registry : public Registry {
 public:

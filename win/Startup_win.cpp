@@ -98,13 +98,6 @@ bool RunKeyEntry::Write(const Text& command) {
     return RegWriteString(HKEY_CURRENT_USER, Wide(kRunKey), Wide(kRunValue), Wide(command));
 }
 
-bool RunKeyEntry::Remove() {
-    OwnedKey key;
-    const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, Wide(kRunKey).c_str(), 0, KEY_SET_VALUE, key.Out());
-    if (opened == ERROR_FILE_NOT_FOUND) return true;
-    if (opened != ERROR_SUCCESS) return false;
-    const LSTATUS deleted = RegDeleteValueW(key.Get(), Wide(kRunValue).c_str());
-    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
-}
+bool RunKeyEntry::Remove() { return RegDeleteValueIfPresent(HKEY_CURRENT_USER, Wide(kRunKey), Wide(kRunValue)); }
 
 }  // namespace tes
