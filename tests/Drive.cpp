@@ -1450,23 +1450,28 @@ int wmain(int argc, wchar_t** wideArgv) {
         (command == "menu-has" && args.size() == 3) || (command == "press-menu" && args.size() == 3)) {
         HWND window = nullptr;
         if (!WaitFor([&] { return (window = OpenMenu()) != nullptr; }, kDefaultWait)) return fail("no menu is open");
-        // Drawn whole first; no item highlighted (the mouse away from the menu).
+        // Drawn whole first; no item highlighted and no tooltip over it: the mouse away from the
+        // menu and from the button that opened it, in the screen's top right corner.
         RECT r;
         GetWindowRect(window, &r);
-        POINT cursor;
-        GetCursorPos(&cursor);
-        if (PtInRect(&r, cursor)) MoveMouse(r.right + 20, r.top - 20 > 0 ? r.top - 20 : r.bottom + 20);
+        POINT corner{GetSystemMetrics(SM_CXSCREEN) - 5, 5};
+        if (PtInRect(&r, corner)) corner = {r.left - 5 > 0 ? r.left - 5 : r.right + 5, 5};
+        MoveMouse(corner.x, corner.y);
         // Read once its picture stays the same: a menu is painted some time after it shows.
-        MenuView view = ReadMenu(window);
-        WaitFor(
-            [&] {
-                Sleep(100);
-                MenuView again = ReadMenu(window);
-                const bool same = again.picture.pixels == view.picture.pixels && !again.entries.empty();
-                view = std::move(again);
-                return same;
-            },
-            3000);
+        auto readSettled = [&] {
+            MenuView view = ReadMenu(window);
+            WaitFor(
+                [&] {
+                    Sleep(100);
+                    MenuView again = ReadMenu(window);
+                    const bool same = again.picture.pixels == view.picture.pixels && !again.entries.empty();
+                    view = std::move(again);
+                    return same;
+                },
+                3000);
+            return view;
+        };
+        MenuView view = readSettled();
         if (view.entries.empty()) return fail("the menu shows no item");
         if (command == "menu-items") {
             for (const MenuEntry& e : view.entries) std::printf("%s %d %d\n", e.separator ? "-" : "item", e.top, e.bottom);
@@ -1483,15 +1488,22 @@ int wmain(int argc, wchar_t** wideArgv) {
                          args[2].c_str(), args[3].c_str(), mismatch * 100);
             return 1;
         }
+        // Something drawn over the menu for a while (a tooltip going away, say) is waited out.
         double closest = 1.0;
-        for (const MenuEntry& e : view.entries) {
-            if (e.separator) continue;
-            const double mismatch = Mismatch(view, e, wanted);
-            closest = std::min(closest, mismatch);
-            if (mismatch > kSameText) continue;
-            if (command == "menu-has") return 0;
-            Click(view.origin.x + view.picture.width / 2, view.origin.y + (e.top + e.bottom) / 2);
-            return 0;
+        const DWORD start = GetTickCount();
+        for (;;) {
+            for (const MenuEntry& e : view.entries) {
+                if (e.separator) continue;
+                const double mismatch = Mismatch(view, e, wanted);
+                closest = std::min(closest, mismatch);
+                if (mismatch > kSameText) continue;
+                if (command == "menu-has") return 0;
+                Click(view.origin.x + view.picture.width / 2, view.origin.y + (e.top + e.bottom) / 2);
+                return 0;
+            }
+            if (command == "menu-has" || GetTickCount() - start > 3000 || OpenMenu() != window) break;
+            Sleep(300);
+            view = readSettled();
         }
         std::fprintf(stderr, "tessarel-drive: no item of the menu shows \"%s\" (the closest differs by %.0f%%)\n",
                      args[2].c_str(), closest * 100);

@@ -10,76 +10,37 @@
 # gives the copied text back. The settings of the test prefix are wiped.
 #   gui_e2e.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
-run=$1 exe=$2 drive=$3
-command -v xclip >/dev/null || { echo "skipped: xclip is missing"; exit 77; }
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
-fi
-status=0
-"$run" "$drive" rect >/dev/null 2>&1 || status=$?
-[ "$status" = 77 ] && { echo "skipped: this machine cannot run $exe"; exit 77; }
-if [ "$status" = 0 ]; then
-    echo "another copy of the program is running on this display" >&2
-    exit 1
-fi
-
-work=$(mktemp -d)
-program=
-stop_program() {
-    if [ -n "$program" ]; then
-        # By its close box; ended by force only when something keeps it from closing.
-        "$run" "$drive" close 10000 >/dev/null 2>&1 || "$run" taskkill /f /im Tessarel.exe >/dev/null 2>&1 || true
-        wait "$program" 2>/dev/null || true
-        program=
-    fi
-}
-settings='HKCU\Software\Vandrell\Tessarel'
-cleanup() {
-    stop_program
-    "$run" reg delete "$settings" /f >/dev/null 2>&1 || true
-    "$run" --wait
-    rm -rf "$work"
-}
-"$run" reg delete "$settings" /f >/dev/null 2>&1 || true
-trap cleanup EXIT
+. "$(dirname "$0")/e2e/lib.sh"
+e2e_init "$@"
 
 printf '> premi\303\250re ligne \303\251t\303\251\n> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200\n' > "$work/in"
 printf 'premi\303\250re ligne \303\251t\303\251\ndeuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200\n' > "$work/expected"
 # xclip stays to serve the copy: it must not hold the test's output open.
 xclip -selection clipboard -i "$work/in" >/dev/null 2>&1
 
-"$run" "$exe" &
-program=$!
-"$run" "$drive" wait-window 30000
-"$run" "$drive" press preview-toggle
-"$run" "$drive" wait-preview "$(printf '> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200')" 10000
-# Waits until the clipboard, read by xclip, holds the file $1's text; fails naming $2.
-# X programs take lines ending in LF alone.
+start_program
+drive press preview-toggle
+drive wait-preview "$(printf '> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200')" 10000
+# Checks that the clipboard, read by xclip, comes to hold the file $1's text; stops the test
+# naming $2 when it does not.
 wait_clipboard() {
-    for _ in $(seq 100); do
-        xclip -selection clipboard -o 2>/dev/null | tr -d '\r' > "$work/out" || true
-        cmp -s "$work/out" "$1" && return 0
-        sleep 0.2
-    done
-    echo "$2 left:"; cat "$work/out"
-    echo "instead of:"; cat "$1"
-    exit 1
+    clipboard_becomes "$1" 100 || fatal "$2 left [$(cat "$work/out")] instead of [$(cat "$1")]"
 }
-"$run" "$drive" press remove-quote-marks
+drive press remove-quote-marks
 wait_clipboard "$work/expected" "the click on the quote-removal button"
-"$run" "$drive" wait-preview "$(printf 'premi\303\250re ligne \303\251t\303\251\ndeuxi\303\250me')" 10000
-echo "quote marks removed, every character intact"
+drive wait-preview "$(printf 'premi\303\250re ligne \303\251t\303\251\ndeuxi\303\250me')" 10000
+ok "quote marks removed, every character intact"
 
 # The help opens in the system's viewer, and closes with the window.
 if [ -f "$(dirname "$exe")/Tessarel.chm" ]; then
-    "$run" "$drive" press help
-    "$run" "$drive" wait-title "Aide de Tessarel" 20000
-    echo "the help opens"
+    drive press help
+    drive wait-title "Aide de Tessarel" 20000
+    ok "the help opens"
 fi
 
 # The automatic mode: RemoveQuoteMarks chosen and the mode on, as the menu would store them.
 stop_program
-"$run" "$drive" gone-title "Aide de Tessarel" 10000
+drive gone-title "Aide de Tessarel" 10000
 "$run" reg add "$settings\\Bouton Perso" /v Option01 /t REG_DWORD /d 1 /f >/dev/null
 "$run" reg add "$settings\\Bouton Perso" /v Option09 /t REG_DWORD /d 1 /f >/dev/null
 # The mode also runs once on what the clipboard holds when the program starts: that run is
@@ -87,12 +48,11 @@ stop_program
 printf '> d\303\251marrage\n' > "$work/start-in"
 printf 'd\303\251marrage\n' > "$work/start-expected"
 xclip -selection clipboard -i "$work/start-in" >/dev/null 2>&1
-"$run" "$exe" &
-program=$!
-"$run" "$drive" wait-window 30000
+start_program
 wait_clipboard "$work/start-expected" "the automatic mode at start-up"
 xclip -selection clipboard -i "$work/in" >/dev/null 2>&1
 wait_clipboard "$work/expected" "the automatic mode"
-"$run" "$drive" press undo
+drive press undo
 wait_clipboard "$work/in" "the click on the undo"
-echo "automatic mode: unquoted by itself, and the undo gives the copy back"
+ok "automatic mode: unquoted by itself, and the undo gives the copy back"
+e2e_finish

@@ -13,7 +13,7 @@
 #   install.sh <wine-run> <Tessarel-VERSION.msi> <tessarel-drive.exe> <Tessarel-NEXT.msi> <VERSION> <NEXT>
 set -eu
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
+    exec "$1" --display sh "$0" "$@"
 fi
 msi=$2 next_msi=$4 version=$5 next=$6
 # A prefix of its own, new: all that the installer leaves is there to see, and nothing else's.

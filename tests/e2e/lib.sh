@@ -1,6 +1,7 @@
 # What the end-to-end scripts share; sourced by each of them, which then calls
 #   e2e_init "$@"       with the script's arguments: <wine-run> <Tessarel.exe> <tessarel-drive.exe>
-# It runs the script again on a virtual display when there is none, skips (status 77) when
+# It runs the script again in a Wine session of its own (a virtual display, one Wine server for
+# all its programs) when there is no display, skips (status 77) when
 # xclip is missing or this machine cannot run the program, fails when another copy runs, and
 # sets up the cleanup: the program closed, its settings wiped, every program of the prefix
 # ended. The program is used only as a person does: clicks and keys through the driver; what
@@ -18,7 +19,7 @@ e2e_init() {
     run=$1 exe=$2 drive=$3
     command -v xclip >/dev/null || { echo "skipped: xclip is missing"; exit 77; }
     if [ -z "${DISPLAY:-}" ]; then
-        exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
+        exec "$run" --session sh "$0" "$@"
     fi
     status=0
     "$run" "$drive" rect >/dev/null 2>&1 || status=$?
@@ -111,10 +112,10 @@ copy_only() { xclip -selection clipboard -i "$1" >/dev/null 2>&1; }
 # Reads the clipboard with xclip (X programs take lines ending in LF alone).
 read_clipboard() { xclip -selection clipboard -o 2>/dev/null | tr -d '\r'; }
 
-# True when the clipboard, read by xclip, comes to hold the file's text; with the reading
-# kept in $work/out.
+# True when the clipboard, read by xclip, comes to hold the file's text within $2 fifths of a
+# second (50 unless given); with the reading kept in $work/out.
 clipboard_becomes() {
-    for _ in $(seq 50); do
+    for _ in $(seq "${2:-50}"); do
         read_clipboard > "$work/out" || true
         cmp -s "$work/out" "$1" && return 0
         sleep 0.2
