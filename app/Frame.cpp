@@ -77,16 +77,23 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void(const Ru
         read->settings = settings_;
         read->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
         read->sequence = clipboard_.SequenceNumber();
-        // The whole content for the undo, unless it is a secret; the text stays the empty text
-        // if the clipboard's text has gone meanwhile.
+        // The whole content for the undo, unless it is a secret. A text that has gone meanwhile
+        // (another program copied a picture, say) leaves the newer content as it is.
         read->snapshot = ReadForUndo();
+        bool hasText = true;
         if (read->snapshot) {
-            read->text = read->snapshot->text.value_or(Text());
+            hasText = read->snapshot->text.has_value();
+            if (hasText) read->text = *read->snapshot->text;
         } else {
-            clipboard_.GetTextBuf(read->text);
+            hasText = clipboard_.HasFormat();
+            if (hasText) clipboard_.GetTextBuf(read->text);
         }
-        read->ended = std::move(ended);
-        job = std::move(read);
+        if (!hasText) {
+            failed = RunEnd{RunEnd::Superseded, {}};
+        } else {
+            read->ended = std::move(ended);
+            job = std::move(read);
+        }
     } catch (...) {
         DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
     }
@@ -105,22 +112,31 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void(const Ru
         [this, job] { Finish(*job); });
 }
 
+bool OperationFrame::Write(Job& job) {
+    try {
+        // Checked with the clipboard held: a copy that comes after the check waits for the write,
+        // and so is newer than the result.
+        return clipboard_.SetTextBuf(job.text, job.rtf, job.sequence);
+    } catch (const ClipboardWriteError&) {
+        // Emptied, then not written: what it held, which it held since the read, goes back.
+        if (job.snapshot) DropFailures([&] { clipboard_.SetContent(*job.snapshot); });
+        throw;
+    }
+}
+
 void OperationFrame::Finish(Job& job) noexcept {
     busy_ = false;
     RunEnd end;
     try {
         if (!job.computed) {
             end = RunEnd{RunEnd::Failed, std::string(kRunFailed)};
-        } else if (clipboard_.SequenceNumber() != job.sequence) {
+        } else if (!Write(job)) {
             // Another program's copy since the read is newer than the result: it stays.
             end.kind = RunEnd::Superseded;
+        } else if (job.snapshot) {
+            SaveUndo(std::move(*job.snapshot));
         } else {
-            clipboard_.SetTextBuf(job.text, job.rtf);
-            if (job.snapshot) {
-                SaveUndo(std::move(*job.snapshot));
-            } else {
-                ForgetUndo();
-            }
+            ForgetUndo();
         }
     } catch (...) {
         DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });

@@ -22,6 +22,23 @@ namespace tes {
 class ClipboardError : public std::runtime_error {
 public:
     ClipboardError() : std::runtime_error("Impossible d'ouvrir le Presse-papiers") {}
+
+protected:
+    explicit ClipboardError(const char* what) : std::runtime_error(what) {}
+};
+
+// The clipboard lists a text that it cannot give: the program that copied it promised to hand it
+// over when asked and did not.
+class ClipboardReadError : public ClipboardError {
+public:
+    ClipboardReadError() : ClipboardError("Le texte du Presse-papiers n'a pas pu être lu") {}
+};
+
+// A write that failed once the clipboard had been emptied: the clipboard no longer holds what it
+// held, and the caller puts that back.
+class ClipboardWriteError : public ClipboardError {
+public:
+    ClipboardWriteError() : ClipboardError("Impossible d'écrire dans le Presse-papiers") {}
 };
 
 // One format of a clipboard content, in the system's own terms: its number, its bytes, and for
@@ -42,19 +59,28 @@ struct ClipboardContent {
     bool operator==(const ClipboardContent&) const = default;
 };
 
-// The clipboard as the operations see it. Every call may throw ClipboardError.
+// The clipboard as the operations see it. Every call may throw ClipboardError; a write either
+// replaces the whole content or, when it throws ClipboardError, leaves the clipboard as it was,
+// except when it throws ClipboardWriteError.
 class TextClipboard {
 public:
     virtual ~TextClipboard() = default;
     // True when the clipboard holds text.
     virtual bool HasFormat() = 0;
     // Reads the whole text into buffer and returns its length; with no text on the clipboard
-    // returns 0 and leaves buffer as it was.
+    // returns 0 and leaves buffer as it was. A text listed that cannot be read throws
+    // ClipboardReadError.
     virtual std::size_t GetTextBuf(Text& buffer) = 0;
     // Replaces the whole clipboard content by the text, and with a rich-text form (RTF) beside
     // it when one is given. Every write of this program's carries its mark (see IsOwnContent).
-    virtual void SetTextBuf(const Text& text, std::string_view rtf = {}) = 0;
-    // Reads the whole content: every format that can be copied, and its text.
+    // Given a sequence number, writes only while the clipboard's is still that one, checked
+    // with the clipboard held so that no copy can come between: returns false, having written
+    // nothing, when another program has copied since.
+    virtual bool SetTextBuf(const Text& text, std::string_view rtf = {},
+                            std::optional<std::uint32_t> onlyAtSequence = std::nullopt) = 0;
+    // Reads the whole content: every format that can be copied, and its text. A text listed
+    // that cannot be read throws ClipboardReadError; another format that cannot be read is
+    // left out.
     virtual ClipboardContent GetContent() = 0;
     // Replaces the whole content by one that GetContent gave; the empty content empties the
     // clipboard.
@@ -157,6 +183,8 @@ public:
 
 private:
     struct Job;
+    // Writes the result unless the clipboard has changed since the read: false then.
+    bool Write(Job& job);
     void Finish(Job& job) noexcept;
 
     TextClipboard& clipboard_;

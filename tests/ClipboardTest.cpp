@@ -207,5 +207,53 @@ TEST(Win32Clipboard, GivesBackPicturesThatTheClipboardKeepsAsObjects) {
     EXPECT_EQ(restored ? GetEnhMetaFileBits(restored, 0, nullptr) : 0u, metafileBytes);
 }
 
+TEST(Win32Clipboard, AWriteGivenTheNumberOfItsReadLeavesANewerCopy) {
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    PutText(window.handle, L"> a");
+    const std::uint32_t read = clipboard.SequenceNumber();
+    PutText(window.handle, L"NEWER COPY");
+    EXPECT_FALSE(clipboard.SetTextBuf(T("result"), {}, read));
+    Text text;
+    clipboard.GetTextBuf(text);
+    EXPECT_EQ(text, T("NEWER␣COPY"));
+    EXPECT_FALSE(clipboard.IsOwnContent());
+    EXPECT_TRUE(clipboard.SetTextBuf(T("result"), {}, clipboard.SequenceNumber()));
+    clipboard.GetTextBuf(text);
+    EXPECT_EQ(text, T("result"));
+}
+
+TEST(Win32Clipboard, ATextPromisedAndNeverGivenIsAFailureThatChangesNothing) {
+    // Another program's copy: HTML, and a text that it would hand over when asked (delayed
+    // rendering) and does not.
+    TestWindow owner;
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    {
+        const OpenedClipboard open(owner.handle);
+        ASSERT_TRUE(open);
+        EmptyClipboard();
+        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
+        std::memcpy(LockedGlobal(block).Data(), "<b>", 4);
+        SetClipboardData(html, block);
+        SetClipboardData(CF_UNICODETEXT, nullptr);
+    }
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    ASSERT_TRUE(clipboard.HasFormat());
+    Text text = T("unchanged");
+    EXPECT_THROW(clipboard.GetTextBuf(text), ClipboardReadError);
+    EXPECT_THROW(clipboard.GetContent(), ClipboardReadError);
+    FrameSettings settings;
+    test::FakeWorker worker;
+    OperationFrame frame(clipboard, worker, settings);
+    std::vector<RunEnd> ended;
+    frame.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].kind, RunEnd::Failed);
+    EXPECT_EQ(ended[0].failure, ClipboardReadError().what());
+    EXPECT_FALSE(frame.UndoEnabled());
+    EXPECT_EQ(BytesOn(window.handle, html), std::string("<b>", 4));
+}
+
 }  // namespace
 }  // namespace tes::test

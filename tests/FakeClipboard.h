@@ -30,6 +30,11 @@ public:
     bool refuseWrite = false;      // reads work, writes fail
     bool isPrivate = false;        // marked by its program as not for clipboard monitors
     int failingWrites = 0;         // so many writes fail, then writes work again
+    bool failAfterEmptying = false;  // text writes fail once the clipboard is emptied
+    bool unreadable = false;       // the text is listed, and cannot be read
+    // Runs once, when the next text write has opened the clipboard: as another program's copy
+    // that came just before.
+    std::function<void()> onNextWriteOpen;
     int reads = 0;
     int writes = 0;                // every change: this program's writes and others' copies
     std::function<void()> onChange;
@@ -52,22 +57,34 @@ public:
     std::uint32_t SequenceNumber() override { return sequence; }
     std::size_t GetTextBuf(Text& buffer) override {
         if (refuseOpen) throw ClipboardError();
+        if (unreadable && content) throw ClipboardReadError();
         ++reads;
         if (!content) return 0;
         buffer = *content;
         if (auto during = std::exchange(duringNextRead, nullptr)) during();
         return buffer.Length();
     }
-    void SetTextBuf(const Text& text, std::string_view rtf = {}) override {
+    bool SetTextBuf(const Text& text, std::string_view rtf = {},
+                    std::optional<std::uint32_t> onlyAtSequence = std::nullopt) override {
+        if (auto opening = std::exchange(onNextWriteOpen, nullptr)) opening();
         Writable();
+        if (onlyAtSequence && *onlyAtSequence != sequence) return false;
+        if (failAfterEmptying) {
+            content.reset();
+            others.clear();
+            Changed();
+            throw ClipboardWriteError();
+        }
         content = text;
         others.clear();
         richText = std::string(rtf);
         own = true;
         Changed();
+        return true;
     }
     ClipboardContent GetContent() override {
         if (refuseOpen) throw ClipboardError();
+        if (unreadable) throw ClipboardReadError();
         ++reads;
         return {others, content};
     }

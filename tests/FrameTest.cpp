@@ -1,6 +1,7 @@
 // The operation frame and the undo, against the in-memory clipboard.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "FakeClipboard.h"
@@ -87,32 +88,44 @@ TEST_F(Frame, ACopyWhileItWorksWinsOverTheResult) {
     EXPECT_EQ(frame.UndoBuffer().text, T("a"));  // the undo as it was
     EXPECT_FALSE(frame.Busy());
 }
-TEST_F(Frame, EachRunSaysOnceHowItEnded) {
+TEST_F(Frame, EachRunSaysOnceHowItEndedAndLosesNothing) {
     // The result written; a read or a write that the clipboard refuses; the work itself failing
-    // (a text too large for memory, say).
+    // (a text too large for memory, say); a text that its program listed and does not give; a
+    // copy by another program that comes just before the write; a write that fails once the
+    // clipboard is emptied. Whatever fails, the clipboard holds its copy whole (here a text with
+    // its HTML beside it), and the undo is made only by a write.
     struct Case {
         const char* what;
-        bool refuseOpen, refuseWrite, workFails;
+        std::function<void(FakeClipboard&)> arrange;
+        bool workFails;
         RunEnd::Kind kind;
-        std::string_view failure;
+        std::string failure;
         const char* content;
     };
-    const std::string_view clipboardFailure = "Impossible d'ouvrir le Presse-papiers";
+    const std::string openFailure = ClipboardError().what();
+    const std::string runFailure(kRunFailed);
     const Case cases[] = {
-        {"written", false, false, false, RunEnd::Written, "", ">␣a"},
-        {"read refused", true, false, false, RunEnd::Failed, clipboardFailure, "a"},
-        {"write refused", false, true, false, RunEnd::Failed, clipboardFailure, "a"},
-        {"work failed", false, false, true, RunEnd::Failed, kRunFailed, "a"},
+        {"written", [](FakeClipboard&) {}, false, RunEnd::Written, "", ">␣a"},
+        {"read refused", [](FakeClipboard& b) { b.refuseOpen = true; }, false, RunEnd::Failed, openFailure, "a"},
+        {"write refused", [](FakeClipboard& b) { b.refuseWrite = true; }, false, RunEnd::Failed, openFailure, "a"},
+        {"work failed", [](FakeClipboard&) {}, true, RunEnd::Failed, runFailure, "a"},
+        {"text unreadable", [](FakeClipboard& b) { b.unreadable = true; }, false, RunEnd::Failed,
+         ClipboardReadError().what(), "a"},
+        {"a copy as the write opens the clipboard",
+         [](FakeClipboard& b) { b.onNextWriteOpen = [&b] { b.Copy(T("newer")); }; }, false, RunEnd::Superseded, "",
+         "newer"},
+        {"emptied, then not written", [](FakeClipboard& b) { b.failAfterEmptying = true; }, false, RunEnd::Failed,
+         ClipboardWriteError().what(), "a"},
     };
+    const std::vector<ClipboardFormat> html{{49161, {'<', 'b', '>'}, {}}};
     for (const Case& c : cases) {
         FakeClipboard board;
         FakeWorker held;
         held.hold = true;
         FrameSettings options;
         OperationFrame runs(board, held, options);
-        board.Copy(T("a"));
-        board.refuseOpen = c.refuseOpen;
-        board.refuseWrite = c.refuseWrite;
+        board.Copy(T("a"), html);
+        c.arrange(board);
         std::vector<RunEnd> ended;
         runs.Click(Operation::AddQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
         if (c.workFails) {
@@ -124,8 +137,13 @@ TEST_F(Frame, EachRunSaysOnceHowItEnded) {
         EXPECT_EQ(ended[0].kind, c.kind) << c.what;
         EXPECT_EQ(ended[0].failure, c.failure) << c.what;
         EXPECT_FALSE(runs.Busy()) << c.what;
+        EXPECT_EQ(runs.UndoEnabled(), c.kind == RunEnd::Written) << c.what;
         board.refuseOpen = false;
+        ASSERT_TRUE(board.content) << c.what;
         EXPECT_EQ(*board.content, T(c.content)) << c.what;
+        if (c.kind == RunEnd::Failed) {
+            EXPECT_EQ(board.others, html) << c.what;
+        }
     }
 }
 

@@ -46,10 +46,13 @@ bool Win32Clipboard::HasFormat() {
 
 std::size_t Win32Clipboard::GetTextBuf(Text& buffer) {
     const OpenedClipboard session = OpenPatiently(owner_);
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return 0;
+    // Listed but not given: its program promised it and did not render it, or the system could
+    // not make it from another text format.
     const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (!data) return 0;
+    if (!data) throw ClipboardReadError();
     const LockedGlobal view(data);
-    if (!view.Data()) return 0;
+    if (!view.Data()) throw ClipboardReadError();
     // The text ends at its first NUL, or at the block's end if a careless writer left none.
     const auto* text = static_cast<const wchar_t*>(view.Data());
     const std::size_t length = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
@@ -67,8 +70,9 @@ OwnedGlobal Copy(const void* data, std::size_t bytes) {
     return block;
 }
 
+// Hands a block to the emptied clipboard.
 void Put(UINT format, OwnedGlobal& block) {
-    if (!SetClipboardData(format, block.Get())) throw ClipboardError();
+    if (!SetClipboardData(format, block.Get())) throw ClipboardWriteError();
     block.Release();  // the clipboard owns the block now
 }
 
@@ -82,10 +86,9 @@ UINT OwnMark() {
     return mark;
 }
 
-void PutOwnMark() {
+OwnedGlobal MakeOwnMark() {
     static constexpr std::uint8_t kMark = 1;
-    OwnedGlobal block = Copy(&kMark, sizeof kMark);
-    Put(OwnMark(), block);
+    return Copy(&kMark, sizeof kMark);
 }
 
 }  // namespace
@@ -201,7 +204,7 @@ public:
         }
     }
     void Put() {
-        if (!SetClipboardData(id_, handle_)) throw ClipboardError();
+        if (!SetClipboardData(id_, handle_)) throw ClipboardWriteError();
         handle_ = nullptr;  // the clipboard owns it now
     }
 
@@ -250,7 +253,10 @@ ClipboardContent Win32Clipboard::GetContent() {
     for (const UINT id : ids) {
         if (id == OwnMark()) continue;  // given again by every write
         ClipboardFormat format;
-        if (!Read(id, format)) continue;
+        if (!Read(id, format)) {
+            if (id == CF_UNICODETEXT) throw ClipboardReadError();  // a snapshot without its text is no undo
+            continue;
+        }
         if (id == CF_UNICODETEXT) content.text = TextOf(format.bytes);
         content.formats.push_back(std::move(format));
     }
@@ -262,14 +268,15 @@ void Win32Clipboard::SetContent(const ClipboardContent& content) {
     std::vector<ClipboardHandle> handles;
     handles.reserve(content.formats.size());
     for (const ClipboardFormat& format : content.formats) handles.push_back(Make(format));
+    OwnedGlobal mark = MakeOwnMark();
     const OpenedClipboard session = OpenPatiently(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
     for (ClipboardHandle& handle : handles) handle.Put();
     // An emptied clipboard stays empty: with no text, nothing runs on it.
-    if (!content.formats.empty()) PutOwnMark();
+    if (!content.formats.empty()) Put(OwnMark(), mark);
 }
 
-void Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf) {
+bool Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf, std::optional<std::uint32_t> onlyAtSequence) {
     // Written straight into the block that the clipboard takes: no copy of a large text between.
     OwnedGlobal plain = AllocateGlobal((text.Utf16Length() + 1) * sizeof(char16_t));
     {
@@ -279,11 +286,17 @@ void Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf) {
     }
     std::optional<OwnedGlobal> rich;
     if (!rtf.empty()) rich.emplace(Copy(std::string(rtf).c_str(), rtf.size() + 1));
+    OwnedGlobal mark = MakeOwnMark();
+    const UINT richFormat = RegisterClipboardFormatW(L"Rich Text Format");
+    // Every block is made before the clipboard is opened: held open, it only changes hands.
     const OpenedClipboard session = OpenPatiently(owner_);
+    // No other program can copy while this one holds the clipboard.
+    if (onlyAtSequence && GetClipboardSequenceNumber() != *onlyAtSequence) return false;
     if (!EmptyClipboard()) throw ClipboardError();
     Put(CF_UNICODETEXT, plain);
-    if (rich) Put(RegisterClipboardFormatW(L"Rich Text Format"), *rich);
-    PutOwnMark();
+    if (rich) Put(richFormat, *rich);
+    Put(OwnMark(), mark);
+    return true;
 }
 
 }  // namespace tes

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "Frame.h"
@@ -20,7 +21,8 @@ public:
     bool HasFormat() override;
     std::size_t GetTextBuf(Text& buffer) override;
     // Replaces every format by the text, and its rich text when given, with the program's mark.
-    void SetTextBuf(const Text& text, std::string_view rtf = {}) override;
+    bool SetTextBuf(const Text& text, std::string_view rtf = {},
+                    std::optional<std::uint32_t> onlyAtSequence = std::nullopt) override;
     // Every format that can be copied: memory formats as their bytes (delayed ones rendered
     // as they are read), pictures and metafiles as copies of their objects. Left out: formats
     // that only their owner can copy (private handles, GDI objects, owner display, palettes),
