@@ -100,16 +100,23 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void(const Ru
     if (failed && ended) DropFailures([&] { ended(*failed); });
     if (!job) return;
     busy_ = true;
-    worker_.Run(
-        [job] {
-            DropFailures([&] {
-                const FrameSettings& settings = job->settings;
-                job->text = RunChain(job->chosen, std::move(job->text), settings.Operation);
-                if (job->rich) job->rtf = RichTextOf(job->text, settings.RichTextFont, settings.RichTextHalfPoints);
-                job->computed = true;
-            });
-        },
-        [this, job] { Finish(*job); });
+    try {
+        worker_.Run(
+            [job] {
+                DropFailures([&] {
+                    const FrameSettings& settings = job->settings;
+                    job->text = RunChain(job->chosen, std::move(job->text), settings.Operation);
+                    if (job->rich) job->rtf = RichTextOf(job->text, settings.RichTextFont, settings.RichTextHalfPoints);
+                    job->computed = true;
+                });
+            },
+            [this, job] { Finish(*job); });
+    } catch (...) {
+        // The run could not start (no memory for it): nothing was read into a write, nothing is
+        // busy.
+        busy_ = false;
+        if (job->ended) DropFailures([&] { job->ended(RunEnd{RunEnd::Failed, std::string(kRunFailed)}); });
+    }
 }
 
 bool OperationFrame::Write(Job& job) {

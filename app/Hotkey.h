@@ -36,6 +36,7 @@ std::optional<Hotkey> FromStored(std::uint32_t stored);
 
 // What the settings dialog says of a shortcut that another program holds.
 inline constexpr std::string_view kShortcutTaken = "Ce raccourci est déjà utilisé par un autre programme";
+inline constexpr std::string_view kSameShortcut = "Ce raccourci est déjà celui de l'autre commande";
 
 // As the settings dialog and the help spell it: "Win+Alt+V", "Ctrl+Maj+F5"; "Aucun" for none.
 std::string HotkeyText(const std::optional<Hotkey>& hotkey);

@@ -24,10 +24,13 @@ void WindowLogic::Create() {
     ApplyPreview();
     ApplyStayOnTop();
     UpdateCustomButton();
-    HoldShortcuts();
+    shortcutNotice_ = HoldShortcuts();
     watch_.Start();
     watching_ = true;
     ClipboardChanged(Notification::System);
+    // A shortcut that could not be held is said again after the automatic mode's first run, if
+    // one started, which would have said its own message over it.
+    if (!running_) shortcutNotice_.clear();
 }
 
 void WindowLogic::StopWatching() {
@@ -440,6 +443,7 @@ void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy 
     view_.ShowBusy(false);
     view_.Announce(by == RunBy::AutomaticMode ? AutomaticRunMessage(chosen, end) : RunMessage(chosen, end));
     if (by == RunBy::TransformAndPaste && end.kind == RunEnd::Written) view_.PasteIntoFocusedWindow();
+    if (!shortcutNotice_.empty()) view_.Announce(std::exchange(shortcutNotice_, {}));
     if (!frame_) return;
     SetEnabled(Control::Undo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
@@ -448,7 +452,9 @@ void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy 
 //--- the system-wide shortcuts
 
 void WindowLogic::GlobalShortcutPressed(GlobalShortcut shortcut) {
-    if (!created_ || Busy()) return;
+    if (!created_) return;
+    // Struck elsewhere, where the status bar may not show: said where the keys were struck.
+    if (Busy()) return view_.ShowBalloon(kWorkingStatus);
     if (shortcut == GlobalShortcut::AutomaticMode) {
         if (!AnyChosen() && !Checked(Control::Automatic)) return view_.ShowBalloon(kNothingToAutomate);
         Click(Control::Automatic);
@@ -462,14 +468,21 @@ void WindowLogic::GlobalShortcutPressed(GlobalShortcut shortcut) {
     RunOperations(ChosenOperations(), RunBy::TransformAndPaste);
 }
 
-void WindowLogic::HoldShortcuts() {
-    auto hold = [&](GlobalShortcut use, const std::optional<Hotkey>& hotkey) {
-        const bool held = view_.HoldShortcut(use, hotkey);
+std::string WindowLogic::HoldShortcuts() {
+    std::string notice;
+    auto hold = [&](GlobalShortcut use, const std::optional<Hotkey>& hotkey, std::string_view sameAsOther) {
+        // Both commands on one shortcut: the first holds it.
+        const bool held = sameAsOther.empty() ? view_.HoldShortcut(use, hotkey) : !view_.HoldShortcut(use, std::nullopt);
         shortcutTaken_[static_cast<std::size_t>(use)] = hotkey && !held;
-        if (hotkey && !held) view_.Announce(HotkeyText(hotkey) + " : " + std::string(kShortcutTaken));
+        if (hotkey && !held) {
+            notice = HotkeyText(hotkey) + " : " + std::string(sameAsOther.empty() ? kShortcutTaken : sameAsOther);
+            view_.Announce(notice);
+        }
     };
-    hold(GlobalShortcut::TransformAndPaste, settings_.PasteHotkey);
-    hold(GlobalShortcut::AutomaticMode, settings_.AutomaticHotkey);
+    hold(GlobalShortcut::TransformAndPaste, settings_.PasteHotkey, {});
+    const bool same = settings_.AutomaticHotkey && settings_.AutomaticHotkey == settings_.PasteHotkey;
+    hold(GlobalShortcut::AutomaticMode, settings_.AutomaticHotkey, same ? kSameShortcut : std::string_view());
+    return notice;
 }
 
 void WindowLogic::LetShortcutsGo() {

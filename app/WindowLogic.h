@@ -203,9 +203,10 @@ private:
     void SetEnabled(Control control, bool enabled);
     void SetChecked(Control item, bool checked);
     void StopWatching();
-    // Holds the two system-wide shortcuts as the settings name them (an announcement says
-    // which one another program holds), or lets them go.
-    void HoldShortcuts();
+    // Holds the two system-wide shortcuts as the settings name them, or lets them go. One that
+    // cannot be held (another program holds it, or the other command has it too) is announced,
+    // and that announcement returned.
+    std::string HoldShortcuts();
     void LetShortcutsGo();
     // The settings dialog; Ok's choices take effect at once.
     void EditSettings();
@@ -245,6 +246,9 @@ private:
     bool running_ = false;
     std::string hint_;  // the status bar's hint, shown again when a run ends
     std::array<bool, 2> shortcutTaken_{};
+    // A shortcut not held at start-up, said again once the automatic mode's first run has said
+    // its own message.
+    std::string shortcutNotice_;
     std::array<bool, kControlCount> checked_{};
     std::array<bool, kControlCount> enabled_ = [] {
         std::array<bool, kControlCount> all{};

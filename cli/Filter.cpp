@@ -456,9 +456,11 @@ std::string OutputBytes(const Text& text, bool utf8) {
 
 const char kWriteFailed[] = "\xC3\xA9" "criture de la sortie impossible";
 
-int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSink& sink, std::string& error) {
+// skipped: how many bytes of the input were taken off its start, for the offsets that errors give.
+int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSink& sink, std::string& error,
+                       std::size_t skipped) {
     if (const std::size_t nul = FindUnit(input.View(), '\0', 0); nul < input.size()) {
-        error = "octet NUL dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(nul);
+        error = "octet NUL dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(skipped + nul);
         return kExitInput;
     }
     const bool utf8 = command.encoding == Encoding::Utf8;
@@ -467,7 +469,7 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
         Text::Utf8Error bad{};
         std::optional<PackedText> packed = PackUtf8(std::move(input), &bad);
         if (!packed) {
-            error = "UTF-8 invalide dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(bad.offset) +
+            error = "UTF-8 invalide dans l'entr\xC3\xA9" "e \xC3\xA0 l'octet " + std::to_string(skipped + bad.offset) +
                     " (pour un texte en Windows-1252 : --encoding windows-1252)";
             return kExitInput;
         }
@@ -561,9 +563,26 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
 }  // namespace
 
 int RunFilter(const Command& command, Units<char> input, const OutputSink& sink, std::string& error) {
+    // A UTF-8 text's byte-order mark is no part of its first line: set aside, and written first.
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    bool markPending = command.encoding == Encoding::Utf8 && input.View().starts_with(kByteOrderMark);
+    if (markPending) {
+        const std::size_t rest = input.size() - kByteOrderMark.size();
+        std::memmove(input.data(), input.data() + kByteOrderMark.size(), rest);
+        input.SetSize(rest);
+    }
+    const OutputSink marked = [&](std::string_view piece) {
+        if (markPending && !sink(kByteOrderMark)) return false;
+        markPending = false;
+        return sink(piece);
+    };
     // Memory is taken only before the first write, so that running out of it writes nothing.
     try {
-        return RunFilterUnguarded(command, std::move(input), sink, error);
+        // Where the input's bytes are named, they are counted from its start, the mark included.
+        const std::size_t skipped = markPending ? kByteOrderMark.size() : 0;
+        int status = RunFilterUnguarded(command, std::move(input), marked, error, skipped);
+        if (status == kExitOk && markPending && !marked({})) status = kExitInput;
+        return status;
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }

@@ -1,6 +1,7 @@
 // tessarel: the text operations as a filter, from a file or standard input to a file or
 // standard output.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -303,6 +304,11 @@ int Run(const std::vector<std::string>& args, const std::string& program, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that goes away before the end is a failed write like any other: status 1 and its
+    // line, rather than an end without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);

@@ -161,6 +161,13 @@ TEST_F(Chain, TransformAndPasteRunsTheChainThenPastes) {
     EXPECT_EQ(view.pastes, 3);
     clipboard.refuseWrite = false;
     EXPECT_EQ(view.balloons.size(), 1u);
+    // Struck while a run goes on: said at once, where the keys were struck; nothing pasted.
+    worker.hold = true;
+    form.Click(Control::Custom);
+    form.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
+    EXPECT_EQ(view.balloons.back(), kWorkingStatus);
+    worker.Release();
+    EXPECT_EQ(view.pastes, 3);
 }
 
 TEST_F(Chain, TheWindowHoldsItsShortcutsAndSaysWhichAnotherProgramHolds) {
@@ -208,6 +215,34 @@ TEST_F(Chain, TheWindowHoldsItsShortcutsAndSaysWhichAnotherProgramHolds) {
     EXPECT_EQ(view.held[1], std::nullopt);
     EXPECT_TRUE(registry.ReadBool(kOptions, "Tray", false));
     EXPECT_EQ(registry.ReadInteger(kOptions, "HotkeyPaste", 0), 0x00060056);
+}
+
+TEST_F(Chain, AShortcutNotHeldIsStillSaidAfterTheFirstAutomaticRunAndOneShortcutServesOneCommand) {
+    view.heldElsewhere = {kAutomaticHotkeyDefault};
+    registry.WriteBool(kPerso, "Option01", true);
+    registry.WriteBool(kPerso, "Option09", true);
+    clipboard.Copy(T(">␣a"));
+    worker.hold = true;
+    form.Create();
+    const std::string taken = "Win+Alt+A : " + std::string(kShortcutTaken);
+    EXPECT_EQ(view.announced.back(), taken);
+    worker.hold = false;
+    worker.Release();
+    EXPECT_EQ(*clipboard.content, T("a"));
+    EXPECT_EQ(view.announced.back(), taken);
+    // Both commands given one shortcut: the first holds it; the second is said to have it too,
+    // not to be held by another program.
+    view.heldElsewhere.clear();
+    view.settingsDialog = [&](SettingsChoices& choices) {
+        choices.automaticHotkey = choices.pasteHotkey;
+        return true;
+    };
+    form.Click(Control::Settings);
+    EXPECT_EQ(view.held[0], kPasteHotkeyDefault);
+    EXPECT_EQ(view.held[1], std::nullopt);
+    EXPECT_EQ(view.announced.back(), HotkeyText(kPasteHotkeyDefault) + " : " + std::string(kSameShortcut));
+    Copy(">␣b");
+    EXPECT_EQ(view.announced.back(), "Mode automatique : citations supprimées");  // said once
 }
 
 TEST_F(Chain, TheAutomaticShortcutSwitchesTheMode) {

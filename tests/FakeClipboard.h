@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -117,7 +118,9 @@ private:
 class FakeWorker : public Worker {
 public:
     bool hold = false;
+    bool cannotStart = false;  // no thread, no memory for a run: Run throws
     void Run(std::function<void()> work, std::function<void()> done) override {
+        if (cannotStart) throw std::bad_alloc();
         if (!hold) {
             work();
             done();

@@ -173,6 +173,29 @@ TEST(Filter, EveryChainGivesTheResultOfItsOperations) {
     }
 }
 
+TEST(Filter, AByteOrderMarkStaysFirstAndIsNoPartOfTheFirstLine) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct {
+        std::vector<std::string> args;
+        std::string input, output;
+    } const cases[] = {
+        {{"remove-quote-marks"}, mark + "> a\r\n> b", mark + "a\r\nb"},
+        {{"add-quote-marks"}, mark + "a", mark + "> a"},
+        {{"reformat-paragraphs", "--width", "10"}, mark + "aaaa bbbb cccc", mark + "aaaa bbbb\r\ncccc"},
+        {{"strip-eight-bit"}, mark, mark},
+        {{"remove-quote-marks"}, "a" + mark, "a" + mark},  // later, it is a character like any other
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Filter(c.args, c.input);
+        EXPECT_EQ(o.status, kExitOk) << o.error;
+        EXPECT_EQ(Show(o.out), Show(c.output)) << c.args[0];
+    }
+    // The bytes that an error names are counted from the input's start, the mark included.
+    const Outcome bad = Filter({"strip-eight-bit"}, mark + "ok \xC3(");
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.error.find("l'octet 6"), std::string::npos) << bad.error;
+}
+
 TEST(Filter, ErrorsNameTheProblemAndWriteNothing) {
     struct {
         std::vector<std::string> args;

@@ -147,6 +147,20 @@ TEST_F(Frame, EachRunSaysOnceHowItEndedAndLosesNothing) {
     }
 }
 
+TEST_F(Frame, ARunThatCannotStartSaysSoAndLeavesNothingBusy) {
+    clipboard.Copy(T(">␣a"));
+    worker.cannotStart = true;
+    std::vector<RunEnd> ended;
+    frame.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].kind, RunEnd::Failed);
+    EXPECT_FALSE(frame.Busy());
+    EXPECT_EQ(*clipboard.content, T(">␣a"));
+    worker.cannotStart = false;
+    frame.Click(Operation::RemoveQuoteMarks);
+    EXPECT_EQ(*clipboard.content, T("a"));
+}
+
 TEST_F(Frame, WithoutTextNothingHappens) {
     int ended = 0;
     for (int op = 1; op <= kOperationCount; ++op) {

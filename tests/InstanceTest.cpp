@@ -92,6 +92,20 @@ TEST(SecondCopy, BringsTheFirstForwardAndHandsItsArgumentCut) {
     EXPECT_EQ(std::string(payload.begin() + 1, payload.end()), argument.substr(0, 255));
 }
 
+TEST(SecondCopy, DoesNotWaitForAFirstCopyThatDoesNotAnswer) {
+    HeldEvent event;
+    FirstCopy first;  // its messages are not handled while the second copy runs
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = L"\"" + programPath + L"\" argument";
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    const OwnedHandle program(process.hProcess), thread(process.hThread);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 15000), WAIT_OBJECT_0);
+    TerminateProcess(process.hProcess, 1);
+}
+
 TEST(SecondCopy, WithoutArgumentSendsNothing) {
     HeldEvent event;
     FirstCopy first;

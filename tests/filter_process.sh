@@ -63,6 +63,13 @@ if [ -w /dev/full ]; then
     said "full disk, in French" "\303\251criture de la sortie impossible : disque plein"
 fi
 
+# A reader that goes away before the end: status 1 and the line that says so.
+i=0
+while [ $i -lt 4000 ]; do echo "> une ligne de texte assez longue pour remplir le tube"; i=$((i + 1)); done > "$tmp/long"
+{ "$tessarel" add-quote-marks "$tmp/long" 2> "$tmp/err"; echo $? > "$tmp/status"; } | head -c 1 > /dev/null
+check "reader gone" 1 "$(cat "$tmp/status")"
+said "reader gone, in French" "tube ferm\303\251 par le programme qui le lisait"
+
 "$tessarel" --help > "$tmp/out" < /dev/null
 check "help status" 0 $?
 

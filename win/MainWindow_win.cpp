@@ -108,7 +108,15 @@ struct WorkerRun {
 DWORD WINAPI WorkerThread(void* parameter) {
     auto* run = static_cast<WorkerRun*>(parameter);
     run->work();
-    PostMessageW(run->window, kWorkDone, 0, reinterpret_cast<LPARAM>(run));
+    // Handed back to the window, whose queue may be full for a moment; a window that has gone
+    // takes nothing more.
+    while (!PostMessageW(run->window, kWorkDone, 0, reinterpret_cast<LPARAM>(run))) {
+        if (!IsWindow(run->window)) {
+            delete run;
+            return 0;
+        }
+        Sleep(50);
+    }
     return 0;
 }
 
@@ -446,6 +454,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: CreateControls(); return 0;
     case WM_CLIPBOARDUPDATE: logic_.ClipboardChanged(Notification::System); return 0;
+    // A second start's argument: heard, and answered at once; the second start has already
+    // brought this window forward, which is all that an argument asks of a running copy.
+    case WM_COPYDATA: return TRUE;
     case kWorkDone: {
         const std::unique_ptr<WorkerRun> run(reinterpret_cast<WorkerRun*>(lParam));
         run->done();

@@ -28,7 +28,6 @@ constexpr std::string_view kStartHint =
 constexpr std::string_view kHotkeyHint =
     "| Tapez le raccourci, avec Ctrl, Alt ou Win ; Retour arrière : aucun raccourci";
 // What a shortcut field says when the other field holds the same shortcut.
-constexpr std::string_view kSameShortcut = "Ce raccourci est déjà celui de l'autre commande";
 // The id under which the dialog tries a shortcut, to learn whether another program holds it.
 constexpr int kTrialHotkeyId = 0xB000;
 constexpr std::string_view kStructureHint =

@@ -59,14 +59,15 @@ bool ActivateRunningCopy(const char* className, const char* windowName, const st
     }
     if (!other) return false;
 
-    // A window with an owner is restored through it; ours has none and is restored itself.
+    // A window with an owner is restored through it; ours has none and is restored itself. The
+    // other copy may be busy: nothing here waits for it longer than a moment.
     const HWND owner = GetWindow(other, GW_OWNER);
     if (owner) {
-        ShowWindow(owner, SW_RESTORE);
+        ShowWindowAsync(owner, SW_RESTORE);
     } else if (IsIconic(other)) {
-        ShowWindow(other, SW_RESTORE);
+        ShowWindowAsync(other, SW_RESTORE);
     } else if (!IsWindowVisible(other)) {
-        ShowWindow(other, SW_SHOW);  // hidden in the notification area
+        ShowWindowAsync(other, SW_SHOW);  // hidden in the notification area
     }
     SetForegroundWindow(other);
 
@@ -76,7 +77,10 @@ bool ActivateRunningCopy(const char* className, const char* windowName, const st
         data.dwData = 0;
         data.cbData = sizeof payload;
         data.lpData = &payload;
-        SendMessageA(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        constexpr UINT kAnswerMs = 2000;
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                            kAnswerMs, &answer);
     }
     return true;
 }
