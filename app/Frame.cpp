@@ -67,33 +67,60 @@ void OperationFrame::Click(Operation operation, std::function<void(const RunEnd&
 
 void OperationFrame::Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended) {
     if (busy_ || !LastOf(chosen)) return;
+    Start(chosen, std::move(ended), 1);
+}
+
+void OperationFrame::Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, int tries) {
     std::shared_ptr<Job> job;
     std::optional<RunEnd> failed;
     try {
-        if (!clipboard_.HasFormat()) return;
-        FlagGuard busy(busy_, true);
-        auto read = std::make_shared<Job>();
-        read->chosen = chosen;
-        read->settings = settings_;
-        read->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
-        read->sequence = clipboard_.SequenceNumber();
-        // The whole content for the undo, unless it is a secret. A text that has gone meanwhile
-        // (another program copied a picture, say) leaves the newer content as it is.
-        read->snapshot = ReadForUndo();
-        bool hasText = true;
-        if (read->snapshot) {
-            hasText = read->snapshot->text.has_value();
-            if (hasText) read->text = *read->snapshot->text;
+        if (!clipboard_.HasFormat()) {
+            // Gone while the clipboard was held: the run that was under way ends with nothing
+            // written, the newer content as it is.
+            if (tries > 1) failed = RunEnd{RunEnd::Superseded, {}};
         } else {
-            hasText = clipboard_.HasFormat();
-            if (hasText) clipboard_.GetTextBuf(read->text);
+            FlagGuard busy(busy_, true);
+            auto read = std::make_shared<Job>();
+            read->chosen = chosen;
+            read->settings = settings_;
+            read->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
+            read->sequence = clipboard_.SequenceNumber();
+            // The whole content for the undo, unless it is a secret. A text that has gone
+            // meanwhile (another program copied a picture, say) leaves the newer content as it is.
+            read->snapshot = ReadForUndo();
+            bool hasText = true;
+            if (read->snapshot) {
+                hasText = read->snapshot->text.has_value();
+                if (hasText) read->text = *read->snapshot->text;
+            } else {
+                hasText = clipboard_.HasFormat();
+                if (hasText) clipboard_.GetTextBuf(read->text);
+            }
+            if (!hasText) {
+                failed = RunEnd{RunEnd::Superseded, {}};
+            } else {
+                read->ended = std::move(ended);
+                job = std::move(read);
+            }
         }
-        if (!hasText) {
-            failed = RunEnd{RunEnd::Superseded, {}};
-        } else {
-            read->ended = std::move(ended);
-            job = std::move(read);
+    } catch (const ClipboardReadError&) {
+        DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
+    } catch (const ClipboardError&) {
+        // Held open by another program: read again in a moment, the run busy meanwhile.
+        if (tries < kClipboardTries) {
+            // Busy before the wait, which may end before After returns.
+            busy_ = true;
+            try {
+                worker_.After(kClipboardRetryPause, [this, chosen, ended, tries] {
+                    busy_ = false;
+                    Start(chosen, ended, tries + 1);
+                });
+                return;
+            } catch (...) {
+                busy_ = false;
+            }
         }
+        DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
     } catch (...) {
         DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
     }
@@ -110,7 +137,7 @@ void OperationFrame::Run(const OperationSet& chosen, std::function<void(const Ru
                     job->computed = true;
                 });
             },
-            [this, job] { Finish(*job); });
+            [this, job] { Finish(job); });
     } catch (...) {
         // The run could not start (no memory for it): nothing was read into a write, nothing is
         // busy.
@@ -131,24 +158,41 @@ bool OperationFrame::Write(Job& job) {
     }
 }
 
-void OperationFrame::Finish(Job& job) noexcept {
+void OperationFrame::Finish(const std::shared_ptr<Job>& job, int tries) noexcept {
     busy_ = false;
     RunEnd end;
     try {
-        if (!job.computed) {
+        if (!job->computed) {
             end = RunEnd{RunEnd::Failed, std::string(kRunFailed)};
-        } else if (!Write(job)) {
+        } else if (!Write(*job)) {
             // Another program's copy since the read is newer than the result: it stays.
             end.kind = RunEnd::Superseded;
-        } else if (job.snapshot) {
-            SaveUndo(std::move(*job.snapshot));
+        } else if (job->snapshot) {
+            SaveUndo(std::move(*job->snapshot));
         } else {
             ForgetUndo();
         }
+    } catch (const ClipboardReadError&) {
+        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
+    } catch (const ClipboardWriteError&) {
+        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
+    } catch (const ClipboardError&) {
+        // Held open by another program: tried again in a moment, unless that was the last try.
+        if (tries < kClipboardTries) {
+            // Busy before the wait, which may end before After returns.
+            busy_ = true;
+            try {
+                worker_.After(kClipboardRetryPause, [this, job, tries] { Finish(job, tries + 1); });
+                return;
+            } catch (...) {
+                busy_ = false;
+            }
+        }
+        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
     } catch (...) {
         DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
     }
-    if (job.ended) DropFailures([&] { job.ended(end); });
+    if (job->ended) DropFailures([&] { job->ended(end); });
 }
 
 void OperationFrame::Undo() {

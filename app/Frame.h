@@ -2,6 +2,7 @@
 // keep the undo snapshot and write their result back, and the single-level undo.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,7 +103,16 @@ class Worker {
 public:
     virtual ~Worker() = default;
     virtual void Run(std::function<void()> work, std::function<void()> done) = 0;
+    // Runs done on the caller's thread, from its message loop, once the time has passed.
+    virtual void After(std::chrono::milliseconds delay, std::function<void()> done) {
+        Run([delay] { std::this_thread::sleep_for(delay); }, std::move(done));
+    }
 };
+
+// How long a clipboard that another program holds open (a clipboard manager reading each
+// change, say) is waited for, a try at a time, before a read or a write says that it failed.
+inline constexpr std::chrono::milliseconds kClipboardRetryPause{100};
+inline constexpr int kClipboardTries = 20;
 
 // Runs f, dropping any failure: the operations show no message, and whatever they changed is
 // put back by the guards that they hold.
@@ -159,10 +170,11 @@ public:
     // Runs the chosen operations in the chain's order on the clipboard's text; nothing at all
     // unless it holds text, or while a run is under way. After the run, written or not, calls
     // ended on the caller's thread with how it ended; a read that fails ends the run at once,
-    // and ended hears of it before Run returns. The write carries the rich text beside the plain text when
-    // the last operation that runs is HTML decoding. When the clipboard has changed since it
-    // was read (another program copied meanwhile), the result is dropped: the newer content
-    // stays, and so does the undo.
+    // and ended hears of it before Run returns, except that a clipboard that another program
+    // holds open is read again for a while first (kClipboardTries), the run busy meanwhile.
+    // The write carries the rich text beside the plain text when the last operation that runs
+    // is HTML decoding. When the clipboard has changed since it was read (another program
+    // copied meanwhile), the result is dropped: the newer content stays, and so does the undo.
     void Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended = {});
     // The click handler of one operation.
     void Click(Operation operation, std::function<void(const RunEnd&)> ended = {});
@@ -183,9 +195,14 @@ public:
 
 private:
     struct Job;
+    // Reads the clipboard for a run and hands the work to the worker; a clipboard held by
+    // another program is read again later, up to kClipboardTries in all, the run busy meanwhile.
+    void Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, int tries);
     // Writes the result unless the clipboard has changed since the read: false then.
     bool Write(Job& job);
-    void Finish(Job& job) noexcept;
+    // Writes the job's result; a clipboard held by another program is tried again later, up to
+    // kClipboardTries in all, the run busy meanwhile.
+    void Finish(const std::shared_ptr<Job>& job, int tries = 1) noexcept;
 
     TextClipboard& clipboard_;
     Worker& worker_;

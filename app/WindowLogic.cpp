@@ -91,8 +91,9 @@ Text PreviewOf(const Text& text) {
 }
 
 void WindowLogic::ClipboardChanged(Notification from) {
-    DropFailures([&] {
-        const std::uint32_t sequence = clipboard_.SequenceNumber();
+    std::uint32_t sequence = 0;
+    try {
+        sequence = clipboard_.SequenceNumber();
         if (from == Notification::System) {
             if (lastSeen_ == sequence) return;
             // The automatic mode waits for the run to end, and so does the preview.
@@ -100,7 +101,6 @@ void WindowLogic::ClipboardChanged(Notification from) {
                 changedWhileBusy_ = true;
                 return;
             }
-            lastSeen_ = sequence;
         }
         if (clipboard_.HasFormat()) {
             // A content marked private is neither shown nor read; a click still works on it.
@@ -111,6 +111,8 @@ void WindowLogic::ClipboardChanged(Notification from) {
                                    !clipboard_.IsOwnContent();
             Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
             if (!isPrivate && settings_.PreviewOn) clipboard_.GetTextBuf(text);
+            // Seen only once read: a change that could not be read is read again.
+            if (from == Notification::System) lastSeen_ = sequence;
             // A newer change while the text was read: this text is out of date, and the newer
             // change's own notice follows.
             if (clipboard_.SequenceNumber() != sequence) return;
@@ -118,10 +120,26 @@ void WindowLogic::ClipboardChanged(Notification from) {
             EnableOperations();
             if (automatic) RunAutomaticChain();
         } else {
+            if (from == Notification::System) lastSeen_ = sequence;
             if (settings_.PreviewOn) view_.ClearPreview();
             DisableOperations();
         }
-    });
+    } catch (const ClipboardReadError& error) {
+        if (from == Notification::System) lastSeen_ = sequence;
+        DropFailures([&] { view_.Announce(error.what()); });
+    } catch (const ClipboardError& error) {
+        // Held open by another program (a clipboard manager reading the change, say): read again
+        // in a moment, and said only once the last try has failed.
+        if (from != Notification::System) return;
+        if (readTries_.first != sequence) readTries_ = {sequence, 0};
+        if (++readTries_.second < kClipboardTries) {
+            DropFailures([&] { worker_.After(kClipboardRetryPause, [this] { ClipboardChanged(Notification::System); }); });
+            return;
+        }
+        lastSeen_ = sequence;
+        DropFailures([&] { view_.Announce(error.what()); });
+    } catch (...) {
+    }
 }
 
 void WindowLogic::EnableOperations() {

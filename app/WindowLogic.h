@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Autostart.h"
@@ -240,6 +241,8 @@ private:
     bool watching_ = false;
     // The clipboard's content last handled, as its sequence number tells it.
     std::optional<std::uint32_t> lastSeen_;
+    // The change whose reads failed, and how many times.
+    std::pair<std::uint32_t, int> readTries_{0, 0};
     // A change came while a run was under way.
     bool changedWhileBusy_ = false;
     // From the start of a run until the frame says that it has ended.

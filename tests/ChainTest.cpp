@@ -310,7 +310,7 @@ TEST_F(Chain, AWriteThatFailsLeavesTheCopyAndTheUndo) {
     form.Create();
     Choose({0, 7});
     Copy(">␣>␣a");
-    clipboard.failingWrites = 1;
+    clipboard.failingWrites = kClipboardTries;  // held by another program for longer than is waited
     form.Click(Control::Custom);
     EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
     EXPECT_FALSE(form.Frame()->UndoEnabled());
@@ -318,6 +318,24 @@ TEST_F(Chain, AWriteThatFailsLeavesTheCopyAndTheUndo) {
     EXPECT_EQ(*clipboard.content, T(">␣a"));
     form.Click(Control::Undo);
     EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
+}
+
+TEST_F(Chain, TheAutomaticModeWaitsForAClipboardManagerThatHoldsEachCopyAMoment) {
+    form.Create();
+    Choose({0});
+    form.Click(Control::Automatic);
+    // Each copy read while a clipboard manager holds the clipboard: read again, then worked on.
+    for (const char* copy : {">␣a", ">␣b", ">␣c"}) {
+        clipboard.failingReads = 3;
+        Copy(copy);
+        EXPECT_EQ(*clipboard.content, T(copy + 4)) << copy;
+    }
+    // Held for longer than is waited: said in the status bar; the copy stays as it was.
+    clipboard.failingReads = 2 * kClipboardTries;
+    Copy(">␣d");
+    EXPECT_EQ(*clipboard.content, T(">␣d"));
+    EXPECT_EQ(view.announced.back(), ClipboardError().what());
+    EXPECT_FALSE(form.Busy());
 }
 
 TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {

@@ -8,6 +8,7 @@
 // program holds the clipboard. Formats other than text are opaque numbered bytes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -31,6 +32,7 @@ public:
     bool refuseWrite = false;      // reads work, writes fail
     bool isPrivate = false;        // marked by its program as not for clipboard monitors
     int failingWrites = 0;         // so many writes fail, then writes work again
+    int failingReads = 0;          // so many reads fail (the clipboard held), then reads work again
     bool failAfterEmptying = false;  // text writes fail once the clipboard is emptied
     bool unreadable = false;       // the text is listed, and cannot be read
     // Runs once, when the next text write has opened the clipboard: as another program's copy
@@ -57,7 +59,7 @@ public:
     bool IsOwnContent() override { return own; }
     std::uint32_t SequenceNumber() override { return sequence; }
     std::size_t GetTextBuf(Text& buffer) override {
-        if (refuseOpen) throw ClipboardError();
+        Readable();
         if (unreadable && content) throw ClipboardReadError();
         ++reads;
         if (!content) return 0;
@@ -84,7 +86,7 @@ public:
         return true;
     }
     ClipboardContent GetContent() override {
-        if (refuseOpen) throw ClipboardError();
+        Readable();
         if (unreadable) throw ClipboardReadError();
         ++reads;
         return {others, content};
@@ -99,6 +101,13 @@ public:
     }
 
 private:
+    void Readable() {
+        if (refuseOpen) throw ClipboardError();
+        if (failingReads > 0) {
+            --failingReads;
+            throw ClipboardError();
+        }
+    }
     void Writable() {
         if (refuseOpen || refuseWrite) throw ClipboardError();
         if (failingWrites > 0) {
@@ -119,6 +128,12 @@ class FakeWorker : public Worker {
 public:
     bool hold = false;
     bool cannotStart = false;  // no thread, no memory for a run: Run throws
+    int waits = 0;             // how many times After was asked to wait
+    // The time passes at once; while held, it passes at the next release.
+    void After(std::chrono::milliseconds, std::function<void()> done) override {
+        ++waits;
+        Run([] {}, std::move(done));
+    }
     void Run(std::function<void()> work, std::function<void()> done) override {
         if (cannotStart) throw std::bad_alloc();
         if (!hold) {
@@ -127,6 +142,10 @@ public:
             return;
         }
         held_.emplace_back(std::move(work), std::move(done));
+    }
+    // Ends the runs held, in order, and those that they start, until none is left.
+    void ReleaseAll() {
+        while (Held() > 0) Release();
     }
     // Ends the runs held, in order.
     void Release() {

@@ -132,7 +132,7 @@ TEST_F(Frame, EachRunSaysOnceHowItEndedAndLosesNothing) {
             ASSERT_EQ(held.Held(), 1u) << c.what;
             held.FailNext();
         }
-        held.Release();
+        held.ReleaseAll();
         ASSERT_EQ(ended.size(), 1u) << c.what;
         EXPECT_EQ(ended[0].kind, c.kind) << c.what;
         EXPECT_EQ(ended[0].failure, c.failure) << c.what;
@@ -159,6 +159,47 @@ TEST_F(Frame, ARunThatCannotStartSaysSoAndLeavesNothingBusy) {
     worker.cannotStart = false;
     frame.Click(Operation::RemoveQuoteMarks);
     EXPECT_EQ(*clipboard.content, T("a"));
+}
+
+TEST_F(Frame, AClipboardHeldForAMomentIsWaitedForAndOneHeldForLongerFails) {
+    // Held by another program (a clipboard manager reading each change) for a few tries, at the
+    // read or at the write: the run waits, busy, and then works; held for longer than the tries,
+    // it fails and says so. A copy that comes while the write waits wins.
+    struct Case {
+        const char* what;
+        int failingReads, failingWrites;
+        bool copyWhileWaiting;
+        RunEnd::Kind kind;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"read held a moment", 3, 0, false, RunEnd::Written, "a"},
+        {"write held a moment", 0, 3, false, RunEnd::Written, "a"},
+        {"read held too long", kClipboardTries, 0, false, RunEnd::Failed, ">␣a"},
+        {"write held too long", 0, kClipboardTries, false, RunEnd::Failed, ">␣a"},
+        {"a copy while the write waits", 0, 3, true, RunEnd::Superseded, "newer"},
+    };
+    for (const Case& c : cases) {
+        FakeClipboard board;
+        FakeWorker held;
+        held.hold = true;
+        FrameSettings options;
+        OperationFrame runs(board, held, options);
+        board.Copy(T(">␣a"));
+        board.failingReads = c.failingReads;
+        board.failingWrites = c.failingWrites;
+        std::vector<RunEnd> ended;
+        runs.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
+        EXPECT_TRUE(runs.Busy()) << c.what;
+        held.Release();  // the work, or the first wait
+        if (c.copyWhileWaiting) board.Copy(T("newer"));
+        held.ReleaseAll();
+        ASSERT_EQ(ended.size(), 1u) << c.what;
+        EXPECT_EQ(ended[0].kind, c.kind) << c.what;
+        EXPECT_FALSE(runs.Busy()) << c.what;
+        EXPECT_EQ(*board.content, T(c.content)) << c.what;
+        EXPECT_LE(held.waits, kClipboardTries) << c.what;
+    }
 }
 
 TEST_F(Frame, WithoutTextNothingHappens) {
