@@ -89,8 +89,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!IsSelf(child)) return standard_->get_accRole(child, role);
         if (!role) return E_POINTER;
-        const auto facts = describe_(window_);
-        if (!facts) return CO_E_OBJNOTCONNECTED;
+        std::optional<AccessibleFacts> facts;
+        if (const HRESULT described = Describe(facts); described != S_OK) return described;
         if (!facts->role) return standard_->get_accRole(child, role);
         VariantInit(role);
         role->vt = VT_I4;
@@ -100,8 +100,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!IsSelf(child)) return standard_->get_accState(child, state);
         if (!state) return E_POINTER;
-        const auto facts = describe_(window_);
-        if (!facts) return CO_E_OBJNOTCONNECTED;
+        std::optional<AccessibleFacts> facts;
+        if (const HRESULT described = Describe(facts); described != S_OK) return described;
         VARIANT standard;
         VariantInit(&standard);
         long states = 0;
@@ -114,8 +114,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (!IsSelf(child)) return standard_->accDoDefaultAction(child);
-        const auto facts = describe_(window_);
-        if (!facts) return CO_E_OBJNOTCONNECTED;
+        std::optional<AccessibleFacts> facts;
+        if (const HRESULT described = Describe(facts); described != S_OK) return described;
         if (!facts->defaultAction) return standard_->accDoDefaultAction(child);
         if (!IsWindowEnabled(window_)) return DISP_E_MEMBERNOTFOUND;
         // Posted: the reader's call returns before the click's work (a dialog box, say) begins.
@@ -154,11 +154,22 @@ public:
 private:
     ~Accessible() { standard_->Release(); }
 
+    // What the window says of itself: S_OK; CO_E_OBJNOTCONNECTED once the window is gone; and
+    // E_OUTOFMEMORY when the description could not be made, which no failure crosses.
+    HRESULT Describe(std::optional<AccessibleFacts>& facts) noexcept {
+        try {
+            facts = describe_(window_);
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+        return facts ? S_OK : CO_E_OBJNOTCONNECTED;
+    }
+
     using Question = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
     HRESULT Text(VARIANT child, std::optional<std::wstring> AccessibleFacts::*part, BSTR* out, Question standard) {
         if (!IsSelf(child)) return (standard_->*standard)(child, out);
-        const auto facts = describe_(window_);
-        if (!facts) return CO_E_OBJNOTCONNECTED;
+        std::optional<AccessibleFacts> facts;
+        if (const HRESULT described = Describe(facts); described != S_OK) return described;
         if (!((*facts).*part)) return (standard_->*standard)(child, out);
         return GiveString((*facts).*part, out);
     }
