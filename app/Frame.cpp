@@ -107,18 +107,11 @@ void OperationFrame::Start(const OperationSet& chosen, std::function<void(const 
         DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
     } catch (const ClipboardError&) {
         // Held open by another program: read again in a moment, the run busy meanwhile.
-        if (tries < kClipboardTries) {
-            // Busy before the wait, which may end before After returns.
-            busy_ = true;
-            try {
-                worker_.After(kClipboardRetryPause, [this, chosen, ended, tries] {
-                    busy_ = false;
-                    Start(chosen, ended, tries + 1);
-                });
-                return;
-            } catch (...) {
+        if (TryAgainLater(tries, [this, chosen, ended, tries] {
                 busy_ = false;
-            }
+                Start(chosen, ended, tries + 1);
+            })) {
+            return;
         }
         DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
     } catch (...) {
@@ -143,6 +136,18 @@ void OperationFrame::Start(const OperationSet& chosen, std::function<void(const 
         // busy.
         busy_ = false;
         if (job->ended) DropFailures([&] { job->ended(RunEnd{RunEnd::Failed, std::string(kRunFailed)}); });
+    }
+}
+
+bool OperationFrame::TryAgainLater(int tries, std::function<void()> again) {
+    if (tries >= kClipboardTries) return false;
+    busy_ = true;  // before the wait, which may end before After returns
+    try {
+        worker_.After(kClipboardRetryPause, std::move(again));
+        return true;
+    } catch (...) {
+        busy_ = false;
+        return false;
     }
 }
 
@@ -178,16 +183,7 @@ void OperationFrame::Finish(const std::shared_ptr<Job>& job, int tries) noexcept
         DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
     } catch (const ClipboardError&) {
         // Held open by another program: tried again in a moment, unless that was the last try.
-        if (tries < kClipboardTries) {
-            // Busy before the wait, which may end before After returns.
-            busy_ = true;
-            try {
-                worker_.After(kClipboardRetryPause, [this, job, tries] { Finish(job, tries + 1); });
-                return;
-            } catch (...) {
-                busy_ = false;
-            }
-        }
+        if (TryAgainLater(tries, [this, job, tries] { Finish(job, tries + 1); })) return;
         DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
     } catch (...) {
         DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });

@@ -198,6 +198,9 @@ private:
     // Reads the clipboard for a run and hands the work to the worker; a clipboard held by
     // another program is read again later, up to kClipboardTries in all, the run busy meanwhile.
     void Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, int tries);
+    // After the try numbered tries, asks the worker to call again after a pause, busy
+    // meanwhile; false after the last try, or when no wait can be had.
+    bool TryAgainLater(int tries, std::function<void()> again);
     // Writes the result unless the clipboard has changed since the read: false then.
     bool Write(Job& job);
     // Writes the job's result; a clipboard held by another program is tried again later, up to

@@ -30,6 +30,15 @@ TEST(FakeClipboard, NotifiesInsideTheWriteAndCanRefuse) {
     EXPECT_THROW(clipboard.SetTextBuf(buffer), ClipboardError);
 }
 
+// A frame of its own, whose worker holds its runs until they are released.
+struct HeldFrame {
+    FakeClipboard board;
+    FakeWorker held;
+    FrameSettings options;
+    OperationFrame runs{board, held, options};
+    HeldFrame() { held.hold = true; }
+};
+
 class Frame : public testing::Test {
 protected:
     FakeClipboard clipboard;
@@ -119,11 +128,8 @@ TEST_F(Frame, EachRunSaysOnceHowItEndedAndLosesNothing) {
     };
     const std::vector<ClipboardFormat> html{{49161, {'<', 'b', '>'}, {}}};
     for (const Case& c : cases) {
-        FakeClipboard board;
-        FakeWorker held;
-        held.hold = true;
-        FrameSettings options;
-        OperationFrame runs(board, held, options);
+        HeldFrame f;
+        auto& [board, held, options, runs] = f;
         board.Copy(T("a"), html);
         c.arrange(board);
         std::vector<RunEnd> ended;
@@ -180,11 +186,8 @@ TEST_F(Frame, AClipboardHeldForAMomentIsWaitedForAndOneHeldForLongerFails) {
         {"a copy while the write waits", 0, 3, true, RunEnd::Superseded, "newer"},
     };
     for (const Case& c : cases) {
-        FakeClipboard board;
-        FakeWorker held;
-        held.hold = true;
-        FrameSettings options;
-        OperationFrame runs(board, held, options);
+        HeldFrame f;
+        auto& [board, held, options, runs] = f;
         board.Copy(T(">␣a"));
         board.failingReads = c.failingReads;
         board.failingWrites = c.failingWrites;

@@ -54,22 +54,30 @@ struct HeldEvent {
     OwnedHandle handle{CreateEventA(nullptr, FALSE, FALSE, "Tessarel")};
 };
 
-// Starts the program and handles this thread's messages until it ends or the time is up.
-// Gives its exit status, or -1 when it was still running.
-int RunProgram(const std::wstring& arguments, DWORD ms) {
+// Starts the program with the arguments; its process, or nothing when it cannot start.
+OwnedHandle StartProgram(const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + programPath + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return -2;
-    const OwnedHandle program(process.hProcess), thread(process.hThread);
+        return OwnedHandle();
+    CloseHandle(process.hThread);
+    return OwnedHandle(process.hProcess);
+}
+
+// Starts the program and handles this thread's messages until it ends or the time is up.
+// Gives its exit status, or -1 when it was still running.
+int RunProgram(const std::wstring& arguments, DWORD ms) {
+    const OwnedHandle program = StartProgram(arguments);
+    if (!program) return -2;
+    HANDLE process = program.Get();
     const DWORD start = GetTickCount();
     DWORD exitCode = static_cast<DWORD>(-1);
     while (GetTickCount() - start < ms) {
-        const DWORD wait = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
+        const DWORD wait = MsgWaitForMultipleObjects(1, &process, FALSE, 50, QS_ALLINPUT);
         if (wait == WAIT_OBJECT_0) {
-            GetExitCodeProcess(process.hProcess, &exitCode);
+            GetExitCodeProcess(process, &exitCode);
             break;
         }
         MSG message;
@@ -95,15 +103,10 @@ TEST(SecondCopy, BringsTheFirstForwardAndHandsItsArgumentCut) {
 TEST(SecondCopy, DoesNotWaitForAFirstCopyThatDoesNotAnswer) {
     HeldEvent event;
     FirstCopy first;  // its messages are not handled while the second copy runs
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = L"\"" + programPath + L"\" argument";
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    const OwnedHandle program(process.hProcess), thread(process.hThread);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 15000), WAIT_OBJECT_0);
-    TerminateProcess(process.hProcess, 1);
+    const OwnedHandle program = StartProgram(L"argument");
+    ASSERT_TRUE(program);
+    EXPECT_EQ(WaitForSingleObject(program.Get(), 15000), WAIT_OBJECT_0);
+    TerminateProcess(program.Get(), 1);
 }
 
 TEST(SecondCopy, WithoutArgumentSendsNothing) {
@@ -115,13 +118,8 @@ TEST(SecondCopy, WithoutArgumentSendsNothing) {
 
 TEST(SecondCopy, ThatFindsNoWindowStartsVisibleAfterAWhile) {
     HeldEvent event;  // a first copy that is still starting, or stuck
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = L"\"" + programPath + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    const OwnedHandle program(process.hProcess), thread(process.hThread);
+    const OwnedHandle program = StartProgram(L"");
+    ASSERT_TRUE(program);
     HWND window = nullptr;
     for (int i = 0; i < 400 && !(window && IsWindowVisible(window)); ++i) {
         Sleep(50);
@@ -129,7 +127,7 @@ TEST(SecondCopy, ThatFindsNoWindowStartsVisibleAfterAWhile) {
     }
     EXPECT_TRUE(window && IsWindowVisible(window));
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(program.Get(), 20000), WAIT_OBJECT_0);
 }
 
 TEST(Payload, IsLengthPrefixedAndCut) {
