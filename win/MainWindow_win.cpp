@@ -454,9 +454,6 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: CreateControls(); return 0;
     case WM_CLIPBOARDUPDATE: logic_.ClipboardChanged(Notification::System); return 0;
-    // A second start's argument: heard, and answered at once; the second start has already
-    // brought this window forward, which is all that an argument asks of a running copy.
-    case WM_COPYDATA: return TRUE;
     case kWorkDone: {
         const std::unique_ptr<WorkerRun> run(reinterpret_cast<WorkerRun*>(lParam));
         run->done();
