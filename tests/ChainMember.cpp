@@ -6,8 +6,11 @@
 //                    should; the first change after its join holds it up for SECONDS first, as a
 //                    program that hangs a while does. Then it leaves the chain properly and ends
 //                    (after a minute with no change, too, then with status 1)
-// It prints "joined" once it is in the chain (the join's own announcement handled). Exit status
-// 0 on success, 1 on a failure, 2 on a usage error.
+//   hold MS          listens to the clipboard as clipboard history programs do, and after each
+//                    change opens the clipboard and keeps it open MS milliseconds, as they do
+//                    while they read it; until it is ended (or after a minute with no change)
+// It prints "joined" once it is in the chain, or listens (the join's own announcement handled).
+// Exit status 0 on success, 1 on a failure, 2 on a usage error.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,8 +27,18 @@ bool blocked = false;  // the hold-up has been done
 constexpr UINT_PTR kGiveUpTimer = 1;
 constexpr UINT kGiveUpMs = 60000;
 
+DWORD holdMs = 0;
+
 LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CLIPBOARDUPDATE:
+        KillTimer(hwnd, kGiveUpTimer);
+        SetTimer(hwnd, kGiveUpTimer, kGiveUpMs, nullptr);
+        if (OpenClipboard(hwnd)) {
+            Sleep(holdMs);
+            CloseClipboard();
+        }
+        return 0;
     case WM_DRAWCLIPBOARD:
         // The join's own announcement, and any from before it, are passed on at once.
         if (joined && !blocked && GetClipboardSequenceNumber() != sequenceAtJoin) {
@@ -72,7 +85,7 @@ void HandleWaiting() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: tessarel-chain-member die | block SECONDS\n");
+    std::fprintf(stderr, "usage: tessarel-chain-member die | block SECONDS | hold MS\n");
     return 2;
 }
 
@@ -81,8 +94,10 @@ int Usage() {
 int main(int argc, char** argv) {
     const bool die = argc == 2 && std::strcmp(argv[1], "die") == 0;
     const bool block = argc == 3 && std::strcmp(argv[1], "block") == 0;
-    if (!die && !block) return Usage();
+    const bool hold = argc == 3 && std::strcmp(argv[1], "hold") == 0;
+    if (!die && !block && !hold) return Usage();
     if (block) blockMs = static_cast<DWORD>(std::atoi(argv[2])) * 1000;
+    if (hold) holdMs = static_cast<DWORD>(std::atoi(argv[2]));
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = Procedure;
@@ -94,6 +109,22 @@ int main(int argc, char** argv) {
                                       windowClass.hInstance, nullptr);
     if (!window) return 1;
 
+    if (hold) {
+        if (!AddClipboardFormatListener(window)) {
+            std::fprintf(stderr, "tessarel-chain-member: cannot listen to the clipboard (error %lu)\n", GetLastError());
+            return 1;
+        }
+        HandleWaiting();
+        std::printf("joined\n");
+        std::fflush(stdout);
+        SetTimer(window, kGiveUpTimer, kGiveUpMs, nullptr);
+        MSG msg;
+        while (const BOOL got = GetMessageW(&msg, nullptr, 0, 0)) {
+            if (got == -1) return 1;
+            DispatchMessageW(&msg);
+        }
+        return static_cast<int>(msg.wParam);
+    }
     sequenceAtJoin = GetClipboardSequenceNumber();
     SetLastError(0);
     next = SetClipboardViewer(window);

@@ -8,8 +8,9 @@
 # driver); the program's own result is never run again. Then another program joins the
 # clipboard viewer chain (tessarel-chain-member): while it hangs in its handling of a change,
 # a copy is still run through the mode; once it has ended, having passed the change on late,
-# the copy has been run once only. Last, another member of the chain crashes, never leaving the
-# chain: the copies made after it are still run through the mode.
+# the copy has been run once only. A clipboard history program that keeps the clipboard open a
+# moment after each change delays no copy out of the mode. Last, another member of the chain
+# crashes, never leaving the chain: the copies made after it are still run through the mode.
 #   watch.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe> <tessarel-chain-member.exe>
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -115,6 +116,19 @@ if program_side_becomes "$work/c8" 100; then
 else
     fail "after the other program has passed the change on late, the clipboard holds [$(cat "$work/out")] instead of [$(cat "$work/c8")]"
 fi
+
+# A clipboard history program reads each change and keeps the clipboard open a moment while it
+# does: every copy is run through the mode all the same.
+start_member hold 150
+for n in 1 2 3 4 5; do
+    t h$n "Copie $n pendant la lecture"
+    t h${n}8 "> Copie $n pendant la lecture"
+    copy_only "$work/h$n"
+    expect_clipboard "$work/h${n}8" "copy $n, read by a clipboard history program that holds the clipboard a moment, gets its quote marks"
+done
+kill "$member_pid" 2>/dev/null || true
+wait "$member_pid" 2>/dev/null || true
+member_pid=
 
 # Another program joins the chain and crashes without leaving it: the copies made afterwards,
 # by a Linux program and by a Windows program, are run through the mode all the same.
