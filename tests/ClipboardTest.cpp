@@ -7,7 +7,6 @@
 
 #include <shlobj.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -254,36 +253,6 @@ TEST(Win32Clipboard, ATextPromisedAndNeverGivenIsAFailureThatChangesNothing) {
     EXPECT_EQ(ended[0].failure, ClipboardReadError().what());
     EXPECT_FALSE(frame.UndoEnabled());
     EXPECT_EQ(BytesOn(window.handle, html), std::string("<b>", 4));
-}
-
-TEST(Win32Clipboard, KeepsOfEachFormatFamilyWhatItsProgramPutAndTheSystemMakesTheRestAgain) {
-    TestWindow window;
-    Win32Clipboard clipboard(window.handle);
-    auto ids = [](const ClipboardContent& content) {
-        std::vector<std::uint32_t> found;
-        for (const ClipboardFormat& format : content.formats) found.push_back(format.id);
-        return found;
-    };
-    auto has = [](const std::vector<std::uint32_t>& found, UINT id) {
-        return std::find(found.begin(), found.end(), id) != found.end();
-    };
-    // A text: its 8-bit forms, which the system makes from it, are not kept; given back, the
-    // text lets the system make them again.
-    PutText(window.handle, L"caf\u00e9");
-    ClipboardContent content = clipboard.GetContent();
-    std::vector<std::uint32_t> found = ids(content);
-    EXPECT_TRUE(has(found, CF_UNICODETEXT));
-    EXPECT_FALSE(has(found, CF_TEXT));
-    EXPECT_FALSE(has(found, CF_OEMTEXT));
-    clipboard.SetTextBuf(T("between"));
-    clipboard.SetContent(content);
-    EXPECT_EQ(BytesOn(window.handle, CF_TEXT), std::string("caf\xe9\0", 5));
-    // A picture put as a device-independent bitmap: the other picture forms are not kept.
-    PutMemory(window.handle, {{CF_DIB, SmallDib()}});
-    found = ids(clipboard.GetContent());
-    EXPECT_TRUE(has(found, CF_DIB));
-    EXPECT_FALSE(has(found, CF_BITMAP));
-    EXPECT_FALSE(has(found, CF_DIBV5));
 }
 
 }  // namespace

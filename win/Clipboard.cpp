@@ -243,22 +243,6 @@ std::optional<Text> TextOf(const std::vector<std::uint8_t>& bytes) {
     return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()), units));
 }
 
-// The formats that the system makes from one another: of each family, the clipboard lists the
-// format that its program put first, then those that the system can make from it.
-int FamilyOf(UINT id) {
-    switch (id) {
-    case CF_UNICODETEXT:
-    case CF_TEXT:
-    case CF_OEMTEXT: return 1;
-    case CF_DIB:
-    case CF_DIBV5:
-    case CF_BITMAP: return 2;
-    case CF_ENHMETAFILE:
-    case CF_METAFILEPICT: return 3;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 ClipboardContent Win32Clipboard::GetContent() {
@@ -266,22 +250,15 @@ ClipboardContent Win32Clipboard::GetContent() {
     const OpenedClipboard session = OpenPatiently(owner_);
     std::vector<UINT> ids;
     for (UINT id = EnumClipboardFormats(0); id != 0; id = EnumClipboardFormats(id)) ids.push_back(id);
-    // Of each family only the format that its program put is kept: given back, it lets the
-    // system make the others again, and a large text is not kept three times over.
-    bool familyKept[4] = {};
     for (const UINT id : ids) {
         if (id == OwnMark()) continue;  // given again by every write
-        const int family = FamilyOf(id);
-        const bool kept = !familyKept[family];
-        if (family != 0) familyKept[family] = true;
-        if (!kept && id != CF_UNICODETEXT) continue;
         ClipboardFormat format;
         if (!Read(id, format)) {
             if (id == CF_UNICODETEXT) throw ClipboardReadError();  // a snapshot without its text is no undo
             continue;
         }
         if (id == CF_UNICODETEXT) content.text = TextOf(format.bytes);
-        if (kept) content.formats.push_back(std::move(format));
+        content.formats.push_back(std::move(format));
     }
     return content;
 }
