@@ -88,26 +88,21 @@ void OperationFrame::Start(const OperationSet& chosen, std::function<void(const 
             // The whole content for the undo, unless it is a secret. A text that has gone
             // meanwhile (another program copied a picture, say) leaves the newer content as it is.
             read->snapshot = ReadForUndo();
-            bool hasText = true;
-            if (read->snapshot) {
-                hasText = read->snapshot->text.has_value();
-                if (hasText) read->text = *read->snapshot->text;
-            } else {
-                hasText = clipboard_.HasFormat();
-                if (hasText) clipboard_.GetTextBuf(read->text);
-            }
-            if (!hasText) {
+            if (!(read->snapshot ? read->snapshot->text.has_value() : clipboard_.HasFormat())) {
                 failed = RunEnd{RunEnd::Superseded, {}};
             } else {
+                if (read->snapshot) {
+                    read->text = *read->snapshot->text;
+                } else {
+                    clipboard_.GetTextBuf(read->text);
+                }
                 read->ended = std::move(ended);
                 job = std::move(read);
             }
         }
-    } catch (const ClipboardReadError&) {
-        DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
-    } catch (const ClipboardError&) {
+    } catch (const ClipboardError& error) {
         // Held open by another program: read again in a moment, the run busy meanwhile.
-        if (TryAgainLater(tries, [this, chosen, ended, tries] {
+        if (error.Held() && TryAgainLater(tries, [this, chosen, ended, tries] {
                 busy_ = false;
                 Start(chosen, ended, tries + 1);
             })) {
@@ -177,13 +172,9 @@ void OperationFrame::Finish(const std::shared_ptr<Job>& job, int tries) noexcept
         } else {
             ForgetUndo();
         }
-    } catch (const ClipboardReadError&) {
-        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
-    } catch (const ClipboardWriteError&) {
-        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
-    } catch (const ClipboardError&) {
+    } catch (const ClipboardError& error) {
         // Held open by another program: tried again in a moment, unless that was the last try.
-        if (TryAgainLater(tries, [this, job, tries] { Finish(job, tries + 1); })) return;
+        if (error.Held() && TryAgainLater(tries, [this, job, tries] { Finish(job, tries + 1); })) return;
         DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
     } catch (...) {
         DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });

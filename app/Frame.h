@@ -20,13 +20,18 @@
 
 namespace tes {
 
-// A failure of the clipboard: another program holds it open.
+// A failure of the clipboard: another program holds it open, unless a subclass says otherwise.
 class ClipboardError : public std::runtime_error {
 public:
     ClipboardError() : std::runtime_error("Impossible d'ouvrir le Presse-papiers") {}
+    // True when another program holds the clipboard open: trying again later may work.
+    bool Held() const noexcept { return held_; }
 
 protected:
-    explicit ClipboardError(const char* what) : std::runtime_error(what) {}
+    explicit ClipboardError(const char* what) : std::runtime_error(what), held_(false) {}
+
+private:
+    bool held_ = true;
 };
 
 // The clipboard lists a text that it cannot give: the program that copied it promised to hand it

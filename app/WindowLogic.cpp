@@ -124,19 +124,18 @@ void WindowLogic::ClipboardChanged(Notification from) {
             if (settings_.PreviewOn) view_.ClearPreview();
             DisableOperations();
         }
-    } catch (const ClipboardReadError& error) {
-        if (from == Notification::System) lastSeen_ = sequence;
-        DropFailures([&] { view_.Announce(error.what()); });
     } catch (const ClipboardError& error) {
-        // Held open by another program (a clipboard manager reading the change, say): read again
-        // in a moment, and said only once the last try has failed.
-        if (from != Notification::System) return;
-        if (readTries_.first != sequence) readTries_ = {sequence, 0};
-        if (++readTries_.second < kClipboardTries) {
-            DropFailures([&] { worker_.After(kClipboardRetryPause, [this] { ClipboardChanged(Notification::System); }); });
-            return;
+        if (error.Held()) {
+            // Held open by another program (a clipboard manager reading the change, say): read
+            // again in a moment, and said only once the last try has failed.
+            if (from != Notification::System) return;
+            if (readTries_.first != sequence) readTries_ = {sequence, 0};
+            if (++readTries_.second < kClipboardTries) {
+                DropFailures([&] { worker_.After(kClipboardRetryPause, [this] { ClipboardChanged(Notification::System); }); });
+                return;
+            }
         }
-        lastSeen_ = sequence;
+        if (from == Notification::System) lastSeen_ = sequence;
         DropFailures([&] { view_.Announce(error.what()); });
     } catch (...) {
     }
@@ -488,18 +487,18 @@ void WindowLogic::GlobalShortcutPressed(GlobalShortcut shortcut) {
 
 std::string WindowLogic::HoldShortcuts() {
     std::string notice;
-    auto hold = [&](GlobalShortcut use, const std::optional<Hotkey>& hotkey, std::string_view sameAsOther) {
-        // Both commands on one shortcut: the first holds it.
-        const bool held = sameAsOther.empty() ? view_.HoldShortcut(use, hotkey) : !view_.HoldShortcut(use, std::nullopt);
+    // sameAsFirst: the other command has this shortcut too, and holds it.
+    auto hold = [&](GlobalShortcut use, const std::optional<Hotkey>& hotkey, bool sameAsFirst) {
+        const bool held = view_.HoldShortcut(use, sameAsFirst ? std::nullopt : hotkey) && !sameAsFirst;
         shortcutTaken_[static_cast<std::size_t>(use)] = hotkey && !held;
         if (hotkey && !held) {
-            notice = HotkeyText(hotkey) + " : " + std::string(sameAsOther.empty() ? kShortcutTaken : sameAsOther);
+            notice = HotkeyText(hotkey) + " : " + std::string(sameAsFirst ? kSameShortcut : kShortcutTaken);
             view_.Announce(notice);
         }
     };
-    hold(GlobalShortcut::TransformAndPaste, settings_.PasteHotkey, {});
-    const bool same = settings_.AutomaticHotkey && settings_.AutomaticHotkey == settings_.PasteHotkey;
-    hold(GlobalShortcut::AutomaticMode, settings_.AutomaticHotkey, same ? kSameShortcut : std::string_view());
+    hold(GlobalShortcut::TransformAndPaste, settings_.PasteHotkey, false);
+    hold(GlobalShortcut::AutomaticMode, settings_.AutomaticHotkey,
+         settings_.AutomaticHotkey && settings_.AutomaticHotkey == settings_.PasteHotkey);
     return notice;
 }
 
