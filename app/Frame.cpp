@@ -7,17 +7,21 @@
 
 namespace tes {
 
-// What a run carries from its read to its write: the text and what the worker makes of it.
+// What a run carries from its read to its write. The worker fills it, the window's thread
+// reads it once the worker is done: never both at once.
 struct OperationFrame::Job {
     OperationSet chosen{};
     FrameSettings settings;  // as they were at the click: the settings dialog may change them meanwhile
     bool rich = false;
+    std::function<void(const RunEnd&)> ended;
+    // What the worker made of it.
+    enum Stage { Unread, Read, Computed, Done } stage = Unread;
+    bool held = false;  // the last try found the clipboard held by another program
     std::uint32_t sequence = 0;  // the clipboard's content as it was read
     std::optional<ClipboardContent> snapshot;
     Text text;
     std::string rtf;
-    bool computed = false;
-    std::function<void(const RunEnd&)> ended;
+    RunEnd end{RunEnd::Failed, std::string(kRunFailed)};
 };
 
 namespace {
@@ -44,6 +48,30 @@ std::string WhatFailed() {
 
 }  // namespace
 
+std::size_t Utf8Size(const Text& text) {
+    std::size_t utf8 = 0;
+    text.Visit([&](auto units) {
+        using Unit = typename decltype(units)::value_type;
+        for (const Unit unit : units) {
+            const auto u = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
+            if constexpr (sizeof(Unit) == 1) {
+                // Windows-1252: the bytes from 0x80 to 0x9F are signs beyond Latin-1, but for
+                // five that stand for themselves.
+                const bool itself = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+                utf8 += u < 0x80 ? 1 : (u < 0xA0 && !itself) ? 3 : 2;
+            } else {
+                utf8 += u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+            }
+        }
+    });
+    return utf8;
+}
+
+std::size_t TextClipboard::GetTextStart(Text& buffer, std::size_t) {
+    if (GetTextBuf(buffer) == 0) return 0;
+    return Utf8Size(buffer);
+}
+
 std::optional<ClipboardContent> OperationFrame::ReadForUndo() {
     if (clipboard_.IsPrivate()) return std::nullopt;
     return clipboard_.GetContent();
@@ -66,71 +94,80 @@ void OperationFrame::Click(Operation operation, std::function<void(const RunEnd&
 }
 
 void OperationFrame::Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended) {
+    // Nothing at all without a text: no run, no word.
     if (busy_ || !LastOf(chosen)) return;
-    Start(chosen, std::move(ended), 1);
+    bool text = false;
+    DropFailures([&] { text = clipboard_.HasFormat(); });
+    if (text) Start(chosen, std::move(ended));
 }
 
-void OperationFrame::Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, int tries) {
-    std::shared_ptr<Job> job;
-    std::optional<RunEnd> failed;
+void OperationFrame::Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended) {
+    auto job = std::make_shared<Job>();
     try {
-        if (!clipboard_.HasFormat()) {
-            // Gone while the clipboard was held: the run that was under way ends with nothing
-            // written, the newer content as it is.
-            if (tries > 1) failed = RunEnd{RunEnd::Superseded, {}};
-        } else {
-            FlagGuard busy(busy_, true);
-            auto read = std::make_shared<Job>();
-            read->chosen = chosen;
-            read->settings = settings_;
-            read->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
-            read->sequence = clipboard_.SequenceNumber();
-            // The whole content for the undo, unless it is a secret. A text that has gone
-            // meanwhile (another program copied a picture, say) leaves the newer content as it is.
-            read->snapshot = ReadForUndo();
-            if (!(read->snapshot ? read->snapshot->text.has_value() : clipboard_.HasFormat())) {
-                failed = RunEnd{RunEnd::Superseded, {}};
-            } else {
-                if (read->snapshot) {
-                    read->text = *read->snapshot->text;
-                } else {
-                    clipboard_.GetTextBuf(read->text);
-                }
-                read->ended = std::move(ended);
-                job = std::move(read);
-            }
-        }
-    } catch (const ClipboardError& error) {
-        // Held open by another program: read again in a moment, the run busy meanwhile.
-        if (error.Held() && TryAgainLater(tries, [this, chosen, ended, tries] {
-                busy_ = false;
-                Start(chosen, ended, tries + 1);
-            })) {
-            return;
-        }
-        DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
+        job->chosen = chosen;
+        job->settings = settings_;
+        job->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
+        job->ended = std::move(ended);
     } catch (...) {
-        DropFailures([&] { failed = RunEnd{RunEnd::Failed, WhatFailed()}; });
+        // No memory even for the run's description: nothing was read, nothing is busy.
+        if (job->ended) DropFailures([&] { job->ended(job->end); });
+        return;
     }
-    if (failed && ended) DropFailures([&] { ended(*failed); });
-    if (!job) return;
+    Launch(job, 1);
+}
+
+void OperationFrame::Launch(const std::shared_ptr<Job>& job, int tries) noexcept {
     busy_ = true;
     try {
-        worker_.Run(
-            [job] {
-                DropFailures([&] {
-                    const FrameSettings& settings = job->settings;
-                    job->text = RunChain(job->chosen, std::move(job->text), settings.Operation);
-                    if (job->rich) job->rtf = RichTextOf(job->text, settings.RichTextFont, settings.RichTextHalfPoints);
-                    job->computed = true;
-                });
-            },
-            [this, job] { Finish(job); });
+        worker_.Run([this, job] { Work(*job); }, [this, job, tries] { Finish(job, tries); });
     } catch (...) {
-        // The run could not start (no memory for it): nothing was read into a write, nothing is
-        // busy.
+        // The run could not start (no thread, no memory for it): what was read stays unwritten,
+        // nothing is busy.
         busy_ = false;
         if (job->ended) DropFailures([&] { job->ended(RunEnd{RunEnd::Failed, std::string(kRunFailed)}); });
+    }
+}
+
+void OperationFrame::Work(Job& job) noexcept {
+    job.held = false;
+    try {
+        if (job.stage == Job::Unread) {
+            if (!clipboard_.HasFormat()) {
+                // Gone since the click (another program copied a picture, say): the newer content
+                // stays as it is.
+                job.end = RunEnd{RunEnd::Superseded, {}};
+                job.stage = Job::Done;
+                return;
+            }
+            job.sequence = clipboard_.SequenceNumber();
+            // The whole content for the undo, unless it is a secret.
+            job.snapshot = ReadForUndo();
+            if (!(job.snapshot ? job.snapshot->text.has_value() : clipboard_.HasFormat())) {
+                job.end = RunEnd{RunEnd::Superseded, {}};
+                job.stage = Job::Done;
+                return;
+            }
+            if (job.snapshot) {
+                job.text = *job.snapshot->text;
+            } else {
+                clipboard_.GetTextBuf(job.text);
+            }
+            job.stage = Job::Read;
+        }
+        if (job.stage == Job::Read) {
+            job.text = RunChain(job.chosen, std::move(job.text), job.settings.Operation);
+            if (job.rich) job.rtf = RichTextOf(job.text, job.settings.RichTextFont, job.settings.RichTextHalfPoints);
+            job.stage = Job::Computed;
+        }
+        // Another program's copy since the read is newer than the result: it stays.
+        job.end = Write(job) ? RunEnd{} : RunEnd{RunEnd::Superseded, {}};
+        job.stage = Job::Done;
+    } catch (const ClipboardError& error) {
+        // Held open by another program: the window's thread asks for another try.
+        job.held = error.Held();
+        DropFailures([&] { job.end = RunEnd{RunEnd::Failed, WhatFailed()}; });
+    } catch (...) {
+        DropFailures([&] { job.end = RunEnd{RunEnd::Failed, WhatFailed()}; });
     }
 }
 
@@ -160,47 +197,61 @@ bool OperationFrame::Write(Job& job) {
 
 void OperationFrame::Finish(const std::shared_ptr<Job>& job, int tries) noexcept {
     busy_ = false;
-    RunEnd end;
-    try {
-        if (!job->computed) {
-            end = RunEnd{RunEnd::Failed, std::string(kRunFailed)};
-        } else if (!Write(*job)) {
-            // Another program's copy since the read is newer than the result: it stays.
-            end.kind = RunEnd::Superseded;
-        } else if (job->snapshot) {
+    // Held open by another program: tried again in a moment, from where it stopped, unless that
+    // was the last try.
+    if (job->held && TryAgainLater(tries, [this, job, tries] { Launch(job, tries + 1); })) return;
+    if (job->stage == Job::Done && job->end.kind == RunEnd::Written) {
+        if (job->snapshot) {
             SaveUndo(std::move(*job->snapshot));
         } else {
             ForgetUndo();
         }
-    } catch (const ClipboardError& error) {
-        // Held open by another program: tried again in a moment, unless that was the last try.
-        if (error.Held() && TryAgainLater(tries, [this, job, tries] { Finish(job, tries + 1); })) return;
-        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
-    } catch (...) {
-        DropFailures([&] { end = RunEnd{RunEnd::Failed, WhatFailed()}; });
     }
-    if (job->ended) DropFailures([&] { job->ended(end); });
+    if (job->ended) DropFailures([&] { job->ended(job->end); });
 }
 
-void OperationFrame::Undo() {
-    DropFailures([&] {
-        if (!undoEnabled_ || busy_) return;
-        // Whatever the clipboard holds now, every format of it, becomes the snapshot: an
-        // image copied since comes back at the next undo. A secret is given up, not kept.
-        std::optional<ClipboardContent> current = ReadForUndo();
-        try {
-            clipboard_.SetContent(undoBuffer_);
-        } catch (...) {
-            // A write that failed after the clipboard was emptied: what it held goes back.
-            if (current) DropFailures([&] { clipboard_.SetContent(*current); });
-            throw;
-        }
-        if (current) {
-            undoBuffer_ = std::move(*current);
-        } else {
-            ForgetUndo();
-        }
-    });
+void OperationFrame::Undo(std::function<void()> ended) {
+    if (!undoEnabled_ || busy_) return;
+    struct Exchange {
+        std::optional<ClipboardContent> current;
+        bool written = false;
+    };
+    auto exchange = std::make_shared<Exchange>();
+    busy_ = true;
+    try {
+        worker_.Run(
+            // The snapshot is not touched on the caller's thread while the run is busy.
+            [this, exchange] {
+                DropFailures([&] {
+                    // Whatever the clipboard holds now, every format of it, becomes the snapshot:
+                    // an image copied since comes back at the next undo. A secret is given up,
+                    // not kept.
+                    exchange->current = ReadForUndo();
+                    try {
+                        clipboard_.SetContent(undoBuffer_);
+                    } catch (...) {
+                        // A write that failed after the clipboard was emptied: what it held goes
+                        // back.
+                        if (exchange->current) DropFailures([&] { clipboard_.SetContent(*exchange->current); });
+                        throw;
+                    }
+                    exchange->written = true;
+                });
+            },
+            [this, exchange, ended] {
+                busy_ = false;
+                if (exchange->written) {
+                    if (exchange->current) {
+                        undoBuffer_ = std::move(*exchange->current);
+                    } else {
+                        ForgetUndo();
+                    }
+                }
+                if (ended) DropFailures(ended);
+            });
+    } catch (...) {
+        busy_ = false;  // no thread to be had: nothing was done
+    }
 }
 
 }  // namespace tes

@@ -41,6 +41,14 @@ public:
     ClipboardReadError() : ClipboardError("Le texte du Presse-papiers n'a pas pu être lu") {}
 };
 
+// The program that copied promised a format and does not hand it over when asked: it does not
+// answer. The read is given up; that program holds the clipboard up for every other one until
+// it answers or ends.
+class ClipboardOwnerHungError : public ClipboardError {
+public:
+    ClipboardOwnerHungError() : ClipboardError("Le programme qui a copié ce texte ne répond pas : rien n'a été modifié") {}
+};
+
 // A write that failed once the clipboard had been emptied: the clipboard no longer holds what it
 // held, and the caller puts that back.
 class ClipboardWriteError : public ClipboardError {
@@ -66,6 +74,9 @@ struct ClipboardContent {
     bool operator==(const ClipboardContent&) const = default;
 };
 
+// A text's size in UTF-8.
+std::size_t Utf8Size(const Text& text);
+
 // The clipboard as the operations see it. Every call may throw ClipboardError; a write either
 // replaces the whole content or, when it throws ClipboardError, leaves the clipboard as it was,
 // except when it throws ClipboardWriteError.
@@ -78,6 +89,9 @@ public:
     // returns 0 and leaves buffer as it was. A text listed that cannot be read throws
     // ClipboardReadError.
     virtual std::size_t GetTextBuf(Text& buffer) = 0;
+    // Reads the start of the text into buffer, at least so many characters when the text has
+    // them, and returns the whole text's size in UTF-8; as GetTextBuf otherwise.
+    virtual std::size_t GetTextStart(Text& buffer, std::size_t characters);
     // Replaces the whole clipboard content by the text, and with a rich-text form (RTF) beside
     // it when one is given. Every write of this program's carries its mark (see IsOwnContent).
     // Given a sequence number, writes only while the clipboard's is still that one, checked
@@ -164,9 +178,10 @@ struct FrameSettings {
 };
 
 // The tool bar's operations, the custom chain and the undo, as the main window runs them.
-// A run reads the clipboard once on the caller's thread, takes one undo snapshot, computes the
-// whole result through the worker, and writes it once, back on the caller's thread. A click
-// handler never throws: a failure leaves the clipboard as the failure found it, and Busy false.
+// A run reads the clipboard once, takes one undo snapshot, computes the whole result and writes
+// it once, all through the worker, away from the caller's thread, which stays free to answer;
+// the undo's state changes back on the caller's thread. A click handler never throws: a failure
+// leaves the clipboard as the failure found it, and Busy false.
 class OperationFrame {
 public:
     OperationFrame(TextClipboard& clipboard, Worker& worker, FrameSettings& settings)
@@ -174,16 +189,18 @@ public:
 
     // Runs the chosen operations in the chain's order on the clipboard's text; nothing at all
     // unless it holds text, or while a run is under way. After the run, written or not, calls
-    // ended on the caller's thread with how it ended; a read that fails ends the run at once,
-    // and ended hears of it before Run returns, except that a clipboard that another program
-    // holds open is read again for a while first (kClipboardTries), the run busy meanwhile.
+    // ended on the caller's thread with how it ended; a read that fails ends the run, except
+    // that a clipboard that another program holds open is read again for a while first
+    // (kClipboardTries), the run busy meanwhile, and so is a write.
     // The write carries the rich text beside the plain text when the last operation that runs
     // is HTML decoding. When the clipboard has changed since it was read (another program
     // copied meanwhile), the result is dropped: the newer content stays, and so does the undo.
     void Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended = {});
     // The click handler of one operation.
     void Click(Operation operation, std::function<void(const RunEnd&)> ended = {});
-    void Undo();
+    // Exchanges the clipboard's whole content with the snapshot, through the worker, busy
+    // meanwhile; then calls ended on the caller's thread, done or not.
+    void Undo(std::function<void()> ended = {});
 
     // Keeps a content as the undo snapshot and makes the undo available.
     void SaveUndo(ClipboardContent content);
@@ -193,24 +210,30 @@ public:
     // nothing (a secret is never kept).
     std::optional<ClipboardContent> ReadForUndo();
 
-    // True from a run's read until its result is written or dropped.
+    // True from a run's start (or the undo's) until its end is back on the caller's thread.
     bool Busy() const { return busy_; }
     bool UndoEnabled() const { return undoEnabled_; }
     const ClipboardContent& UndoBuffer() const { return undoBuffer_; }
 
 private:
     struct Job;
-    // Reads the clipboard for a run and hands the work to the worker; a clipboard held by
-    // another program is read again later, up to kClipboardTries in all, the run busy meanwhile.
-    void Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, int tries);
+    void Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended);
+    // Hands the job to the worker, which takes it on from where it stopped; Finish follows on
+    // the caller's thread. Busy meanwhile.
+    void Launch(const std::shared_ptr<Job>& job, int tries) noexcept;
+    // On the worker: reads the clipboard and keeps the snapshot, computes the result and writes
+    // it, as far as the job has not gone yet; stops where the clipboard is held by another
+    // program, for a later try.
+    void Work(Job& job) noexcept;
     // After the try numbered tries, asks the worker to call again after a pause, busy
     // meanwhile; false after the last try, or when no wait can be had.
     bool TryAgainLater(int tries, std::function<void()> again);
     // Writes the result unless the clipboard has changed since the read: false then.
     bool Write(Job& job);
-    // Writes the job's result; a clipboard held by another program is tried again later, up to
-    // kClipboardTries in all, the run busy meanwhile.
-    void Finish(const std::shared_ptr<Job>& job, int tries = 1) noexcept;
+    // Back on the caller's thread: a clipboard held by another program is tried again later, up
+    // to kClipboardTries in all, the run busy meanwhile; then the undo takes the snapshot of a
+    // run that was written, and ended hears how the run ended.
+    void Finish(const std::shared_ptr<Job>& job, int tries) noexcept;
 
     TextClipboard& clipboard_;
     Worker& worker_;

@@ -55,29 +55,22 @@ void WindowLogic::Destroy() { StopWatching(); }
 
 Text PreviewOf(const Text& text) {
     if (text.Length() <= kPreviewLimit) return text;
-    std::size_t utf8 = 0;
+    return PreviewOf(text, Utf8Size(text));
+}
+
+Text PreviewOf(const Text& start, std::size_t utf8) {
+    if (start.Length() <= kPreviewLimit) return start;
     std::size_t shown = kPreviewLimit;
-    text.Visit([&](auto units) {
+    start.Visit([&](auto units) {
         using Unit = typename decltype(units)::value_type;
-        for (const Unit unit : units) {
-            const auto u = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
-            if constexpr (sizeof(Unit) == 1) {
-                // Windows-1252: the bytes from 0x80 to 0x9F are signs beyond Latin-1, but for
-                // five that stand for themselves.
-                const bool itself = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
-                utf8 += u < 0x80 ? 1 : (u < 0xA0 && !itself) ? 3 : 2;
-            } else {
-                utf8 += u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
-            }
-        }
         if (units[shown - 1] == Unit('\r') && units[shown] == Unit('\n')) --shown;
     });
     // Tenths of a megabyte (1024 x 1024 bytes), rounded, with a decimal comma.
     const std::uint64_t tenths = (static_cast<std::uint64_t>(utf8) * 10 + (1u << 19)) >> 20;
     const std::string notice = "… (aperçu limité : " + std::to_string(tenths / 10) + "," +
                                std::to_string(tenths % 10) + " Mo au total)";
-    const std::string_view end = FirstLineEnd(text) == LineEnd::Lf ? "\n" : "\r\n";
-    Text shownText = text.Visit([&](auto units) {
+    const std::string_view end = FirstLineEnd(start) == LineEnd::Lf ? "\n" : "\r\n";
+    Text shownText = start.Visit([&](auto units) {
         if constexpr (sizeof(typename decltype(units)::value_type) == 1) {
             return Text::FromCp1252(units.substr(0, shown));
         } else {
@@ -110,13 +103,16 @@ void WindowLogic::ClipboardChanged(Notification from) {
             const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Automatic) &&
                                    !clipboard_.IsOwnContent();
             Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
-            if (!isPrivate && settings_.PreviewOn) clipboard_.GetTextBuf(text);
+            std::size_t utf8Size = 0;
+            // Only what the preview shows is read: the whole of a large text would hold the
+            // window up.
+            if (!isPrivate && settings_.PreviewOn) utf8Size = clipboard_.GetTextStart(text, kPreviewLimit + 1);
             // Seen only once read: a change that could not be read is read again.
             if (from == Notification::System) lastSeen_ = sequence;
             // A newer change while the text was read: this text is out of date, and the newer
             // change's own notice follows.
             if (clipboard_.SequenceNumber() != sequence) return;
-            if (settings_.PreviewOn) view_.LoadPreview(PreviewOf(text));
+            if (settings_.PreviewOn) view_.LoadPreview(isPrivate ? text : PreviewOf(text, utf8Size));
             EnableOperations();
             if (automatic) RunAutomaticChain();
         } else {
@@ -426,6 +422,19 @@ void WindowLogic::RunOperations(const OperationSet& chosen, RunBy by) {
     }
 }
 
+void WindowLogic::Undo() {
+    if (!frame_ || Busy() || !frame_->UndoEnabled()) return;
+    view_.ShowBusy(true);
+    frame_->Undo([this] {
+        view_.ShowBusy(false);
+        if (!frame_) return;
+        SetEnabled(Control::Undo, frame_->UndoEnabled());
+        // The undo's own write, heard while it was busy: the preview follows it.
+        if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
+    });
+    if (!Busy()) view_.ShowBusy(false);  // it could not start
+}
+
 void WindowLogic::ShowAtRest() {
     view_.ShowBusy(false);
     view_.SetStatusText(RestingStatus());
@@ -536,9 +545,7 @@ void WindowLogic::EditSettings() {
 void WindowLogic::Click(Control control) {
     if (!created_) return;
     switch (control) {
-    case Control::Undo:
-        if (frame_) frame_->Undo();
-        break;
+    case Control::Undo: Undo(); break;
     case Control::RemoveQuoteMarks:
     case Control::RemoveLineBreaks:
     case Control::RemoveSoftBreaks:

@@ -48,6 +48,9 @@ inline constexpr std::size_t kPreviewLimit = 256 * 1024;
 // kPreviewLimit characters (a CR LF is not cut), a line end and
 // "… (aperçu limité : 20,4 Mo au total)", the size of the whole text in UTF-8.
 Text PreviewOf(const Text& text);
+// The same from the start of a text (at least kPreviewLimit characters and one more, when the
+// text is longer) and the whole text's size in UTF-8.
+Text PreviewOf(const Text& start, std::size_t utf8Size);
 // The status bar's text while an operation runs.
 inline constexpr std::string_view kWorkingStatus = "Traitement en cours…";
 // What the window says once a run has ended: the words of the operation that ran (see
@@ -222,6 +225,8 @@ private:
     void RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy by);
     // No busy cursor, and the status bar's hint back.
     void ShowAtRest();
+    // The undo, through the frame, the window busy meanwhile.
+    void Undo();
     // The status bar with nothing else to say: the hint under the mouse, or the automatic
     // mode's state.
     std::string RestingStatus() const;

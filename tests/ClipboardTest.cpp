@@ -7,10 +7,13 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeClipboard.h"
@@ -38,6 +41,25 @@ TEST(Win32Clipboard, RoundTripsEveryCharacter) {
     Text back;
     clipboard.GetTextBuf(back);
     EXPECT_TRUE(back.ToUtf8() == longText);
+}
+
+TEST(Win32Clipboard, ReadsTheStartOfATextAndTheWholeTextsSize) {
+    // As the preview reads a large text: the characters asked for at least, a pair of
+    // surrogates never cut, and the size in UTF-8 of the whole text, which is not converted.
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    for (const char* utf8 : {"", "abc", "caf\u00e9 \u20ac\r\n", "\U0001F600\U0001F600\U0001F600x\u00e9",
+                             "\u0142\u03b1\u2192\u4e2d\U0001F600\r\n> x"}) {
+        clipboard.SetTextBuf(U8(utf8));
+        const Text whole = U8(utf8);
+        for (const std::size_t asked : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{100}}) {
+            Text start;
+            EXPECT_EQ(clipboard.GetTextStart(start, asked), std::string(utf8).size()) << utf8;
+            EXPECT_GE(start.Length(), std::min(asked, whole.Length())) << utf8;
+            const std::string got = start.ToUtf8();
+            EXPECT_EQ(std::string(utf8).substr(0, got.size()), got) << utf8 << " " << asked;
+        }
+    }
 }
 
 // Puts a text on the clipboard as another program would.
@@ -253,6 +275,68 @@ TEST(Win32Clipboard, ATextPromisedAndNeverGivenIsAFailureThatChangesNothing) {
     EXPECT_EQ(ended[0].failure, ClipboardReadError().what());
     EXPECT_FALSE(frame.UndoEnabled());
     EXPECT_EQ(BytesOn(window.handle, html), std::string("<b>", 4));
+}
+
+// Asked for the text that it promised, this window waits until it is let go, answering nothing.
+HANDLE letGo = nullptr;
+LRESULT CALLBACK HungOwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_RENDERFORMAT) {
+        WaitForSingleObject(letGo, INFINITE);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(Win32Clipboard, AnOwnerThatDoesNotAnswerIsGivenUpAndChangesNothing) {
+    // Another program's copy: a text that it would hand over when asked, and that it does not
+    // hand over, stuck. The read is given up within its deadline (the window's thread waits a
+    // second), the run fails and says why, and nothing is written.
+    const OwnedHandle event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    letGo = event.Get();
+    std::atomic<bool> promised{false};
+    std::atomic<DWORD> ownerThread{0};
+    std::thread owner([&] {
+        ownerThread = GetCurrentThreadId();
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = HungOwnerProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"TessarelHungOwner";
+        RegisterClassW(&windowClass);
+        const HWND window = CreateWindowW(L"TessarelHungOwner", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                          windowClass.hInstance, nullptr);
+        {
+            const OpenedClipboard open(window);
+            EmptyClipboard();
+            SetClipboardData(CF_UNICODETEXT, nullptr);
+        }
+        promised = true;
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        DestroyWindow(window);
+    });
+    while (!promised) Sleep(10);
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    const ULONGLONG began = GetTickCount64();
+    Text text = T("unchanged");
+    EXPECT_THROW(clipboard.GetTextBuf(text), ClipboardOwnerHungError);
+    EXPECT_LT(GetTickCount64() - began, 5000u);
+    EXPECT_EQ(text, T("unchanged"));
+    FrameSettings settings;
+    test::FakeWorker worker;
+    OperationFrame frame(clipboard, worker, settings);
+    std::vector<RunEnd> ended;
+    frame.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].kind, RunEnd::Failed);
+    EXPECT_EQ(ended[0].failure, ClipboardOwnerHungError().what());
+    EXPECT_FALSE(frame.Busy());
+    // Let go, the owner answers at last; the reads given up end and let the clipboard go.
+    SetEvent(event.Get());
+    PostThreadMessageW(ownerThread, WM_QUIT, 0, 0);
+    owner.join();
+    for (int tries = 0; tries < 300 && !OpenedClipboard(window.handle); ++tries) Sleep(10);
+    EXPECT_TRUE(OpenedClipboard(window.handle));
 }
 
 }  // namespace

@@ -89,7 +89,9 @@ public:
         Readable();
         if (unreadable) throw ClipboardReadError();
         ++reads;
-        return {others, content};
+        ClipboardContent whole{others, content};
+        if (auto during = std::exchange(duringNextRead, nullptr)) during();
+        return whole;
     }
     void SetContent(const ClipboardContent& whole) override {
         Writable();

@@ -67,7 +67,7 @@ TEST_F(Frame, ARunReadsOnceWritesOnceAndIsBusyUntilItsWrite) {
     worker.hold = true;
     frame.Click(Operation::ReformatParagraphs);
     EXPECT_TRUE(frame.Busy());
-    EXPECT_EQ(clipboard.reads, 1);
+    EXPECT_EQ(clipboard.reads, 0);  // the worker reads, away from the window's thread
     // While it works, every click is ignored, the undo's too.
     frame.Click(Operation::AddQuoteMarks);
     frame.Undo();
@@ -88,8 +88,8 @@ TEST_F(Frame, ACopyWhileItWorksWinsOverTheResult) {
     clipboard.Copy(T("b"));
     worker.hold = true;
     std::vector<RunEnd::Kind> ended;
+    clipboard.duringNextRead = [&] { clipboard.Copy(T("newer")); };
     frame.Click(Operation::AddQuoteMarks, [&](const RunEnd& end) { ended.push_back(end.kind); });
-    clipboard.Copy(T("newer"));
     worker.Release();
     EXPECT_EQ(ended, std::vector{RunEnd::Superseded});
     EXPECT_EQ(*clipboard.content, T("newer"));

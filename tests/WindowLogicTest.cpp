@@ -143,11 +143,13 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     EXPECT_EQ(*clipboard.content, T("a"));
     EXPECT_EQ(view.preview, T("a"));
 
-    // A copy while it works: the result is dropped, and the automatic mode runs on the copy
-    // once the run has ended.
+    // A copy while it works, once it has read: the result is dropped, and the automatic mode
+    // runs on the copy once the run has ended.
+    clipboard.duringNextRead = [&] {
+        clipboard.Copy(T("b"));
+        EXPECT_EQ(view.preview, T("a"));
+    };
     form.Click(Control::AddQuoteMarks);
-    clipboard.Copy(T("b"));
-    EXPECT_EQ(view.preview, T("a"));
     worker.Release();  // the click's run, then the automatic one
     worker.Release();
     EXPECT_EQ(view.announced,
@@ -155,8 +157,12 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
                                         std::string(kSuperseded), "Mode automatique : citations ajoutées"}));
     EXPECT_EQ(*clipboard.content, T(">␣b"));
     EXPECT_EQ(view.preview, T(">␣b"));
-    form.Click(Control::Undo);
+    form.Click(Control::Undo);  // busy too while it works
+    EXPECT_TRUE(view.busy);
+    worker.Release();
+    EXPECT_FALSE(view.busy);
     EXPECT_EQ(*clipboard.content, T("b"));
+    EXPECT_EQ(view.preview, T("b"));
 }
 
 TEST_F(Window, EachButtonsRunSaysWhatItDid) {
@@ -250,7 +256,11 @@ TEST(PreviewOf, ShowsTheStartOfALargeTextAndItsSize) {
     // first one, and a wide text counts its characters in UTF-8.
     const std::string start = std::string(20, 'z') + "\n" + std::string(kPreviewLimit - 22, 'y');
     const std::string rest = "\r\n\U0001F600" + std::string((1 << 21) + 100000, 'w');
-    EXPECT_EQ(PreviewOf(*Text::FromUtf8(start + rest)).ToUtf8(), start + "\n… (aperçu limité : 2,3 Mo au total)");
+    const Text whole = *Text::FromUtf8(start + rest);
+    EXPECT_EQ(PreviewOf(whole).ToUtf8(), start + "\n… (aperçu limité : 2,3 Mo au total)");
+    // The same from the text's start alone, as the clipboard gives it, and the whole size.
+    const Text begin = *Text::FromUtf8(start + rest.substr(0, 6));
+    EXPECT_EQ(PreviewOf(begin, Utf8Size(whole)), PreviewOf(whole));
 }
 
 TEST_F(Window, HintsShowInTheStatusBarWithoutTheirBar) {

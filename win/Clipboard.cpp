@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -30,11 +33,117 @@ OpenedClipboard OpenPatiently(HWND owner) {
     }
 }
 
+// How long a read waits for the program that copied to hand over what it promised (delayed
+// rendering): on the window's thread, which must keep answering, a second; on a worker, long
+// enough for a slow program to make a large text.
+constexpr DWORD kReadDeadlineOnWindowMs = 1000;
+constexpr DWORD kReadDeadlineOnWorkerMs = 10000;
+
+// Runs a read of the clipboard on a thread of its own, which opens and closes the clipboard,
+// and waits for it within the deadline: a program that promised a format and does not answer
+// when asked for it holds up that thread alone, which is left to end once the program answers
+// or goes. Messages sent to this thread's windows meanwhile are answered, as a thread waiting
+// in the clipboard itself would answer them: one of them may own the clipboard.
+template <class Result>
+Result ReadWithinDeadline(HWND owner, std::function<Result()> read) {
+    struct Read {
+        std::function<Result()> read;
+        std::optional<Result> result;
+        std::exception_ptr failure;
+    };
+    auto shared = std::make_shared<Read>(Read{std::move(read), {}, {}});
+    auto* forThread = new std::shared_ptr<Read>(shared);
+    const OwnedHandle thread{CreateThread(
+        nullptr, 0,
+        [](void* parameter) -> DWORD {
+            const std::unique_ptr<std::shared_ptr<Read>> mine(static_cast<std::shared_ptr<Read>*>(parameter));
+            Read& r = **mine;
+            try {
+                r.result.emplace(r.read());
+            } catch (...) {
+                r.failure = std::current_exception();
+            }
+            return 0;
+        },
+        forThread, 0, nullptr)};
+    if (!thread) {
+        delete forThread;
+        throw std::bad_alloc();
+    }
+    const bool onWindow = owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId();
+    const ULONGLONG deadline = GetTickCount64() + (onWindow ? kReadDeadlineOnWindowMs : kReadDeadlineOnWorkerMs);
+    HANDLE handle = thread.Get();
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) throw ClipboardOwnerHungError();
+        const DWORD waited = MsgWaitForMultipleObjectsEx(1, &handle, static_cast<DWORD>(deadline - now), QS_SENDMESSAGE, 0);
+        if (waited == WAIT_OBJECT_0) break;
+        if (waited == WAIT_OBJECT_0 + 1) {
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // answers what was sent
+            continue;
+        }
+        if (waited != WAIT_TIMEOUT) throw ClipboardReadError();
+    }
+    if (shared->failure) std::rethrow_exception(shared->failure);
+    return std::move(*shared->result);
+}
+
 // A global memory block, freed unless handed over to the system.
 OwnedGlobal AllocateGlobal(SIZE_T bytes) {
     OwnedGlobal block(GlobalAlloc(GMEM_MOVEABLE, bytes));
     if (!block) throw std::bad_alloc();
     return block;
+}
+
+// Reads the whole text; nothing when there is none.
+std::optional<Text> ReadText(HWND owner) {
+    const OpenedClipboard session = OpenPatiently(owner);
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
+    // Listed but not given: its program promised it and did not render it, or the system could
+    // not make it from another text format.
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data) throw ClipboardReadError();
+    const LockedGlobal view(data);
+    if (!view.Data()) throw ClipboardReadError();
+    // The text ends at its first NUL, or at the block's end if a careless writer left none.
+    const auto* text = static_cast<const wchar_t*>(view.Data());
+    const std::size_t length = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
+    return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+}
+
+// The start of the text, at least so many characters when it has them, and the whole text's
+// size in UTF-8; nothing when there is no text.
+std::optional<std::pair<Text, std::size_t>> ReadTextStart(HWND owner, std::size_t characters) {
+    const OpenedClipboard session = OpenPatiently(owner);
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data) throw ClipboardReadError();
+    const LockedGlobal view(data);
+    if (!view.Data()) throw ClipboardReadError();
+    const auto* text = static_cast<const char16_t*>(view.Data());
+    const std::size_t length = wcsnlen(static_cast<const wchar_t*>(view.Data()), GlobalSize(data) / sizeof(wchar_t));
+    // The whole text's size in UTF-8, counted without converting it: a pair of surrogates is
+    // one character of four bytes, a lone one three, as its conversion gives it.
+    std::size_t utf8 = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            utf8 += 1;
+        } else if (unit < 0x800) {
+            utf8 += 2;
+        } else if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            utf8 += 4;
+            ++i;
+        } else {
+            utf8 += 3;
+        }
+    }
+    // Each character takes at most two units: so many hold the characters asked for; a pair
+    // is not cut.
+    std::size_t units = characters >= length ? length : std::min(length, characters * 2);
+    if (units < length && units > 0 && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00) --units;
+    return std::pair{Text::FromUtf16(std::u16string_view(text, units)), utf8};
 }
 
 }  // namespace
@@ -45,19 +154,18 @@ bool Win32Clipboard::HasFormat() {
 }
 
 std::size_t Win32Clipboard::GetTextBuf(Text& buffer) {
-    const OpenedClipboard session = OpenPatiently(owner_);
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return 0;
-    // Listed but not given: its program promised it and did not render it, or the system could
-    // not make it from another text format.
-    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (!data) throw ClipboardReadError();
-    const LockedGlobal view(data);
-    if (!view.Data()) throw ClipboardReadError();
-    // The text ends at its first NUL, or at the block's end if a careless writer left none.
-    const auto* text = static_cast<const wchar_t*>(view.Data());
-    const std::size_t length = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
-    buffer = Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+    std::optional<Text> text = ReadWithinDeadline<std::optional<Text>>(owner_, [owner = owner_] { return ReadText(owner); });
+    if (!text) return 0;
+    buffer = std::move(*text);
     return buffer.Length();
+}
+
+std::size_t Win32Clipboard::GetTextStart(Text& buffer, std::size_t characters) {
+    auto start = ReadWithinDeadline<std::optional<std::pair<Text, std::size_t>>>(
+        owner_, [owner = owner_, characters] { return ReadTextStart(owner, characters); });
+    if (!start) return 0;
+    buffer = std::move(start->first);
+    return start->second;
 }
 
 namespace {
@@ -104,11 +212,13 @@ bool Win32Clipboard::IsPrivate() {
     static const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
     if (IsClipboardFormatAvailable(exclude) || IsClipboardFormatAvailable(ignore)) return true;
     if (!IsClipboardFormatAvailable(history)) return false;
-    const OpenedClipboard session = OpenPatiently(owner_);
-    const HANDLE data = GetClipboardData(history);
-    if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
-    const LockedGlobal view(data);
-    return view.Data() && *static_cast<const DWORD*>(view.Data()) == 0;
+    return ReadWithinDeadline<bool>(owner_, [owner = owner_] {
+        const OpenedClipboard session = OpenPatiently(owner);
+        const HANDLE data = GetClipboardData(history);
+        if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
+        const LockedGlobal view(data);
+        return view.Data() && *static_cast<const DWORD*>(view.Data()) == 0;
+    });
 }
 
 namespace {
@@ -243,11 +353,9 @@ std::optional<Text> TextOf(const std::vector<std::uint8_t>& bytes) {
     return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()), units));
 }
 
-}  // namespace
-
-ClipboardContent Win32Clipboard::GetContent() {
+ClipboardContent ReadContent(HWND owner) {
     ClipboardContent content;
-    const OpenedClipboard session = OpenPatiently(owner_);
+    const OpenedClipboard session = OpenPatiently(owner);
     std::vector<UINT> ids;
     for (UINT id = EnumClipboardFormats(0); id != 0; id = EnumClipboardFormats(id)) ids.push_back(id);
     for (const UINT id : ids) {
@@ -261,6 +369,12 @@ ClipboardContent Win32Clipboard::GetContent() {
         content.formats.push_back(std::move(format));
     }
     return content;
+}
+
+}  // namespace
+
+ClipboardContent Win32Clipboard::GetContent() {
+    return ReadWithinDeadline<ClipboardContent>(owner_, [owner = owner_] { return ReadContent(owner); });
 }
 
 void Win32Clipboard::SetContent(const ClipboardContent& content) {

@@ -20,6 +20,7 @@ public:
 
     bool HasFormat() override;
     std::size_t GetTextBuf(Text& buffer) override;
+    std::size_t GetTextStart(Text& buffer, std::size_t characters) override;
     // Replaces every format by the text, and its rich text when given, with the program's mark.
     bool SetTextBuf(const Text& text, std::string_view rtf = {},
                     std::optional<std::uint32_t> onlyAtSequence = std::nullopt) override;
