@@ -245,6 +245,20 @@ TEST(Win32Clipboard, AWriteGivenTheNumberOfItsReadLeavesANewerCopy) {
     EXPECT_EQ(text, T("result"));
 }
 
+// A run of operation 1 on this clipboard fails, says so, and leaves nothing busy and no undo.
+void ExpectARunToFailWith(Win32Clipboard& clipboard, const std::string& failure) {
+    FrameSettings settings;
+    test::FakeWorker worker;
+    OperationFrame frame(clipboard, worker, settings);
+    std::vector<RunEnd> ended;
+    frame.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].kind, RunEnd::Failed);
+    EXPECT_EQ(ended[0].failure, failure);
+    EXPECT_FALSE(frame.Busy());
+    EXPECT_FALSE(frame.UndoEnabled());
+}
+
 TEST(Win32Clipboard, ATextPromisedAndNeverGivenIsAFailureThatChangesNothing) {
     // Another program's copy: HTML, and a text that it would hand over when asked (delayed
     // rendering) and does not.
@@ -265,15 +279,7 @@ TEST(Win32Clipboard, ATextPromisedAndNeverGivenIsAFailureThatChangesNothing) {
     Text text = T("unchanged");
     EXPECT_THROW(clipboard.GetTextBuf(text), ClipboardReadError);
     EXPECT_THROW(clipboard.GetContent(), ClipboardReadError);
-    FrameSettings settings;
-    test::FakeWorker worker;
-    OperationFrame frame(clipboard, worker, settings);
-    std::vector<RunEnd> ended;
-    frame.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].kind, RunEnd::Failed);
-    EXPECT_EQ(ended[0].failure, ClipboardReadError().what());
-    EXPECT_FALSE(frame.UndoEnabled());
+    ExpectARunToFailWith(clipboard, ClipboardReadError().what());
     EXPECT_EQ(BytesOn(window.handle, html), std::string("<b>", 4));
 }
 
@@ -322,15 +328,7 @@ TEST(Win32Clipboard, AnOwnerThatDoesNotAnswerIsGivenUpAndChangesNothing) {
     EXPECT_THROW(clipboard.GetTextBuf(text), ClipboardOwnerHungError);
     EXPECT_LT(GetTickCount64() - began, 5000u);
     EXPECT_EQ(text, T("unchanged"));
-    FrameSettings settings;
-    test::FakeWorker worker;
-    OperationFrame frame(clipboard, worker, settings);
-    std::vector<RunEnd> ended;
-    frame.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].kind, RunEnd::Failed);
-    EXPECT_EQ(ended[0].failure, ClipboardOwnerHungError().what());
-    EXPECT_FALSE(frame.Busy());
+    ExpectARunToFailWith(clipboard, ClipboardOwnerHungError().what());
     // Let go, the owner answers at last; the reads given up end and let the clipboard go.
     SetEvent(event.Get());
     PostThreadMessageW(ownerThread, WM_QUIT, 0, 0);

@@ -96,8 +96,10 @@ OwnedGlobal AllocateGlobal(SIZE_T bytes) {
     return block;
 }
 
-// Reads the whole text; nothing when there is none.
-std::optional<Text> ReadText(HWND owner) {
+// Calls f with the clipboard's text, held open for as long: its units, up to its first NUL or
+// the block's end if a careless writer left none. Nothing when there is no text.
+template <class F>
+auto WithText(HWND owner, F f) -> std::optional<decltype(f(std::u16string_view()))> {
     const OpenedClipboard session = OpenPatiently(owner);
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
     // Listed but not given: its program promised it and did not render it, or the system could
@@ -106,44 +108,42 @@ std::optional<Text> ReadText(HWND owner) {
     if (!data) throw ClipboardReadError();
     const LockedGlobal view(data);
     if (!view.Data()) throw ClipboardReadError();
-    // The text ends at its first NUL, or at the block's end if a careless writer left none.
-    const auto* text = static_cast<const wchar_t*>(view.Data());
-    const std::size_t length = wcsnlen(text, GlobalSize(data) / sizeof(wchar_t));
-    return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+    const std::size_t length = wcsnlen(static_cast<const wchar_t*>(view.Data()), GlobalSize(data) / sizeof(wchar_t));
+    return f(std::u16string_view(static_cast<const char16_t*>(view.Data()), length));
+}
+
+// Reads the whole text; nothing when there is none.
+std::optional<Text> ReadText(HWND owner) {
+    return WithText(owner, [](std::u16string_view text) { return Text::FromUtf16(text); });
 }
 
 // The start of the text, at least so many characters when it has them, and the whole text's
 // size in UTF-8; nothing when there is no text.
 std::optional<std::pair<Text, std::size_t>> ReadTextStart(HWND owner, std::size_t characters) {
-    const OpenedClipboard session = OpenPatiently(owner);
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
-    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (!data) throw ClipboardReadError();
-    const LockedGlobal view(data);
-    if (!view.Data()) throw ClipboardReadError();
-    const auto* text = static_cast<const char16_t*>(view.Data());
-    const std::size_t length = wcsnlen(static_cast<const wchar_t*>(view.Data()), GlobalSize(data) / sizeof(wchar_t));
-    // The whole text's size in UTF-8, counted without converting it: a pair of surrogates is
-    // one character of four bytes, a lone one three, as its conversion gives it.
-    std::size_t utf8 = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char16_t unit = text[i];
-        if (unit < 0x80) {
-            utf8 += 1;
-        } else if (unit < 0x800) {
-            utf8 += 2;
-        } else if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            utf8 += 4;
-            ++i;
-        } else {
-            utf8 += 3;
+    return WithText(owner, [characters](std::u16string_view text) {
+        const std::size_t length = text.size();
+        // The whole text's size in UTF-8, counted without converting it: a pair of surrogates is
+        // one character of four bytes, a lone one three, as its conversion gives it.
+        std::size_t utf8 = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const char16_t unit = text[i];
+            if (unit < 0x80) {
+                utf8 += 1;
+            } else if (unit < 0x800) {
+                utf8 += 2;
+            } else if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+                utf8 += 4;
+                ++i;
+            } else {
+                utf8 += 3;
+            }
         }
-    }
-    // Each character takes at most two units: so many hold the characters asked for; a pair
-    // is not cut.
-    std::size_t units = characters >= length ? length : std::min(length, characters * 2);
-    if (units < length && units > 0 && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00) --units;
-    return std::pair{Text::FromUtf16(std::u16string_view(text, units)), utf8};
+        // Each character takes at most two units: so many hold the characters asked for; a pair
+        // is not cut.
+        std::size_t units = characters >= length ? length : std::min(length, characters * 2);
+        if (units < length && units > 0 && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00) --units;
+        return std::pair{Text::FromUtf16(text.substr(0, units)), utf8};
+    });
 }
 
 }  // namespace
