@@ -39,6 +39,28 @@ OpenedClipboard OpenPatiently(HWND owner) {
 constexpr DWORD kReadDeadlineOnWindowMs = 1000;
 constexpr DWORD kReadDeadlineOnWorkerMs = 10000;
 
+// A read handed to its thread: what it gives, or how it failed. Shared by the thread and the
+// one that waits, which may give up first.
+template <class Result>
+struct DeadlineRead {
+    std::function<Result()> read;
+    std::optional<Result> result;
+    std::exception_ptr failure;
+};
+
+template <class Result>
+DWORD WINAPI RunDeadlineRead(void* parameter) {
+    const std::unique_ptr<std::shared_ptr<DeadlineRead<Result>>> mine(
+        static_cast<std::shared_ptr<DeadlineRead<Result>>*>(parameter));
+    DeadlineRead<Result>& r = **mine;
+    try {
+        r.result.emplace(r.read());
+    } catch (...) {
+        r.failure = std::current_exception();
+    }
+    return 0;
+}
+
 // Runs a read of the clipboard on a thread of its own, which opens and closes the clipboard,
 // and waits for it within the deadline: a program that promised a format and does not answer
 // when asked for it holds up that thread alone, which is left to end once the program answers
@@ -46,26 +68,9 @@ constexpr DWORD kReadDeadlineOnWorkerMs = 10000;
 // in the clipboard itself would answer them: one of them may own the clipboard.
 template <class Result>
 Result ReadWithinDeadline(HWND owner, std::function<Result()> read) {
-    struct Read {
-        std::function<Result()> read;
-        std::optional<Result> result;
-        std::exception_ptr failure;
-    };
-    auto shared = std::make_shared<Read>(Read{std::move(read), {}, {}});
-    auto* forThread = new std::shared_ptr<Read>(shared);
-    const OwnedHandle thread{CreateThread(
-        nullptr, 0,
-        [](void* parameter) -> DWORD {
-            const std::unique_ptr<std::shared_ptr<Read>> mine(static_cast<std::shared_ptr<Read>*>(parameter));
-            Read& r = **mine;
-            try {
-                r.result.emplace(r.read());
-            } catch (...) {
-                r.failure = std::current_exception();
-            }
-            return 0;
-        },
-        forThread, 0, nullptr)};
+    auto shared = std::make_shared<DeadlineRead<Result>>(DeadlineRead<Result>{std::move(read), {}, {}});
+    auto* forThread = new std::shared_ptr<DeadlineRead<Result>>(shared);
+    const OwnedHandle thread{CreateThread(nullptr, 0, RunDeadlineRead<Result>, forThread, 0, nullptr)};
     if (!thread) {
         delete forThread;
         throw std::bad_alloc();
