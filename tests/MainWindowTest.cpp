@@ -110,6 +110,17 @@ protected:
         text.resize(static_cast<std::size_t>(got));
         return Text::FromUtf16(text);
     }
+    // The preview once it shows the text: a long one is loaded a piece at a time, while the
+    // window answers.
+    Text PreviewOnceItShows(const Text& expected) {
+        Text shown = Preview();
+        for (int wait = 0; wait < 500 && !(shown == expected); ++wait) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            Pump();
+            shown = Preview();
+        }
+        return shown;
+    }
     bool Enabled(Control c) { return IsWindowEnabled(Of(c)); }
 
     TestWindow helper;
@@ -143,7 +154,8 @@ TEST_F(Window, PreviewShowsATextUpToItsLimitWhole) {
     std::string longText;
     while (longText.size() < 250000) longText += "> une ligne assez longue pour le test \u00e9\u2192\r\n";
     Write(U8(longText));
-    EXPECT_TRUE(Preview().ToUtf8() == longText);
+    // Loaded a piece at a time: no CR LF cut in two between pieces, no character lost.
+    EXPECT_TRUE(PreviewOnceItShows(U8(longText)).ToUtf8() == longText);
 }
 
 TEST_F(Window, EveryButtonTransformsTheRealClipboardAndUndoes) {
@@ -210,8 +222,8 @@ TEST_F(Window, ALargeTextRunsWhileTheWindowAnswers) {
     while (large.size() < 4'000'000) large += "> une ligne de texte pour le test, assez longue\r\n";
     Write(*Text::FromUtf8(large));
     // The preview shows the start and says how large the whole is.
-    const std::string shown = Preview().ToUtf8();
     const std::string limited = PreviewOf(*Text::FromUtf8(large)).ToUtf8();
+    const std::string shown = PreviewOnceItShows(*Text::FromUtf8(limited)).ToUtf8();
     // Whole lines: no CR LF read as two line ends where the text is streamed in pieces.
     EXPECT_TRUE(shown == limited);
     EXPECT_NE(shown.find("(aper\u00e7u limit\u00e9 : 3,8 Mo au total)"), std::string::npos);

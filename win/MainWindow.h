@@ -159,6 +159,9 @@ private:
     void Run(std::function<void()> work, std::function<void()> done) override;
     // Replaces the preview's content by the text.
     void Load(const Text& text);
+    // Streams the next piece of the preview's text into the control being filled; once the text
+    // is whole there, that control takes the shown one's place.
+    void StreamPreviewPiece();
 
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
@@ -190,6 +193,13 @@ private:
     Palette palette_;  // the colours everything is drawn in
     SolidBrush faceBrush_;
     Text loaded_;  // the preview's text, as loaded
+    // The preview's text being streamed into a hidden control, a piece at each turn of the
+    // message loop, so that the window answers while a long text loads.
+    struct PreviewLoad {
+        HWND edit = nullptr;
+        std::u16string text;
+        std::size_t streamed = 0;
+    } previewLoad_;
     bool busy_ = false;         // an operation runs: the cursor shows it
     bool closeWhenIdle_ = false;  // a close waits for the run to end
     Win32Clipboard clipboard_;

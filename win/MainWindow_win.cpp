@@ -91,6 +91,11 @@ namespace {
 constexpr UINT kWorkDone = WM_APP + 1;
 constexpr UINT kTrayEvent = WM_APP + 2;  // the notification icon's mouse events
 constexpr UINT kAddTrayIcon = WM_APP + 3;  // the notification icon is put, once the window shows
+// The timer that streams the next piece of the preview's text in: a timer's message comes only
+// once the window has nothing else to do, input and painting included. So many UTF-16 units
+// are streamed in at each.
+constexpr UINT_PTR kPreviewTimer = 8;
+constexpr std::size_t kPreviewPieceUnits = 16 * 1024;
 constexpr UINT kTrayIconId = 1;
 // The system-wide shortcuts' ids, by use (GlobalShortcut).
 constexpr int kHotkeyIds[2] = {1, 2};
@@ -411,7 +416,8 @@ void MainWindow::ApplyColours() {
     if (palette == palette_) return;
     palette_ = palette;
     UseDarkTitleBar(window_, palette_.scheme == Scheme::Dark);
-    if (const HWND edit = ControlWindow(Control::Preview)) {
+    for (const HWND edit : {ControlWindow(Control::Preview), previewLoad_.edit}) {
+        if (!edit) continue;
         ColourPreview(edit);
         UseDarkControls(edit, palette_.scheme == Scheme::Dark);
     }
@@ -429,9 +435,9 @@ void MainWindow::LayoutControls() {
         }
     }
     MoveWindow(status_, 0, client.bottom - statusHeight_, client.right, statusHeight_, TRUE);
-    if (const HWND edit = ControlWindow(Control::Preview)) {
-        const RECT place = PreviewPlace();
-        MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    const RECT place = PreviewPlace();
+    for (const HWND edit : {ControlWindow(Control::Preview), previewLoad_.edit}) {
+        if (edit) MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
     }
 }
 
@@ -574,6 +580,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_TIMER:
         if (wParam == kPasteTimer) PasteWhenKeysAreUp();
+        if (wParam == kPreviewTimer) {
+            KillTimer(window_, kPreviewTimer);
+            StreamPreviewPiece();
+        }
         return 0;
     case WM_HOTKEY:
         if (static_cast<int>(wParam) == kHotkeyIds[0]) logic_.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
@@ -1020,8 +1030,8 @@ void MainWindow::SetPreviewFont(std::string_view face) {
     // A fixed-pitch face stays fixed where the system lacks it and takes another.
     const BYTE pitch = name == kFixedFont ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
     previewFontHandle_ = MakeFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
-    if (const HWND edit = ControlWindow(Control::Preview)) {
-        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
+    for (const HWND edit : {ControlWindow(Control::Preview), previewLoad_.edit}) {
+        if (edit) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
     }
 }
 
@@ -1219,17 +1229,57 @@ std::pair<int, int> MainWindow::VisiblePlace(const Rect& window) {
 //--- the preview control
 
 void MainWindow::Load(const Text& text) {
-    // A new control takes the old one's place: some rich-text controls take time in the square
-    // of the length to empty themselves, but none to be destroyed.
-    // Streamed in as plain text: a text that happens to look like rich text stays as it is.
-    const std::u16string utf16 = text.ToUtf16();
-    const HWND old = ControlWindow(Control::Preview);
-    const HWND edit = CreatePreview();
-    StreamCursor cursor{reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t)};
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, StreamIn};
-    SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+    // A new control takes the old one's place once filled: some rich-text controls take time in
+    // the square of the length to empty themselves, but none to be destroyed. It is filled while
+    // hidden, behind the shown one, a piece at a time.
+    if (previewLoad_.edit) {
+        KillTimer(window_, kPreviewTimer);
+        DestroyWindow(std::exchange(previewLoad_.edit, nullptr));
+    }
+    previewLoad_.text = text.ToUtf16();
+    previewLoad_.streamed = 0;
+    previewLoad_.edit = CreatePreview();
+    // In its place already, so that its lines are laid out once, as they come.
+    const RECT place = PreviewPlace();
+    SetWindowPos(previewLoad_.edit, HWND_BOTTOM, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOACTIVATE);
     loaded_ = text;
+    StreamPreviewPiece();
+}
 
+void MainWindow::StreamPreviewPiece() {
+    const HWND edit = previewLoad_.edit;
+    if (!edit) return;
+    const std::u16string& text = previewLoad_.text;
+    const std::size_t from = previewLoad_.streamed;
+    std::size_t n = std::min(kPreviewPieceUnits, text.size() - from);
+    // Never a CR LF or a pair of surrogates cut in two between pieces.
+    if (from + n < text.size() && n > 1) {
+        const char16_t last = text[from + n - 1];
+        if ((last == u'\r' && text[from + n] == u'\n') || (last >= 0xD800 && last < 0xDC00)) --n;
+    }
+    // Streamed in as plain text: a text that happens to look like rich text stays as it is.
+    // Each piece after the first goes at the end.
+    if (from > 0) {
+        GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+        const auto end = static_cast<LONG>(SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+        CHARRANGE range{end, end};
+        SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    }
+    StreamCursor cursor{reinterpret_cast<const char*>(text.data() + from), n * sizeof(char16_t)};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, StreamIn};
+    SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE | (from > 0 ? SFF_SELECTION : 0), reinterpret_cast<LPARAM>(&stream));
+    previewLoad_.streamed = from + n;
+    if (previewLoad_.streamed < text.size()) {
+        // The rest once the window has answered what came meanwhile; without a timer, at once.
+        if (SetTimer(window_, kPreviewTimer, USER_TIMER_MINIMUM, nullptr)) return;
+        return StreamPreviewPiece();
+    }
+    // Whole: it takes the shown control's place, at the top of the text.
+    CHARRANGE start{0, 0};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+    previewLoad_ = PreviewLoad{};
+    const HWND old = ControlWindow(Control::Preview);
     const RECT place = PreviewPlace();
     const bool focused = old && GetFocus() == old;
     // Shown as the logic wants it: while the program starts, its window, and so the old

@@ -12,13 +12,16 @@
 // text on the clipboard, each operation and the undo, from the click to the result written and
 // shown, the longest that the window went without answering, and the memory that the window's
 // work took at its peak (the process's peak working set less its working set before the window
-// was made), against the text's size.
+// was made), against the text's size; and the longest that the clipboard was held, as a thread
+// that keeps trying to open it sees it.
 #include <windows.h>
 
 #include <psapi.h>
 #include <richedit.h>
 
 #include <algorithm>
+#include <thread>
+#include <atomic>
 #include <cstring>
 #include <cstdio>
 #include <functional>
@@ -151,7 +154,17 @@ double WaitForTheResult(tes::MainWindow& window) {
         Pump();
         longest = std::max(longest, Now() - start);
     };
-    while (window.Logic().Busy()) {
+    // Until the result is written, and then shown whole: while the preview loads a text, a
+    // second rich-text control is being filled behind the shown one.
+    auto previews = [&] {
+        int count = 0;
+        for (HWND child = GetWindow(window.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t name[32];
+            if (GetClassNameW(child, name, 32) && lstrcmpiW(name, L"RICHEDIT50W") == 0) ++count;
+        }
+        return count;
+    };
+    while (window.Logic().Busy() || previews() > 1) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         answer();
     }
@@ -271,6 +284,40 @@ void PutText(HWND owner, const tes::Text& text) {
     }
 }
 
+// Keeps trying to open the clipboard, as another program would, and records the longest time
+// that it could not.
+class HoldProbe {
+public:
+    HoldProbe() : thread_([this] { Probe(); }) {}
+    ~HoldProbe() {
+        stop_ = true;
+        thread_.join();
+    }
+    // The longest hold since the last call, in seconds.
+    double TakeLongest() { return longest_.exchange(0); }
+
+private:
+    void Probe() {
+        double heldSince = -1;
+        while (!stop_) {
+            const double now = Now();
+            if (OpenClipboard(nullptr)) {
+                CloseClipboard();
+                heldSince = -1;
+            } else {
+                if (heldSince < 0) heldSince = now;
+                double seen = longest_.load();
+                while (now - heldSince > seen && !longest_.compare_exchange_weak(seen, now - heldSince)) {
+                }
+            }
+            Sleep(1);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<double> longest_{0};
+    std::thread thread_;
+};
+
 void Large(std::size_t size, HWND owner) {
     using tes::bench::MailKind;
     using tes::bench::MailText;
@@ -281,6 +328,7 @@ void Large(std::size_t size, HWND owner) {
     const tes::Text* inputs[] = {&quoted, &quoted, &printable, &html, &printable, &plain, &quoted, &plain};
     const double mb = static_cast<double>(size) / (1 << 20);
     std::printf("text of %.1f MB, preview open\n", mb);
+    HoldProbe probe;
 
     PutText(owner, quoted);
     tes::MemoryRegistry registry;
@@ -295,14 +343,16 @@ void Large(std::size_t size, HWND owner) {
     for (int n = 1; n <= 8; ++n) {
         PutText(owner, *inputs[n - 1]);
         WaitForTheResult(*window);
+        probe.TakeLongest();
         start = Now();
         SendMessageW(window->Handle(), WM_COMMAND,
                      MAKEWPARAM(tes::MainWindow::CommandId(tes::ButtonOf(static_cast<tes::Operation>(n))), BN_CLICKED), 0);
         const double clicked = Now() - start;  // the click's own part: it reads the clipboard
         const double unanswered = std::max(clicked, WaitForTheResult(*window));
-        std::printf("operation %d (%-23s): %7.1f ms; longest without answering: %6.1f ms; memory at peak %4zu MB, "
-                    "after %4zu MB\n",
+        std::printf("operation %d (%-23s): %7.1f ms; longest without answering: %6.1f ms; clipboard held at most "
+                    "%6.1f ms; memory at peak %4zu MB, after %4zu MB\n",
                     n, std::string(tes::kOperations[n - 1].name).c_str(), (Now() - start) * 1000, unanswered * 1000,
+                    probe.TakeLongest() * 1000,
                     (WorkingSet(true) - before) >> 20, (WorkingSet(false) - before) >> 20);
         std::fflush(stdout);
     }
