@@ -283,6 +283,36 @@ TEST(Win32Clipboard, ATextPromisedAndNeverGivenIsAFailureThatChangesNothing) {
     EXPECT_EQ(BytesOn(window.handle, html), std::string("<b>", 4));
 }
 
+TEST(Win32Clipboard, KeepsOfEachFormatFamilyWhatItsProgramPutAndTheSystemMakesTheRestAgain) {
+    TestWindow window;
+    Win32Clipboard clipboard(window.handle);
+    auto ids = [](const ClipboardContent& content) {
+        std::vector<std::uint32_t> found;
+        for (const ClipboardFormat& format : content.formats) found.push_back(format.id);
+        return found;
+    };
+    auto has = [](const std::vector<std::uint32_t>& found, UINT id) {
+        return std::find(found.begin(), found.end(), id) != found.end();
+    };
+    // A text: its 8-bit forms, which the system makes from it, are not kept; given back, the
+    // text lets the system make them again.
+    PutText(window.handle, L"caf\u00e9");
+    ClipboardContent content = clipboard.GetContent();
+    std::vector<std::uint32_t> found = ids(content);
+    EXPECT_TRUE(has(found, CF_UNICODETEXT));
+    EXPECT_FALSE(has(found, CF_TEXT));
+    EXPECT_FALSE(has(found, CF_OEMTEXT));
+    clipboard.SetTextBuf(T("between"));
+    clipboard.SetContent(content);
+    EXPECT_EQ(BytesOn(window.handle, CF_TEXT), std::string("caf\xe9\0", 5));
+    // A picture put as a device-independent bitmap: the other picture forms are not kept.
+    PutMemory(window.handle, {{CF_DIB, SmallDib()}});
+    found = ids(clipboard.GetContent());
+    EXPECT_TRUE(has(found, CF_DIB));
+    EXPECT_FALSE(has(found, CF_BITMAP));
+    EXPECT_FALSE(has(found, CF_DIBV5));
+}
+
 // Asked for the text that it promised, this window waits until it is let go, answering nothing.
 HANDLE letGo = nullptr;
 LRESULT CALLBACK HungOwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -323,12 +353,16 @@ TEST(Win32Clipboard, AnOwnerThatDoesNotAnswerIsGivenUpAndChangesNothing) {
     while (!promised) Sleep(10);
     TestWindow window;
     Win32Clipboard clipboard(window.handle);
-    const ULONGLONG began = GetTickCount64();
+    ULONGLONG began = GetTickCount64();
+    ExpectARunToFailWith(clipboard, ClipboardOwnerHungError().what());
+    EXPECT_LT(GetTickCount64() - began, 5000u);
+    // While that program does not answer, the read given up waits for it, holding the
+    // clipboard: a read says so at once, without waiting for the deadline again.
+    began = GetTickCount64();
     Text text = T("unchanged");
     EXPECT_THROW(clipboard.GetTextBuf(text), ClipboardOwnerHungError);
-    EXPECT_LT(GetTickCount64() - began, 5000u);
+    EXPECT_LT(GetTickCount64() - began, 900u);
     EXPECT_EQ(text, T("unchanged"));
-    ExpectARunToFailWith(clipboard, ClipboardOwnerHungError().what());
     // Let go, the owner answers at last; the reads given up end and let the clipboard go.
     SetEvent(event.Get());
     PostThreadMessageW(ownerThread, WM_QUIT, 0, 0);

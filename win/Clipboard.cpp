@@ -1,15 +1,19 @@
 #include "Clipboard.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,19 +23,42 @@ namespace tes {
 
 namespace {
 
-// The clipboard, opened for a scope. Another program, often another viewer reading the change
-// that was just announced, may hold it for an instant: opening tries again for a short moment
-// before it fails.
-OpenedClipboard OpenPatiently(HWND owner) {
-    constexpr int kAttempts = 10;
-    constexpr DWORD kPauseMs = 10;
-    for (int attempt = 1;; ++attempt) {
-        OpenedClipboard clipboard(owner);
-        if (clipboard) return clipboard;
-        if (attempt == kAttempts) throw ClipboardError();
-        Sleep(kPauseMs);
+// The clipboard, opened for a scope by one of this program's threads at a time. The system
+// does not keep two threads that open it for the same window apart: the second would take it
+// over from the first, which may still be reading (a read given up on a program that does not
+// answer, say). Another program, often another viewer reading the change that was just
+// announced, may hold it for an instant: opening tries again for a short moment before it
+// fails, as it does while another thread of this program holds it.
+// How many reads were given up on a program that does not answer and still wait for it,
+// holding the clipboard.
+std::atomic<int> readsGivenUp{0};
+
+class ClipboardSession {
+public:
+    explicit ClipboardSession(HWND owner) {
+        constexpr int kAttempts = 10;
+        constexpr std::chrono::milliseconds kPause{10};
+        if (!ours_.try_lock_for(kPause * kAttempts)) {
+            // Held by a read that waits for that program: no use trying again soon.
+            if (readsGivenUp > 0) throw ClipboardOwnerHungError();
+            throw ClipboardError();
+        }
+        lock_ = std::unique_lock(ours_, std::adopt_lock);
+        for (int attempt = 1;; ++attempt) {
+            open_ = OpenedClipboard(owner);
+            if (open_) return;
+            if (attempt == kAttempts) throw ClipboardError();
+            std::this_thread::sleep_for(kPause);
+        }
     }
-}
+
+private:
+    static inline std::timed_mutex ours_;
+    std::unique_lock<std::timed_mutex> lock_;  // given back once the clipboard is closed
+    OpenedClipboard open_;
+};
+
+ClipboardSession OpenPatiently(HWND owner) { return ClipboardSession(owner); }
 
 // How long a read waits for the program that copied to hand over what it promised (delayed
 // rendering): on the window's thread, which must keep answering, a second; on a worker, long
@@ -46,6 +73,8 @@ struct DeadlineRead {
     std::function<Result()> read;
     std::optional<Result> result;
     std::exception_ptr failure;
+    enum State { Reading, Read, GivenUp };
+    std::atomic<State> state{Reading};
 };
 
 template <class Result>
@@ -58,6 +87,8 @@ DWORD WINAPI RunDeadlineRead(void* parameter) {
     } catch (...) {
         r.failure = std::current_exception();
     }
+    auto reading = DeadlineRead<Result>::Reading;
+    if (!r.state.compare_exchange_strong(reading, DeadlineRead<Result>::Read)) --readsGivenUp;  // given up meanwhile
     return 0;
 }
 
@@ -68,7 +99,8 @@ DWORD WINAPI RunDeadlineRead(void* parameter) {
 // in the clipboard itself would answer them: one of them may own the clipboard.
 template <class Result>
 Result ReadWithinDeadline(HWND owner, std::function<Result()> read) {
-    auto shared = std::make_shared<DeadlineRead<Result>>(DeadlineRead<Result>{std::move(read), {}, {}});
+    auto shared = std::make_shared<DeadlineRead<Result>>();
+    shared->read = std::move(read);
     auto* forThread = new std::shared_ptr<DeadlineRead<Result>>(shared);
     const OwnedHandle thread{CreateThread(nullptr, 0, RunDeadlineRead<Result>, forThread, 0, nullptr)};
     if (!thread) {
@@ -80,7 +112,15 @@ Result ReadWithinDeadline(HWND owner, std::function<Result()> read) {
     HANDLE handle = thread.Get();
     for (;;) {
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) throw ClipboardOwnerHungError();
+        if (now >= deadline) {
+            ++readsGivenUp;
+            auto reading = DeadlineRead<Result>::Reading;
+            if (shared->state.compare_exchange_strong(reading, DeadlineRead<Result>::GivenUp)) {
+                throw ClipboardOwnerHungError();
+            }
+            --readsGivenUp;  // read just now
+            break;
+        }
         const DWORD waited = MsgWaitForMultipleObjectsEx(1, &handle, static_cast<DWORD>(deadline - now), QS_SENDMESSAGE, 0);
         if (waited == WAIT_OBJECT_0) break;
         if (waited == WAIT_OBJECT_0 + 1) {
@@ -105,7 +145,7 @@ OwnedGlobal AllocateGlobal(SIZE_T bytes) {
 // the block's end if a careless writer left none. Nothing when there is no text.
 template <class F>
 auto WithText(HWND owner, F f) -> std::optional<decltype(f(std::u16string_view()))> {
-    const OpenedClipboard session = OpenPatiently(owner);
+    const ClipboardSession session = OpenPatiently(owner);
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
     // Listed but not given: its program promised it and did not render it, or the system could
     // not make it from another text format.
@@ -218,7 +258,7 @@ bool Win32Clipboard::IsPrivate() {
     if (IsClipboardFormatAvailable(exclude) || IsClipboardFormatAvailable(ignore)) return true;
     if (!IsClipboardFormatAvailable(history)) return false;
     return ReadWithinDeadline<bool>(owner_, [owner = owner_] {
-        const OpenedClipboard session = OpenPatiently(owner);
+        const ClipboardSession session = OpenPatiently(owner);
         const HANDLE data = GetClipboardData(history);
         if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
         const LockedGlobal view(data);
@@ -358,20 +398,44 @@ std::optional<Text> TextOf(const std::vector<std::uint8_t>& bytes) {
     return Text::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()), units));
 }
 
+// The formats that the system makes from one another. Of each family the clipboard lists first
+// the format that its program put, then those that the system can make from it.
+int FamilyOf(UINT id) {
+    switch (id) {
+    case CF_UNICODETEXT:
+    case CF_TEXT:
+    case CF_OEMTEXT: return 1;
+    case CF_DIB:
+    case CF_DIBV5:
+    case CF_BITMAP: return 2;
+    case CF_ENHMETAFILE:
+    case CF_METAFILEPICT: return 3;
+    default: return 0;
+    }
+}
+
 ClipboardContent ReadContent(HWND owner) {
     ClipboardContent content;
-    const OpenedClipboard session = OpenPatiently(owner);
+    const ClipboardSession session = OpenPatiently(owner);
     std::vector<UINT> ids;
     for (UINT id = EnumClipboardFormats(0); id != 0; id = EnumClipboardFormats(id)) ids.push_back(id);
+    // Of each family only the format that its program put is kept: given back, it lets the
+    // system make the others again, and a large text is neither made nor kept three times over.
+    // The Unicode text is read whatever its place: it is the text that the operations work on.
+    bool familyKept[4] = {};
     for (const UINT id : ids) {
         if (id == OwnMark()) continue;  // given again by every write
+        const int family = FamilyOf(id);
+        const bool kept = family == 0 || !familyKept[family];
+        if (family != 0) familyKept[family] = true;
+        if (!kept && id != CF_UNICODETEXT) continue;
         ClipboardFormat format;
         if (!Read(id, format)) {
             if (id == CF_UNICODETEXT) throw ClipboardReadError();  // a snapshot without its text is no undo
             continue;
         }
         if (id == CF_UNICODETEXT) content.text = TextOf(format.bytes);
-        content.formats.push_back(std::move(format));
+        if (kept) content.formats.push_back(std::move(format));
     }
     return content;
 }
@@ -388,7 +452,7 @@ void Win32Clipboard::SetContent(const ClipboardContent& content) {
     handles.reserve(content.formats.size());
     for (const ClipboardFormat& format : content.formats) handles.push_back(Make(format));
     OwnedGlobal mark = MakeOwnMark();
-    const OpenedClipboard session = OpenPatiently(owner_);
+    const ClipboardSession session = OpenPatiently(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
     for (ClipboardHandle& handle : handles) handle.Put();
     // An emptied clipboard stays empty: with no text, nothing runs on it.
@@ -408,7 +472,7 @@ bool Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf, std::opt
     OwnedGlobal mark = MakeOwnMark();
     const UINT richFormat = RegisterClipboardFormatW(L"Rich Text Format");
     // Every block is made before the clipboard is opened: held open, it only changes hands.
-    const OpenedClipboard session = OpenPatiently(owner_);
+    const ClipboardSession session = OpenPatiently(owner_);
     // No other program can copy while this one holds the clipboard.
     if (onlyAtSequence && GetClipboardSequenceNumber() != *onlyAtSequence) return false;
     if (!EmptyClipboard()) throw ClipboardError();
