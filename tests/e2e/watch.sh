@@ -118,13 +118,19 @@ else
 fi
 
 # A clipboard history program reads each change and keeps the clipboard open a moment while it
-# does: every copy is run through the mode all the same.
+# does: every copy is run through the mode all the same. The copies are a Windows program's, and
+# read as one: the bridge to X drops a Linux program's copy that it finds the clipboard held for,
+# so that no Windows program ever sees it.
 start_member hold 150
 for n in 1 2 3 4 5; do
     t h$n "Copie $n pendant la lecture"
     t h${n}8 "> Copie $n pendant la lecture"
-    copy_only "$work/h$n"
-    expect_clipboard "$work/h${n}8" "copy $n, read by a clipboard history program that holds the clipboard a moment, gets its quote marks"
+    drive put-text "$work/h$n" || fatal "the driver cannot put a text on the clipboard"
+    if program_side_becomes "$work/h${n}8" 100; then
+        ok "copy $n, read by a clipboard history program that holds the clipboard a moment, gets its quote marks"
+    else
+        fail "copy $n, read by a clipboard history program that holds the clipboard a moment: the clipboard holds [$(cat "$work/out")] instead of [$(cat "$work/h${n}8")]"
+    fi
 done
 kill "$member_pid" 2>/dev/null || true
 wait "$member_pid" 2>/dev/null || true
