@@ -23,16 +23,16 @@ namespace tes {
 
 namespace {
 
+// How many reads were given up on a program that does not answer and still wait for it,
+// holding the clipboard.
+std::atomic<int> readsGivenUp{0};
+
 // The clipboard, opened for a scope by one of this program's threads at a time. The system
 // does not keep two threads that open it for the same window apart: the second would take it
 // over from the first, which may still be reading (a read given up on a program that does not
 // answer, say). Another program, often another viewer reading the change that was just
 // announced, may hold it for an instant: opening tries again for a short moment before it
 // fails, as it does while another thread of this program holds it.
-// How many reads were given up on a program that does not answer and still wait for it,
-// holding the clipboard.
-std::atomic<int> readsGivenUp{0};
-
 class ClipboardSession {
 public:
     explicit ClipboardSession(HWND owner) {
@@ -57,8 +57,6 @@ private:
     std::unique_lock<std::timed_mutex> lock_;  // given back once the clipboard is closed
     OpenedClipboard open_;
 };
-
-ClipboardSession OpenPatiently(HWND owner) { return ClipboardSession(owner); }
 
 // How long a read waits for the program that copied to hand over what it promised (delayed
 // rendering): on the window's thread, which must keep answering, a second; on a worker, long
@@ -145,7 +143,7 @@ OwnedGlobal AllocateGlobal(SIZE_T bytes) {
 // the block's end if a careless writer left none. Nothing when there is no text.
 template <class F>
 auto WithText(HWND owner, F f) -> std::optional<decltype(f(std::u16string_view()))> {
-    const ClipboardSession session = OpenPatiently(owner);
+    const ClipboardSession session(owner);
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
     // Listed but not given: its program promised it and did not render it, or the system could
     // not make it from another text format.
@@ -258,7 +256,7 @@ bool Win32Clipboard::IsPrivate() {
     if (IsClipboardFormatAvailable(exclude) || IsClipboardFormatAvailable(ignore)) return true;
     if (!IsClipboardFormatAvailable(history)) return false;
     return ReadWithinDeadline<bool>(owner_, [owner = owner_] {
-        const ClipboardSession session = OpenPatiently(owner);
+        const ClipboardSession session(owner);
         const HANDLE data = GetClipboardData(history);
         if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
         const LockedGlobal view(data);
@@ -416,7 +414,7 @@ int FamilyOf(UINT id) {
 
 ClipboardContent ReadContent(HWND owner) {
     ClipboardContent content;
-    const ClipboardSession session = OpenPatiently(owner);
+    const ClipboardSession session(owner);
     std::vector<UINT> ids;
     for (UINT id = EnumClipboardFormats(0); id != 0; id = EnumClipboardFormats(id)) ids.push_back(id);
     // Of each family only the format that its program put is kept: given back, it lets the
@@ -452,7 +450,7 @@ void Win32Clipboard::SetContent(const ClipboardContent& content) {
     handles.reserve(content.formats.size());
     for (const ClipboardFormat& format : content.formats) handles.push_back(Make(format));
     OwnedGlobal mark = MakeOwnMark();
-    const ClipboardSession session = OpenPatiently(owner_);
+    const ClipboardSession session(owner_);
     if (!EmptyClipboard()) throw ClipboardError();
     for (ClipboardHandle& handle : handles) handle.Put();
     // An emptied clipboard stays empty: with no text, nothing runs on it.
@@ -472,7 +470,7 @@ bool Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf, std::opt
     OwnedGlobal mark = MakeOwnMark();
     const UINT richFormat = RegisterClipboardFormatW(L"Rich Text Format");
     // Every block is made before the clipboard is opened: held open, it only changes hands.
-    const ClipboardSession session = OpenPatiently(owner_);
+    const ClipboardSession session(owner_);
     // No other program can copy while this one holds the clipboard.
     if (onlyAtSequence && GetClipboardSequenceNumber() != *onlyAtSequence) return false;
     if (!EmptyClipboard()) throw ClipboardError();
