@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,6 +159,9 @@ struct SettingsChoices {
     std::optional<Hotkey> pasteHotkey, automaticHotkey;
     // The system starts this copy at log-on.
     bool startWithWindows = false;
+    // The automatic mode's lists of programs, as stored.
+    std::string excludedPrograms, onlyPrograms;
+    bool restoreAfterPaste = false;
 };
 
 // The window's controls and its own place, as the logic sets them.
@@ -200,10 +204,15 @@ public:
     // The About box, modal.
     virtual void ShowAbout() = 0;
     // Pastes into the window that had the focus before the system-wide shortcut, as a Ctrl+V
-    // struck there once the shortcut's own keys are up.
-    virtual void PasteIntoFocusedWindow() = 0;
+    // struck there once the shortcut's own keys are up; then calls pasted, unless the keys
+    // never came up and nothing was pasted.
+    virtual void PasteIntoFocusedWindow(std::function<void()> pasted = {}) = 0;
     // A short message in a balloon of the notification icon.
     virtual void ShowBalloon(std::string_view text) = 0;
+    // A balloon that says what an automatic run did and that a click on it undoes the run
+    // (the window hears the click through WindowLogic::BalloonClicked); the icon's tooltip is
+    // brought up to date.
+    virtual void ShowUndoBalloon(std::string_view text) = 0;
     // Holds a system-wide shortcut for the window, in place of the one it held for the same
     // use, or lets it go (none). False when another program already holds it: the window then
     // goes without it.

@@ -14,6 +14,7 @@ struct OperationFrame::Job {
     FrameSettings settings;  // as they were at the click: the settings dialog may change them meanwhile
     bool rich = false;
     std::function<void(const RunEnd&)> ended;
+    RunRules rules;
     // What the worker made of it.
     enum Stage { Unread, Read, Computed, Done } stage = Unread;
     bool held = false;  // the last try found the clipboard held by another program
@@ -93,21 +94,22 @@ void OperationFrame::Click(Operation operation, std::function<void(const RunEnd&
     Run(one, std::move(ended));
 }
 
-void OperationFrame::Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended) {
+void OperationFrame::Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, RunRules rules) {
     // Nothing at all without a text: no run, no word.
     if (busy_ || !LastOf(chosen)) return;
     bool text = false;
     DropFailures([&] { text = clipboard_.HasFormat(); });
-    if (text) Start(chosen, std::move(ended));
+    if (text) Start(chosen, std::move(ended), rules);
 }
 
-void OperationFrame::Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended) {
+void OperationFrame::Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, RunRules rules) {
     auto job = std::make_shared<Job>();
     try {
         job->chosen = chosen;
         job->settings = settings_;
         job->rich = LastOf(chosen) == Operation::DecodeHtmlEntities;
         job->ended = std::move(ended);
+        job->rules = rules;
     } catch (...) {
         // No memory even for the run's description: nothing was read, nothing is busy.
         if (job->ended) DropFailures([&] { job->ended(job->end); });
@@ -140,6 +142,15 @@ void OperationFrame::Work(Job& job) noexcept {
                 return;
             }
             job.sequence = clipboard_.SequenceNumber();
+            if (job.rules.byOrigin) {
+                CopyOrigin origin = clipboard_.Origin();
+                origin.isPrivate = clipboard_.IsPrivate();
+                if (auto why = job.rules.byOrigin(origin)) {
+                    job.end = RunEnd{RunEnd::LeftAlone, std::move(*why)};
+                    job.stage = Job::Done;
+                    return;
+                }
+            }
             // The whole content for the undo, unless it is a secret.
             job.snapshot = ReadForUndo();
             if (!(job.snapshot ? job.snapshot->text.has_value() : clipboard_.HasFormat())) {
@@ -153,14 +164,32 @@ void OperationFrame::Work(Job& job) noexcept {
                 clipboard_.GetTextBuf(job.text);
             }
             job.stage = Job::Read;
+            if (job.rules.byText) {
+                if (auto why = job.rules.byText(job.text)) {
+                    job.end = RunEnd{RunEnd::LeftAlone, std::move(*why)};
+                    job.stage = Job::Done;
+                    return;
+                }
+            }
         }
         if (job.stage == Job::Read) {
             job.text = RunChain(job.chosen, std::move(job.text), job.settings.Operation);
             if (job.rich) job.rtf = RichTextOf(job.text, job.settings.RichTextFont, job.settings.RichTextHalfPoints);
             job.stage = Job::Computed;
+            // The snapshot holds the text as it was read.
+            if (job.rules.writeOnlyChanges && job.snapshot && job.snapshot->text == job.text) {
+                job.end = RunEnd{RunEnd::Unchanged, {}};
+                job.stage = Job::Done;
+                return;
+            }
         }
         // Another program's copy since the read is newer than the result: it stays.
-        job.end = Write(job) ? RunEnd{} : RunEnd{RunEnd::Superseded, {}};
+        if (Write(job)) {
+            job.end = RunEnd{};
+            job.end.sequence = clipboard_.SequenceNumber();
+        } else {
+            job.end = RunEnd{RunEnd::Superseded, {}};
+        }
         job.stage = Job::Done;
     } catch (const ClipboardError& error) {
         // Held open by another program: the window's thread asks for another try.

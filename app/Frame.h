@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "CopyRules.h"
 #include "Operations.h"
 #include "Text.h"
 
@@ -114,6 +115,9 @@ public:
     virtual bool IsOwnContent() = 0;
     // A number that changes with every change of the content, and only then.
     virtual std::uint32_t SequenceNumber() = 0;
+    // The program that made the content, as far as the system tells it, and the names of its
+    // formats; isPrivate is left false (see IsPrivate).
+    virtual CopyOrigin Origin() { return {}; }
 };
 
 // Runs work away from the caller's thread, then done on the caller's thread, from its message
@@ -159,11 +163,26 @@ private:
 };
 
 // How a run ended: its result written; dropped, another program having copied since the read
-// (its newer content stays); or failed, with what the failure says.
+// (its newer content stays); failed, with what the failure says; or, for a run with rules (see
+// RunRules), nothing written: the copy was one that the rules leave alone, or the result was
+// the text itself.
 struct RunEnd {
-    enum Kind { Written, Superseded, Failed };
+    enum Kind { Written, Superseded, Failed, LeftAlone, Unchanged };
     Kind kind = Written;
-    std::string failure;  // Failed only: the clipboard's message, or kRunFailed
+    // Failed: the clipboard's message, or kRunFailed; LeftAlone: why the copy was left alone.
+    std::string message;
+    // Written only: the clipboard's sequence number once the result was there.
+    std::uint32_t sequence = 0;
+};
+
+// What a run leaves as it is, nothing written and no undo snapshot kept. Asked on the worker:
+// byOrigin, before anything is read, of where the copy comes from (isPrivate told); byText, of
+// the text read. Each gives why the copy is left alone, or nothing. With writeOnlyChanges, a
+// result that is the text read is not written.
+struct RunRules {
+    std::function<std::optional<std::string>(const CopyOrigin&)> byOrigin;
+    std::function<std::optional<std::string>(const Text&)> byText;
+    bool writeOnlyChanges = false;
 };
 // What a failure other than the clipboard's says.
 inline constexpr std::string_view kRunFailed = "L'opération n'a pas pu être effectuée";
@@ -195,7 +214,7 @@ public:
     // The write carries the rich text beside the plain text when the last operation that runs
     // is HTML decoding. When the clipboard has changed since it was read (another program
     // copied meanwhile), the result is dropped: the newer content stays, and so does the undo.
-    void Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended = {});
+    void Run(const OperationSet& chosen, std::function<void(const RunEnd&)> ended = {}, RunRules rules = {});
     // The click handler of one operation.
     void Click(Operation operation, std::function<void(const RunEnd&)> ended = {});
     // Exchanges the clipboard's whole content with the snapshot, through the worker, busy
@@ -217,7 +236,7 @@ public:
 
 private:
     struct Job;
-    void Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended);
+    void Start(const OperationSet& chosen, std::function<void(const RunEnd&)> ended, RunRules rules);
     // Hands the job to the worker, which takes it on from where it stopped; Finish follows on
     // the caller's thread. Busy meanwhile.
     void Launch(const std::shared_ptr<Job>& job, int tries) noexcept;

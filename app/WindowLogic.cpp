@@ -1,6 +1,7 @@
 #include "WindowLogic.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -100,7 +101,7 @@ void WindowLogic::ClipboardChanged(Notification from) {
             const bool isPrivate = clipboard_.IsPrivate();
             // Once for each change of the clipboard by another program: never on the window's
             // own refreshes, nor on the program's own writes, which carry its mark.
-            const bool automatic = from == Notification::System && !isPrivate && Checked(Control::Automatic) &&
+            const bool automatic = from == Notification::System && Checked(Control::Automatic) &&
                                    !clipboard_.IsOwnContent();
             Text text = isPrivate ? *Text::FromUtf8(kPrivateNotice) : Text();
             std::size_t utf8Size = 0;
@@ -161,7 +162,9 @@ void WindowLogic::ShowHint(std::string_view hint) {
 }
 
 std::string WindowLogic::RestingStatus() const {
-    if (hint_.empty() && AutomaticActive()) return std::string(kAutomaticOnStatus);
+    if (hint_.empty() && AnyChosen()) {
+        return std::string(Checked(Control::Automatic) ? kAutomaticOnStatus : kAutomaticPausedStatus);
+    }
     return std::string(StatusText(hint_));
 }
 
@@ -302,6 +305,12 @@ void WindowLogic::LoadSettings() {
     settings_.Frame.Operation.KeepStructure =
         r.ReadBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
     settings_.KeepInTray = r.ReadBool(kOptionsKey, "Tray", settings_.KeepInTray);
+    auto list = [&](std::string_view name, const std::string& fallback) {
+        return r.ReadString(kOptionsKey, name, Text::FromUtf8(fallback).value_or(Text())).ToUtf8();
+    };
+    settings_.ExcludedPrograms = list("ExcludedPrograms", settings_.ExcludedPrograms);
+    settings_.OnlyPrograms = list("OnlyPrograms", settings_.OnlyPrograms);
+    settings_.RestoreAfterPaste = r.ReadBool(kOptionsKey, "RestoreAfterPaste", settings_.RestoreAfterPaste);
     // An absent value is the default shortcut; 0, or anything that is no shortcut, is none.
     auto hotkey = [&](std::string_view name, const std::optional<Hotkey>& fallback) {
         return FromStored(static_cast<std::uint32_t>(r.ReadInteger(kOptionsKey, name, static_cast<std::int32_t>(ToStored(fallback)))));
@@ -329,6 +338,9 @@ void WindowLogic::SaveSettings() {
     r.WriteString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
     r.WriteBool(kOptionsKey, "Structure", settings_.Frame.Operation.KeepStructure);
     r.WriteBool(kOptionsKey, "Tray", settings_.KeepInTray);
+    r.WriteString(kOptionsKey, "ExcludedPrograms", Text::FromUtf8(settings_.ExcludedPrograms).value_or(Text()));
+    r.WriteString(kOptionsKey, "OnlyPrograms", Text::FromUtf8(settings_.OnlyPrograms).value_or(Text()));
+    r.WriteBool(kOptionsKey, "RestoreAfterPaste", settings_.RestoreAfterPaste);
     r.WriteInteger(kOptionsKey, "HotkeyPaste", static_cast<std::int32_t>(ToStored(settings_.PasteHotkey)));
     r.WriteInteger(kOptionsKey, "HotkeyAuto", static_cast<std::int32_t>(ToStored(settings_.AutomaticHotkey)));
     for (const OperationInfo& info : kOperations) {
@@ -406,13 +418,58 @@ void WindowLogic::RunAutomaticChain() {
     RunOperations(ChosenOperations(), RunBy::AutomaticMode);
 }
 
+namespace {
+
+std::optional<std::string> UnlessItHoldsSpace(const Text& text) {
+    if (HoldsInnerSpace(text)) return std::nullopt;
+    return std::string(kOneWordLeftAlone);
+}
+
+}  // namespace
+
+RunRules WindowLogic::AutomaticRules() const {
+    RunRules rules;
+    // Asked on the worker: the lists go with the rules, as they stand at the change.
+    rules.byOrigin = [excluded = ProgramList(settings_.ExcludedPrograms),
+                      only = ProgramList(settings_.OnlyPrograms)](const CopyOrigin& origin) {
+        return WhyLeftAlone(origin, excluded, only);
+    };
+    rules.byText = UnlessItHoldsSpace;
+    rules.writeOnlyChanges = true;
+    return rules;
+}
+
+void WindowLogic::SayInBalloon(std::string_view text) {
+    // The balloon that offered an undo is gone: a click on this one undoes nothing.
+    undoOffered_.reset();
+    view_.ShowBalloon(text);
+}
+
+void WindowLogic::BalloonClicked() {
+    if (!undoOffered_ || !frame_) return;
+    bool same = false;
+    DropFailures([&] { same = clipboard_.SequenceNumber() == *undoOffered_; });
+    if (!same || !frame_->UndoEnabled()) {
+        undoOffered_.reset();
+        return SayInBalloon(kNothingToUndo);
+    }
+    if (Busy()) return SayInBalloon(kWorkingStatus);
+    undoOffered_.reset();
+    Undo();
+}
+
+std::string WindowLogic::CurrentTrayTip() const {
+    return TrayTip(AutomaticActive(), lastAutomaticRun_);
+}
+
 void WindowLogic::RunOperations(const OperationSet& chosen, RunBy by) {
     if (!frame_ || Busy()) return;
     // Shown before the clipboard is read: on a large text the read itself takes a moment.
     view_.ShowBusy(true);
     view_.SetStatusText(kWorkingStatus);
     running_ = true;
-    frame_->Run(chosen, [this, chosen, by](const RunEnd& end) { RunEnded(chosen, end, by); });
+    frame_->Run(chosen, [this, chosen, by](const RunEnd& end) { RunEnded(chosen, end, by); },
+                by == RunBy::AutomaticMode ? AutomaticRules() : RunRules{});
     // Nothing to run (no text): the window is at rest again, with nothing to say; what is on
     // the clipboard is pasted as it is.
     if (running_ && !Busy()) {
@@ -442,8 +499,10 @@ void WindowLogic::ShowAtRest() {
 
 std::string RunMessage(const OperationSet& chosen, const RunEnd& end) {
     switch (end.kind) {
-    case RunEnd::Failed: return end.failure;
+    case RunEnd::Failed:
+    case RunEnd::LeftAlone: return end.message;
     case RunEnd::Superseded: return std::string(kSuperseded);
+    case RunEnd::Unchanged:
     case RunEnd::Written: break;
     }
     if (std::count(chosen.begin(), chosen.end(), true) != 1) return std::string(kSeveralDone);
@@ -452,6 +511,7 @@ std::string RunMessage(const OperationSet& chosen, const RunEnd& end) {
 }
 
 std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end) {
+    if (end.kind == RunEnd::Unchanged) return std::string(kAutomaticUnchanged);
     if (end.kind != RunEnd::Written) return RunMessage(ran, end);
     std::string message = "Mode automatique : ";
     const char* separator = "";
@@ -467,12 +527,41 @@ std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end) {
 void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy by) {
     running_ = false;
     view_.ShowBusy(false);
-    view_.Announce(by == RunBy::AutomaticMode ? AutomaticRunMessage(chosen, end) : RunMessage(chosen, end));
-    if (by == RunBy::TransformAndPaste && end.kind == RunEnd::Written) view_.PasteIntoFocusedWindow();
+    if (by != RunBy::AutomaticMode) {
+        view_.Announce(RunMessage(chosen, end));
+    } else if (end.kind == RunEnd::LeftAlone || end.kind == RunEnd::Unchanged) {
+        // Nothing happened to the copy: said only where the window shows it.
+        view_.SetStatusText(AutomaticRunMessage(chosen, end));
+    } else {
+        const std::string message = AutomaticRunMessage(chosen, end);
+        view_.Announce(message);
+        if (end.kind == RunEnd::Written) {
+            undoOffered_ = end.sequence;
+            lastAutomaticRun_ = message;
+            std::string balloon = message.substr(std::min(message.size(), std::string_view("Mode automatique : ").size()));
+            if (!balloon.empty()) balloon[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(balloon[0])));
+            view_.ShowUndoBalloon(balloon + ".\n" + std::string(kClickToUndo));
+        }
+    }
+    if (by == RunBy::TransformAndPaste && end.kind == RunEnd::Written) {
+        view_.PasteIntoFocusedWindow([this, sequence = end.sequence] { Pasted(sequence); });
+    }
     if (!shortcutNotice_.empty()) view_.Announce(std::exchange(shortcutNotice_, {}));
     if (!frame_) return;
     SetEnabled(Control::Undo, frame_->UndoEnabled());
     if (std::exchange(changedWhileBusy_, false)) ClipboardChanged(Notification::System);
+}
+
+void WindowLogic::Pasted(std::uint32_t sequence) {
+    if (!settings_.RestoreAfterPaste) return;
+    DropFailures([&] {
+        worker_.After(kRestoreAfterPasteDelay, [this, sequence] {
+            // Only the result goes: a copy made since stays, and so does a result already undone.
+            bool same = false;
+            DropFailures([&] { same = clipboard_.SequenceNumber() == sequence; });
+            if (same && frame_ && frame_->UndoEnabled()) Undo();
+        });
+    });
 }
 
 //--- the system-wide shortcuts
@@ -480,14 +569,14 @@ void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy 
 void WindowLogic::GlobalShortcutPressed(GlobalShortcut shortcut) {
     if (!created_) return;
     // Struck elsewhere, where the status bar may not show: said where the keys were struck.
-    if (Busy()) return view_.ShowBalloon(kWorkingStatus);
+    if (Busy()) return SayInBalloon(kWorkingStatus);
     if (shortcut == GlobalShortcut::AutomaticMode) {
-        if (!AnyChosen() && !Checked(Control::Automatic)) return view_.ShowBalloon(kNothingToAutomate);
+        if (!AnyChosen() && !Checked(Control::Automatic)) return SayInBalloon(kNothingToAutomate);
         Click(Control::Automatic);
         return;
     }
     if (!AnyChosen()) {
-        view_.ShowBalloon(kPastedUnchanged);
+        SayInBalloon(kPastedUnchanged);
         view_.PasteIntoFocusedWindow();
         return;
     }
@@ -520,8 +609,9 @@ void WindowLogic::LetShortcutsGo() {
 
 void WindowLogic::EditSettings() {
     const bool startsWithWindows = StartsWithWindows(autostart_, programPath_);
-    SettingsChoices choices{settings_.Frame.Operation, settings_.KeepInTray, settings_.PasteHotkey,
-                            settings_.AutomaticHotkey, startsWithWindows};
+    SettingsChoices choices{settings_.Frame.Operation, settings_.KeepInTray,   settings_.PasteHotkey,
+                            settings_.AutomaticHotkey, startsWithWindows,     settings_.ExcludedPrograms,
+                            settings_.OnlyPrograms,    settings_.RestoreAfterPaste};
     // The dialog's shortcut fields hear every key, the program's own shortcuts among them, and
     // tell whether another program holds the one typed: the program lets its own go meanwhile.
     LetShortcutsGo();
@@ -530,6 +620,9 @@ void WindowLogic::EditSettings() {
         settings_.KeepInTray = choices.keepInTray;
         settings_.PasteHotkey = choices.pasteHotkey;
         settings_.AutomaticHotkey = choices.automaticHotkey;
+        settings_.ExcludedPrograms = std::move(choices.excludedPrograms);
+        settings_.OnlyPrograms = std::move(choices.onlyPrograms);
+        settings_.RestoreAfterPaste = choices.restoreAfterPaste;
         if (choices.startWithWindows != startsWithWindows &&
             !SetStartWithWindows(autostart_, programPath_, choices.startWithWindows)) {
             view_.Announce(kAutostartRefused);
@@ -596,8 +689,10 @@ void WindowLogic::SetEnabled(Control control, bool enabled) {
     view_.SetEnabled(control, enabled);
 }
 
-std::string TrayTip(bool automaticActive) {
-    return automaticActive ? "Tessarel - mode automatique : actif" : "Tessarel - mode automatique : arrêté";
+std::string TrayTip(bool automaticActive, std::string_view lastRun) {
+    if (!automaticActive) return "Tessarel - mode automatique : en pause";
+    if (lastRun.empty()) return "Tessarel - mode automatique : actif";
+    return "Tessarel - " + std::string(lastRun);
 }
 
 std::vector<TrayMenuItem> WindowLogic::TrayMenu() const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,12 @@ struct Settings {
     std::optional<Hotkey> PasteHotkey = kPasteHotkeyDefault;
     std::optional<Hotkey> AutomaticHotkey = kAutomaticHotkeyDefault;
     bool StayOnTop = false;
+    // The programs whose copies the automatic mode leaves alone, and the only ones whose copies
+    // it runs on (every program's when empty), as ProgramList reads them.
+    std::string ExcludedPrograms = std::string(kExcludedProgramsDefault);
+    std::string OnlyPrograms = std::string(kOnlyProgramsDefault);
+    // Transform and paste puts the content from before back once it has pasted.
+    bool RestoreAfterPaste = false;
     std::int32_t PreviewHeight = 0;
     bool PreviewOn = false;
     FrameSettings Frame;  // the operations' settings, as the frame reads them
@@ -65,6 +72,17 @@ inline constexpr std::string_view kSuperseded = "Presse-papiers changé entre-te
 // run that wrote nothing.
 inline constexpr std::string_view kAutomaticOnStatus = "Mode automatique : actif";
 std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end);
+// The status bar at rest while the automatic mode is off but has operations to run.
+inline constexpr std::string_view kAutomaticPausedStatus = "Mode automatique : en pause";
+// What the status bar says of an automatic run whose result was the copy itself.
+inline constexpr std::string_view kAutomaticUnchanged = "Mode automatique : rien à modifier";
+// What the balloon says under an automatic run's words: a click on it undoes the run.
+inline constexpr std::string_view kClickToUndo = "Cliquez ici pour annuler.";
+// What a click on that balloon says once the clipboard has changed since the run.
+inline constexpr std::string_view kNothingToUndo = "Le Presse-papiers a changé depuis : rien n'a été annulé";
+// How long transform and paste waits after its paste before it puts the content from before
+// back: the program that pastes reads the clipboard as it handles the keys.
+inline constexpr std::chrono::milliseconds kRestoreAfterPasteDelay{1000};
 
 // What "transform and paste" says when the custom button has no operation to run.
 inline constexpr std::string_view kPastedUnchanged = "Aucune opération choisie pour le bouton Perso : collé tel quel";
@@ -75,8 +93,9 @@ inline constexpr std::string_view kNothingToAutomate = "Choisissez d'abord les o
 inline constexpr std::string_view kAutostartRefused =
     "Windows a refusé de changer le lancement de Tessarel à l'ouverture de session";
 
-// The notification icon's tooltip: the program's name and the automatic mode's state.
-std::string TrayTip(bool automaticActive);
+// The notification icon's tooltip: the program's name and the automatic mode's state, or what
+// its last run did (see AutomaticRunMessage) while it is on.
+std::string TrayTip(bool automaticActive, std::string_view lastRun = {});
 
 // An item of the notification icon's menu: a command, or a separator when it has none.
 struct TrayMenuItem {
@@ -168,7 +187,14 @@ public:
     void UpdateCustomButton();
     void CustomMenuOpening();
     void CustomClick();
+    // The automatic mode's run on another program's copy, unless the copy is one that the mode
+    // leaves alone (see WhyLeftAlone and HoldsInnerSpace): the status bar then says why.
     void RunAutomaticChain();
+    // A click on the balloon that an automatic run showed: the run is undone, as the undo
+    // button does, while the clipboard still holds its result.
+    void BalloonClicked();
+    // The notification icon's tooltip as it stands.
+    std::string CurrentTrayTip() const;
 
     // A click on a button or a menu item.
     void Click(Control control);
@@ -223,6 +249,13 @@ private:
     enum class RunBy { Click, AutomaticMode, TransformAndPaste };
     void RunOperations(const OperationSet& chosen, RunBy by = RunBy::Click);
     void RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy by);
+    // A balloon that offers nothing: it takes the place of one that offered an undo.
+    void SayInBalloon(std::string_view text);
+    // What the automatic mode's runs leave alone, with the lists as they stand.
+    RunRules AutomaticRules() const;
+    // Transform and paste has pasted its result, which the clipboard held at sequence: the
+    // content from before goes back after a moment when the settings ask for it.
+    void Pasted(std::uint32_t sequence);
     // No busy cursor, and the status bar's hint back.
     void ShowAtRest();
     // The undo, through the frame, the window busy meanwhile.
@@ -250,6 +283,10 @@ private:
     std::pair<std::uint32_t, int> readTries_{0, 0};
     // A change came while a run was under way.
     bool changedWhileBusy_ = false;
+    // The clipboard's sequence number once the last automatic run had written, which its
+    // balloon offers to undo, and what that run did; none once undone.
+    std::optional<std::uint32_t> undoOffered_;
+    std::string lastAutomaticRun_;
     // From the start of a run until the frame says that it has ended.
     bool running_ = false;
     std::string hint_;  // the status bar's hint, shown again when a run ends

@@ -129,7 +129,7 @@ TEST_F(Chain, TheTrayMenuFollowsTheButtonsAndTheAutomaticMode) {
     form.Click(Control::Automatic);  // paused
     EXPECT_FALSE(at(11).checked);
     EXPECT_EQ(view.At(Control::Custom).image, kAutomaticOff);
-    EXPECT_EQ(view.status, "");
+    EXPECT_EQ(view.status, kAutomaticPausedStatus);
     form.Close();
     EXPECT_FALSE(registry.ReadBool(kPerso, "Option09", true));
 }
@@ -395,14 +395,14 @@ TEST_F(Chain, AutomaticModeRunsOnACopyOfTheTextItLastWrote) {
     // program, the result is a new copy.
     form.Create();
     Choose({7, 8});
-    Copy("a");
-    EXPECT_EQ(*clipboard.content, T(">␣a"));
-    Copy(">␣a");
-    EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
+    Copy("a␣z");
+    EXPECT_EQ(*clipboard.content, T(">␣a␣z"));
+    Copy(">␣a␣z");
+    EXPECT_EQ(*clipboard.content, T(">␣>␣a␣z"));
     // The program's own content announced again, with a new number: still its own.
     ++clipboard.sequence;
     form.ClipboardChanged(Notification::System);
-    EXPECT_EQ(*clipboard.content, T(">␣>␣a"));
+    EXPECT_EQ(*clipboard.content, T(">␣>␣a␣z"));
 }
 
 TEST_F(Chain, AChangeAnnouncedDuringTheReadIsTheOneTheAutomaticModeRunsOn) {

@@ -254,7 +254,7 @@ void ExpectARunToFailWith(Win32Clipboard& clipboard, const std::string& failure)
     frame.Click(Operation::RemoveQuoteMarks, [&](const RunEnd& end) { ended.push_back(end); });
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].kind, RunEnd::Failed);
-    EXPECT_EQ(ended[0].failure, failure);
+    EXPECT_EQ(ended[0].message, failure);
     EXPECT_FALSE(frame.Busy());
     EXPECT_FALSE(frame.UndoEnabled());
 }

@@ -45,13 +45,29 @@ public:
     // while the program that copied hands its text over.
     std::function<void()> duringNextRead;
 
+    // Where the content comes from, as Origin tells it: the program that made it (none when
+    // unknown) and the names of its formats.
+    std::string program;
+    std::vector<std::string> formatNames;
+
     // Another program copies a text, or empties the clipboard.
     void Copy(std::optional<Text> text, std::vector<ClipboardFormat> formats = {}) {
+        CopyFrom({}, std::move(text), {}, std::move(formats));
+    }
+    // The program copies a text, with formats of these names beside it.
+    void CopyFrom(std::string by, std::optional<Text> text, std::vector<std::string> names = {},
+                  std::vector<ClipboardFormat> formats = {}) {
         content = std::move(text);
         others = std::move(formats);
+        program = std::move(by);
+        formatNames = std::move(names);
         richText.clear();
         own = false;
         Changed();
+    }
+    CopyOrigin Origin() override {
+        Readable();
+        return {program, formatNames};
     }
 
     bool HasFormat() override { return content.has_value(); }
@@ -80,6 +96,8 @@ public:
         }
         content = text;
         others.clear();
+        program = "C:\\Tessarel\\Tessarel.exe";
+        formatNames.clear();
         richText = std::string(rtf);
         own = true;
         Changed();

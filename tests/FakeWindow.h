@@ -100,9 +100,15 @@ public:
     int aboutShown = 0;
     void ShowAbout() override { ++aboutShown; }
     int pastes = 0;
-    void PasteIntoFocusedWindow() override { ++pastes; }
+    // Each paste is done at once, and then heard as done.
+    void PasteIntoFocusedWindow(std::function<void()> pasted) override {
+        ++pastes;
+        if (pasted) pasted();
+    }
     std::vector<std::string> balloons;
     void ShowBalloon(std::string_view text) override { balloons.emplace_back(text); }
+    std::vector<std::string> undoBalloons;
+    void ShowUndoBalloon(std::string_view text) override { undoBalloons.emplace_back(text); }
     // Or what the user does in the whole dialog: changes the choices, and whether Ok ends it.
     std::function<bool(SettingsChoices&)> settingsDialog;
     // The shortcuts that the window held while the dialog was open.

@@ -141,7 +141,7 @@ TEST_F(Frame, EachRunSaysOnceHowItEndedAndLosesNothing) {
         held.ReleaseAll();
         ASSERT_EQ(ended.size(), 1u) << c.what;
         EXPECT_EQ(ended[0].kind, c.kind) << c.what;
-        EXPECT_EQ(ended[0].failure, c.failure) << c.what;
+        EXPECT_EQ(ended[0].message, c.failure) << c.what;
         EXPECT_FALSE(runs.Busy()) << c.what;
         EXPECT_EQ(runs.UndoEnabled(), c.kind == RunEnd::Written) << c.what;
         board.refuseOpen = false;

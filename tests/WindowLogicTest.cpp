@@ -123,8 +123,8 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     Create();
     form.Click(MenuItem(7));  // the custom button and the automatic mode: add quote marks
     form.Click(MenuItem(8));
-    clipboard.Copy(T("a"));
-    ASSERT_EQ(*clipboard.content, T(">␣a"));
+    clipboard.Copy(T("a␣z"));
+    ASSERT_EQ(*clipboard.content, T(">␣a␣z"));
     form.ShowHint(Design(Control::RemoveQuoteMarks).hint);
     worker.hold = true;
     form.Click(Control::RemoveQuoteMarks);
@@ -140,14 +140,14 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     EXPECT_EQ(view.status, "Citations supprimées");  // what was done, until the mouse moves on
     form.ShowHint(Design(Control::AddQuoteMarks).hint);
     EXPECT_EQ(view.status, StatusText(Design(Control::AddQuoteMarks).hint));
-    EXPECT_EQ(*clipboard.content, T("a"));
-    EXPECT_EQ(view.preview, T("a"));
+    EXPECT_EQ(*clipboard.content, T("a␣z"));
+    EXPECT_EQ(view.preview, T("a␣z"));
 
     // A copy while it works, once it has read: the result is dropped, and the automatic mode
     // runs on the copy once the run has ended.
     clipboard.duringNextRead = [&] {
-        clipboard.Copy(T("b"));
-        EXPECT_EQ(view.preview, T("a"));
+        clipboard.Copy(T("b␣z"));
+        EXPECT_EQ(view.preview, T("a␣z"));
     };
     form.Click(Control::AddQuoteMarks);
     worker.Release();  // the click's run, then the automatic one
@@ -155,14 +155,14 @@ TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
     EXPECT_EQ(view.announced,
               (std::vector<std::string>{"Mode automatique : citations ajoutées", "Citations supprimées",
                                         std::string(kSuperseded), "Mode automatique : citations ajoutées"}));
-    EXPECT_EQ(*clipboard.content, T(">␣b"));
-    EXPECT_EQ(view.preview, T(">␣b"));
+    EXPECT_EQ(*clipboard.content, T(">␣b␣z"));
+    EXPECT_EQ(view.preview, T(">␣b␣z"));
     form.Click(Control::Undo);  // busy too while it works
     EXPECT_TRUE(view.busy);
     worker.Release();
     EXPECT_FALSE(view.busy);
-    EXPECT_EQ(*clipboard.content, T("b"));
-    EXPECT_EQ(view.preview, T("b"));
+    EXPECT_EQ(*clipboard.content, T("b␣z"));
+    EXPECT_EQ(view.preview, T("b␣z"));
 }
 
 TEST_F(Window, EachButtonsRunSaysWhatItDid) {
@@ -223,9 +223,9 @@ TEST_F(Window, TheCustomChainSaysWhatItDidAndAFailureSaysWhy) {
     // The automatic mode says it too, on another program's copy, in its own words.
     form.Click(MenuItem(8));
     view.announced.clear();
-    clipboard.Copy(T("b"));
+    clipboard.Copy(T("b␣z"));
     EXPECT_EQ(view.announced, std::vector<std::string>{"Mode automatique : citations ajoutées"});
-    EXPECT_EQ(*clipboard.content, T(">␣b"));
+    EXPECT_EQ(*clipboard.content, T(">␣b␣z"));
 }
 
 TEST(RunMessage, SaysEachOperationsWordsOrWhatWentWrong) {

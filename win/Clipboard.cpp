@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Handles.h"
+#include "Win32Text.h"
 
 namespace tes {
 
@@ -478,6 +479,82 @@ bool Win32Clipboard::SetTextBuf(const Text& text, std::string_view rtf, std::opt
     if (rich) Put(richFormat, *rich);
     Put(OwnMark(), mark);
     return true;
+}
+
+}  // namespace tes
+
+namespace tes {
+
+namespace {
+
+// A format's name: a registered one's own, a standard one's constant's.
+std::string FormatName(UINT format) {
+    static constexpr struct {
+        UINT id;
+        const char* name;
+    } kStandard[] = {{CF_TEXT, "CF_TEXT"},         {CF_BITMAP, "CF_BITMAP"},           {CF_METAFILEPICT, "CF_METAFILEPICT"},
+                     {CF_SYLK, "CF_SYLK"},         {CF_DIF, "CF_DIF"},                 {CF_TIFF, "CF_TIFF"},
+                     {CF_OEMTEXT, "CF_OEMTEXT"},   {CF_DIB, "CF_DIB"},                 {CF_PALETTE, "CF_PALETTE"},
+                     {CF_PENDATA, "CF_PENDATA"},   {CF_RIFF, "CF_RIFF"},               {CF_WAVE, "CF_WAVE"},
+                     {CF_UNICODETEXT, "CF_UNICODETEXT"}, {CF_ENHMETAFILE, "CF_ENHMETAFILE"}, {CF_HDROP, "CF_HDROP"},
+                     {CF_LOCALE, "CF_LOCALE"},     {CF_DIBV5, "CF_DIBV5"}};
+    for (const auto& standard : kStandard) {
+        if (standard.id == format) return standard.name;
+    }
+    wchar_t name[256];
+    const int length = GetClipboardFormatNameW(format, name, static_cast<int>(std::size(name)));
+    return length > 0 ? Utf8(std::wstring_view(name, static_cast<std::size_t>(length))) : std::to_string(format);
+}
+
+// The image path of the program that a window belongs to, or nothing.
+std::string ProgramOf(HWND window) {
+    DWORD process = 0;
+    if (!window || !GetWindowThreadProcessId(window, &process) || !process) return {};
+    const OwnedHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+    if (!handle) return {};
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(handle.Get(), 0, path.data(), &size)) return {};
+    path.resize(size);
+    return Utf8(path);
+}
+
+// The program of the window in front; for a store app, whose frame belongs to the host of such
+// frames, the program of the app's own window inside it.
+std::string ProgramInFront() {
+    const HWND front = GetForegroundWindow();
+    std::string program = ProgramOf(front);
+    if (!IsBrokerProgram(program)) return program;
+    struct Search {
+        std::string host, found;
+    } search{program, {}};
+    EnumChildWindows(
+        front,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            std::string inner = ProgramOf(child);
+            if (inner.empty() || inner == s.host) return TRUE;
+            s.found = std::move(inner);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found.empty() ? program : search.found;
+}
+
+}  // namespace
+
+CopyOrigin Win32Clipboard::Origin() {
+    CopyOrigin origin;
+    // The clipboard's owner is the window of the program that copied; none when that program
+    // copied without a window, and a broker's when a store app copied: then the program in
+    // front copied.
+    origin.program = ProgramOf(GetClipboardOwner());
+    if (origin.program.empty() || IsBrokerProgram(origin.program)) origin.program = ProgramInFront();
+    const ClipboardSession session(owner_);
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+        if (format != OwnMark()) origin.formats.push_back(FormatName(format));
+    }
+    return origin;
 }
 
 }  // namespace tes

@@ -33,6 +33,7 @@ public:
     void SetContent(const ClipboardContent& content) override;
     bool IsPrivate() override;
     bool IsOwnContent() override;
+    CopyOrigin Origin() override;
     std::uint32_t SequenceNumber() override;
 
 private:

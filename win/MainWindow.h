@@ -138,8 +138,9 @@ private:
     bool ShowOptions(SettingsChoices& choices) override;
     bool HoldShortcut(GlobalShortcut use, const std::optional<Hotkey>& hotkey) override;
     void ShowAbout() override;
-    void PasteIntoFocusedWindow() override;
+    void PasteIntoFocusedWindow(std::function<void()> pasted) override;
     void ShowBalloon(std::string_view text) override;
+    void ShowUndoBalloon(std::string_view text) override;
     // Where the dialogs open: below the tool bar.
     DialogPlacement Placement();
     ModalContext DialogContext();  // what both dialogs get from the window
@@ -184,6 +185,7 @@ private:
     bool KeepsInTray() const { return trayIconShown_ && logic_.CurrentSettings().KeepInTray; }
     bool trayAutomatic_ = false;  // the automatic mode's state that the icon shows
     int pasteWaited_ = 0;  // how long transform and paste has waited for the shortcut's keys
+    std::function<void()> pasted_;  // called once it has pasted
     Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
     std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced

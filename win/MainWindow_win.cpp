@@ -195,7 +195,7 @@ void MainWindow::ShowTrayIcon(DWORD action) {
         data.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(trayAutomatic_ ? IDI_AUTOMATIC : IDI_TESSAREL),
                                                    IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                    LR_SHARED));
-        const std::wstring tip = Wide(TrayTip(trayAutomatic_));
+        const std::wstring tip = Wide(logic_.CurrentTrayTip());
         wcsncpy(data.szTip, tip.c_str(), std::size(data.szTip) - 1);
     }
     bool done = NotifyIcon(action, data);
@@ -231,6 +231,7 @@ void MainWindow::TrayIconEvent(LPARAM event) {
         break;
     case WM_RBUTTONUP:
     case WM_CONTEXTMENU: ShowTrayMenu(); break;
+    case NIN_BALLOONUSERCLICK: logic_.BalloonClicked(); break;
     default: break;
     }
 }
@@ -1121,10 +1122,11 @@ ModalContext MainWindow::DialogContext() {
 
 void MainWindow::ShowAbout() { ShowAboutBox(DialogContext()); }
 
-void MainWindow::PasteIntoFocusedWindow() {
+void MainWindow::PasteIntoFocusedWindow(std::function<void()> pasted) {
     // The shortcut's own keys first come up, or the program that gets the paste would see them
     // held with the V: the timer looks every few milliseconds, for three seconds at most.
     pasteWaited_ = 0;
+    pasted_ = std::move(pasted);
     SetTimer(window_, kPasteTimer, kPasteTimerStep, nullptr);
 }
 
@@ -1142,7 +1144,7 @@ void MainWindow::PasteWhenKeysAreUp() {
         keys[i].ki.wVk = order[i];
         keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
     }
-    SendInput(4, keys, sizeof(INPUT));
+    if (SendInput(4, keys, sizeof(INPUT)) == 4 && pasted_) std::exchange(pasted_, {})();
 }
 
 void MainWindow::ShowBalloon(std::string_view text) {
@@ -1156,6 +1158,12 @@ void MainWindow::ShowBalloon(std::string_view text) {
     wcsncpy(data.szInfoTitle, L"Tessarel", std::size(data.szInfoTitle) - 1);
     wcsncpy(data.szInfo, Wide(text).c_str(), std::size(data.szInfo) - 1);
     if (!NotifyIcon(NIM_MODIFY, data)) SetStatusText(text);
+}
+
+void MainWindow::ShowUndoBalloon(std::string_view text) {
+    // The tooltip says it too, from now on.
+    if (trayIconShown_) ShowTrayIcon(NIM_MODIFY);
+    ShowBalloon(text);
 }
 
 bool MainWindow::ShowOptions(SettingsChoices& choices) {
