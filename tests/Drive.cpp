@@ -99,6 +99,12 @@
 //   put-text <file>               puts the file's text (UTF-8) as Unicode text, in no other
 //                                 format of its own, its line ends as they are (LF alone, CR LF,
 //                                 CR alone): as a program from elsewhere copies text
+//   copy-as <file> [format] [ms]  copies the file's text as put-text does, from a window of its
+//                                 own put in front, with a format of that name beside it when
+//                                 given ("XML Spreadsheet"); prints "copied", then keeps the
+//                                 window (the clipboard's owner) for ms (5000 unless given). Run
+//                                 from a copy of this file named as another program is named
+//                                 ("keepassxc.exe"), it is that program's copy
 //   text                          prints the clipboard's Unicode text in UTF-8, byte for byte
 //   dump                          prints each format: its number, name, size and a hash of its
 //                                 bytes (not the mark that the program's writes carry)
@@ -875,22 +881,66 @@ bool PutFiles() {
 // The file's UTF-8 text as Unicode text, unit for unit: no line end is changed, nothing added.
 // A file that is not UTF-8, or that holds a NUL (where the clipboard's text would end), is
 // refused.
+std::optional<std::wstring> FileText(const std::string& path, std::string& error);
+void Pump(DWORD ms);
+
 std::optional<std::string> PutText(const std::string& path) {
+    std::string error;
+    const auto text = FileText(path, error);
+    if (!text) return error;
+    if (!Put({{CF_UNICODETEXT, Bytes(*text)}})) return "could not put the text";
+    return std::nullopt;
+}
+
+// The file's UTF-8 text, unit for unit; nothing, and why in error, when it is not to be had.
+std::optional<std::wstring> FileText(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot read " + path;
+    if (!file) return error = "cannot read " + path, std::nullopt;
     std::stringstream bytes;
     bytes << file.rdbuf();
     const std::string utf8 = bytes.str();
-    if (utf8.find('\0') != std::string::npos) return path + " holds a NUL";
+    if (utf8.find('\0') != std::string::npos) return error = path + " holds a NUL", std::nullopt;
     std::wstring text;
     if (!utf8.empty()) {
         const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                                           nullptr, 0);
-        if (n <= 0) return path + " is not UTF-8";
+        if (n <= 0) return error = path + " is not UTF-8", std::nullopt;
         text.resize(static_cast<std::size_t>(n));
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
     }
-    if (!Put({{CF_UNICODETEXT, Bytes(text)}})) return "could not put the text";
+    return text;
+}
+
+// Copies a file's text from a window of this program's own, in front, as an editor does: the
+// window owns the clipboard's content while it lasts.
+std::optional<std::string> CopyAs(const std::string& path, const std::string& format, DWORD ms) {
+    std::string error;
+    const auto text = FileText(path, error);
+    if (!text) return error;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const HWND window = CreateWindowExW(0, L"STATIC", L"Tessarel copier", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 350, 350,
+                                        300, 120, nullptr, nullptr, instance, nullptr);
+    if (!window) return "cannot open a window";
+    SetForegroundWindow(window);
+    Pump(100);
+    bool put = false;
+    WaitFor([&] { return put = OpenClipboard(window) != FALSE; }, 5000);
+    if (!put) return DestroyWindow(window), "cannot open the clipboard";
+    put = EmptyClipboard() != FALSE;
+    const std::string bytes = Bytes(*text);
+    const HGLOBAL block = Global(bytes.data(), bytes.size());
+    put = put && block && SetClipboardData(CF_UNICODETEXT, block);
+    if (!format.empty()) {
+        const std::string cells = "1\t2\r\n3\t4\r\n";
+        const HGLOBAL extra = Global(cells.data(), cells.size() + 1);
+        put = put && extra && SetClipboardData(RegisterClipboardFormatW(Wide(format).c_str()), extra);
+    }
+    CloseClipboard();
+    if (!put) return DestroyWindow(window), "could not put the text";
+    std::puts("copied");
+    std::fflush(stdout);
+    Pump(ms);
+    DestroyWindow(window);
     return std::nullopt;
 }
 
@@ -1107,7 +1157,7 @@ int Usage() {
         "wait-dialog-text <caption> <id> <text> | wait-preview <text> | preview-visible | enabled <control> | focus | "
         "status | status-shows <text> | hint <control> <text> | wait-menu | gone-menu | menu-items | "
         "menu-shows <n> <text> | menu-has <text> | topmost | not-topmost | rect | put-rich | put-image | "
-        "put-files | put-empty | put-text <file> | text | dump | save-dump <file> | same-as <file> | "
+        "put-files | put-empty | put-text <file> | copy-as <file> [format] [ms] | text | dump | save-dump <file> | same-as <file> | "
         "colours <window> [n] | sys-colours | set-sys-colours <name>=<rrggbb>... | dark-mode | set-dark on|off|none | "
         "accessible <control> | accessible-status | accessible-do <control> | hear <control> | tooltip <control>   [ms]\n",
         stderr);
@@ -1395,6 +1445,11 @@ int wmain(int argc, wchar_t** wideArgv) {
     if (command == "put-empty") return Put({}) ? 0 : fail("could not empty the clipboard");
     if (command == "put-text" && args.size() == 3) {
         const auto error = PutText(args[2]);
+        return error ? fail(*error) : 0;
+    }
+    if (command == "copy-as" && args.size() >= 3) {
+        const auto error = CopyAs(args[2], args.size() >= 4 ? args[3] : std::string(),
+                                  args.size() >= 5 ? static_cast<DWORD>(std::atoi(args[4].c_str())) : 5000);
         return error ? fail(*error) : 0;
     }
     if (command == "text") {

@@ -30,6 +30,12 @@ constexpr std::string_view kHotkeyHint =
 // What a shortcut field says when the other field holds the same shortcut.
 // The id under which the dialog tries a shortcut, to learn whether another program holds it.
 constexpr int kTrialHotkeyId = 0xB000;
+constexpr std::string_view kRestoreHint =
+    "| Après « Transformer et coller », le Presse-papiers reprend ce qu'il contenait avant, tous formats compris";
+constexpr std::string_view kExcludedHint =
+    "| Le mode automatique laisse telles quelles les copies de ces programmes : gestionnaires de mots de passe, éditeurs de code, terminaux, tableurs";
+constexpr std::string_view kOnlyHint =
+    "| Vide : le mode automatique transforme les copies de tous les programmes qui ne sont pas exclus";
 constexpr std::string_view kStructureHint =
     "| Les boutons 2 et 7 gardent les niveaux de citation, les listes, le texte préformaté et la signature";
 
@@ -138,7 +144,7 @@ struct Dialog {
                 BS_AUTOCHECKBOX | WS_TABSTOP, kKeepStructureBox, 25, 78, 340, 18);
         SendMessageW(structure, BM_SETCHECK, options.KeepStructure ? BST_CHECKED : BST_UNCHECKED, 0);
 
-        Add(dialog, L"BUTTON", L" Zone de notification et raccourcis ", BS_GROUPBOX, -1, 10, 112, 366, 152);
+        Add(dialog, L"BUTTON", L" Zone de notification et raccourcis ", BS_GROUPBOX, -1, 10, 112, 366, 176);
         const HWND tray = Add(dialog, L"BUTTON", Wide("&Garder Tessarel dans la zone de notification"),
                               BS_AUTOCHECKBOX | WS_TABSTOP, kTrayBox, 25, 132, 340, 18);
         SendMessageW(tray, BM_SETCHECK, choices.keepInTray ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -148,13 +154,22 @@ struct Dialog {
         AddShortcutField(dialog, "&Transformer et coller :", kPasteHotkeyField, kPasteHotkeyNote, 180);
         AddShortcutField(dialog, "&Mode automatique (marche/arrêt) :", kAutomaticHotkeyField, kAutomaticHotkeyNote, 222);
         ShowShortcutNotes(dialog);
+        const HWND restore = Add(dialog, L"BUTTON", Wide("Remettre le &presse-papiers d'origine après le collage"),
+                                 BS_AUTOCHECKBOX | WS_TABSTOP, kRestoreAfterPasteBox, 25, 264, 340, 18);
+        SendMessageW(restore, BM_SETCHECK, choices.restoreAfterPaste ? BST_CHECKED : BST_UNCHECKED, 0);
+
+        Add(dialog, L"BUTTON", L" Mode automatique ", BS_GROUPBOX, -1, 10, 296, 366, 144);
+        AddListField(dialog, "&Ne pas transformer les copies de ces programmes :", choices.excludedPrograms,
+                     kExcludedProgramsField, "Noms séparés par « ; », * pour n'importe quels caractères", 314);
+        AddListField(dialog, "Ne transformer &que les copies de ces programmes :", choices.onlyPrograms,
+                     kOnlyProgramsField, "Vide : tous les programmes ; sinon par exemple thunderbird.exe", 374);
         // Neither button takes the focus from the fields by mouse, and neither is the default:
         // Enter closes nothing. Tab, Space and their mnemonics reach them.
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Aide", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton, 385, 10, 51, 25));
         ClickWithoutFocus(Add(dialog, L"BUTTON", L"&Ok", BS_PUSHBUTTON | WS_TABSTOP, kOkButton, 385, 40, 51, 41));
 
-        // Client 444 x 272, just below the main window's tool bar.
-        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(272), context.placement);
+        // Client 444 x 448, just below the main window's tool bar.
+        PlaceBelowToolBar(dialog, Scale(444) + shift, Scale(448), context.placement);
         SetFocus(spin);
     }
 
@@ -166,7 +181,21 @@ struct Dialog {
         choices.startWithWindows = IsDlgButtonChecked(dialog, kStartWithWindowsBox) == BST_CHECKED;
         choices.pasteHotkey = paste.Value();
         choices.automaticHotkey = automatic.Value();
+        choices.restoreAfterPaste = IsDlgButtonChecked(dialog, kRestoreAfterPasteBox) == BST_CHECKED;
+        choices.excludedPrograms = Utf8(WindowText(GetDlgItem(dialog, kExcludedProgramsField)));
+        choices.onlyPrograms = Utf8(WindowText(GetDlgItem(dialog, kOnlyProgramsField)));
         EndDialog(dialog, IDOK);
+    }
+
+    // A list of programs: its label, its field under it (the label's mnemonic reaches it), and
+    // a line that says how it is written.
+    void AddListField(HWND dialog, std::string_view label, const std::string& list, int fieldId,
+                      std::string_view explanation, int top) {
+        Add(dialog, L"STATIC", Wide(label), SS_LEFTNOWORDWRAP, -1, 25, top, 340, 16);
+        const HWND field = Add(dialog, L"EDIT", Wide(list), WS_TABSTOP | ES_AUTOHSCROLL, fieldId, 25, top + 18, 340, 21,
+                               WS_EX_CLIENTEDGE);
+        SendMessageW(field, EM_LIMITTEXT, 0x7FFFFFFE, 0);
+        Add(dialog, L"STATIC", Wide(explanation), SS_LEFTNOWORDWRAP, -1, 25, top + 42, 340, 15);
     }
 
     // A label, the shortcut's field after it (the label's mnemonic reaches it), and under them
@@ -233,6 +262,12 @@ struct Dialog {
             context.showHint(kStartHint.substr(1));
         } else if (id == kPasteHotkeyField || id == kAutomaticHotkeyField) {
             context.showHint(kHotkeyHint.substr(1));
+        } else if (id == kRestoreAfterPasteBox) {
+            context.showHint(kRestoreHint.substr(1));
+        } else if (id == kExcludedProgramsField) {
+            context.showHint(kExcludedHint.substr(1));
+        } else if (id == kOnlyProgramsField) {
+            context.showHint(kOnlyHint.substr(1));
         } else {
             context.showHint("");
         }

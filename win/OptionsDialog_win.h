@@ -24,6 +24,7 @@ bool ShowOptionsDialog(const OptionsDialogContext& context, SettingsChoices& cho
 // The dialog's controls, for the tests.
 enum OptionsDialogControl : int { kLineWidthField = 101, kLineWidthArrows = 102, kQuoteSymbolField = 103, kHelpButton = 104, kOkButton = 105,
                                  kKeepStructureBox = 106, kTrayBox = 107, kPasteHotkeyField = 108, kPasteHotkeyNote = 109,
-                                 kAutomaticHotkeyField = 110, kAutomaticHotkeyNote = 111, kStartWithWindowsBox = 112 };
+                                 kAutomaticHotkeyField = 110, kAutomaticHotkeyNote = 111, kStartWithWindowsBox = 112,
+                                 kRestoreAfterPasteBox = 113, kExcludedProgramsField = 114, kOnlyProgramsField = 115 };
 
 }  // namespace tes
