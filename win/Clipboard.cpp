@@ -519,25 +519,29 @@ std::string ProgramOf(HWND window) {
     return Utf8(path);
 }
 
+// A window inside another program's frame: the first child window of another program.
+struct Search {
+    std::string host, found;
+};
+BOOL CALLBACK FindInnerProgram(HWND child, LPARAM data) noexcept {
+    try {
+        auto& search = *reinterpret_cast<Search*>(data);
+        std::string inner = ProgramOf(child);
+        if (inner.empty() || inner == search.host) return TRUE;
+        search.found = std::move(inner);
+    } catch (...) {
+    }
+    return FALSE;  // found, or no memory to look on
+}
+
 // The program of the window in front; for a store app, whose frame belongs to the host of such
 // frames, the program of the app's own window inside it.
 std::string ProgramInFront() {
     const HWND front = GetForegroundWindow();
     std::string program = ProgramOf(front);
     if (!IsBrokerProgram(program)) return program;
-    struct Search {
-        std::string host, found;
-    } search{program, {}};
-    EnumChildWindows(
-        front,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            std::string inner = ProgramOf(child);
-            if (inner.empty() || inner == s.host) return TRUE;
-            s.found = std::move(inner);
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{program, {}};
+    EnumChildWindows(front, &FindInnerProgram, reinterpret_cast<LPARAM>(&search));
     return search.found.empty() ? program : search.found;
 }
 

@@ -109,7 +109,17 @@ drive keys Shift+Tab
 expect_focus "Edit 108" "Shift+Tab leaves a shortcut field for the one before"
 drive keys Tab
 drive keys Tab
+expect_focus "Button 113" "Tab reaches the check box of the paste that puts the content from before back"
+drive keys Tab
+expect_focus "Edit 114" "Tab reaches the list of the programs left alone"
+drive keys Tab
+expect_focus "Edit 115" "Tab reaches the list of the only programs watched"
+drive keys Tab
 expect_focus "Button 104" "Tab reaches Aide"
+drive keys Alt+N
+expect_focus "Edit 114" "Alt+N reaches the list of the programs left alone"
+drive keys Alt+Q
+expect_focus "Edit 115" "Alt+Q reaches the list of the only programs watched"
 drive keys Alt+M
 expect_focus "Edit 110" "Alt+M reaches the automatic mode's shortcut field"
 drive keys Alt+T
@@ -119,7 +129,7 @@ expect_focus "Edit 110" "the focus stays in the field after Alt+T"
 drive keys Backspace
 drive wait-dialog-text $dialog 110 "Aucun" 3000 && ok "Backspace clears the shortcut field" ||
     fail "Backspace in the shortcut field gives [$(drive dialog-text $dialog 110)]"
-drive keys Tab Tab
+drive keys Tab Tab Tab Tab Tab
 expect_focus "Button 105" "Tab reaches Ok"
 drive keys Alt+O
 drive gone-dialog $dialog 5000 || fatal "Alt+O leaves the settings dialog open"
