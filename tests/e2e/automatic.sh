@@ -8,7 +8,9 @@
 # "Annuler" in the icon's menu gives the copy back. A link, a password and a token copied by a
 # Linux program stay as copied. Then the only programs to watch are set to thunderbird.exe in
 # the settings dialog, by mouse and keys: a mail copied by another program stays as copied,
-# one copied by thunderbird.exe is transformed.
+# one copied by thunderbird.exe is transformed. Last, the mode is paused by its shortcut and the
+# status bar says so; with the box ticked that puts the content from before back after transform
+# and paste, Win+Alt+V pastes the result and the clipboard then holds the copy again.
 #   automatic.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -134,8 +136,37 @@ if program_side_becomes "$work/mail_done" 100; then
 else
     fail "with only thunderbird.exe watched, its mail becomes [$(cat "$work/out")]"
 fi
+
+# The mode paused by its shortcut; transform and paste, with the content from before put back
+# after the paste, as ticked by mouse in the settings dialog.
+drive keys Win+Alt+A
+if drive status-shows 'Mode automatique : en pause' 5000 >/dev/null; then
+    ok "paused by Win+Alt+A, the status bar says so"
+else
+    fail "paused by Win+Alt+A, the status bar says [$(drive status)]"
+fi
+drive press settings
+drive wait-dialog Tessarel 10000 || fatal "the Options button opens no settings dialog"
+drive press-dialog Tessarel 113
+drive press-dialog Tessarel Ok
+drive gone-dialog Tessarel 10000 || fatal "Ok leaves the settings dialog open"
+copy_as notepad "$work/mail"
+program_side_becomes "$work/mail_lf" 50 || fatal "the mail copied by notepad.exe does not reach the clipboard"
+drive paste-target Win+Alt+V 8000 | tr -d '\r' > "$work/target"
+if cmp -s "$work/target" "$work/mail_done"; then
+    ok "Win+Alt+V pastes the chain's result"
+else
+    fail "Win+Alt+V pastes [$(cat "$work/target")] instead of [$(cat "$work/mail_done")]"
+fi
+if program_side_becomes "$work/mail_lf" 50; then
+    ok "after the paste, the clipboard holds the mail as it was copied again"
+else
+    fail "after the paste, the clipboard holds [$(cat "$work/out")] instead of the mail as copied"
+fi
 stop_program
 stored=$(setting Options OnlyPrograms)
 [ "$stored" = "REG_SZ thunderbird.exe" ] && ok "the list is stored: $stored" || fail "OnlyPrograms is stored as [$stored]"
+stored=$(setting Options RestoreAfterPaste)
+[ "$stored" = "REG_DWORD 0x1" ] && ok "the paste that puts the content back is stored" || fail "RestoreAfterPaste is stored as [$stored]"
 
 e2e_finish
