@@ -1,6 +1,7 @@
 #include "CopyRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace tes {
@@ -99,14 +100,25 @@ std::optional<std::string> WhyLeftAlone(const CopyOrigin& origin, const ProgramL
     return std::nullopt;
 }
 
+namespace {
+
+// The white space among Windows-1252's bytes, and so among wide units below kForeignBase.
+constexpr std::array<bool, 256> kByteSpace = [] {
+    std::array<bool, 256> space{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) space[c] = true;
+    space[0xA0] = true;  // no-break space
+    return space;
+}();
+
+}  // namespace
+
 bool HoldsInnerSpace(const Text& text) {
     return text.Visit([](auto units) {
         using Unit = typename decltype(units)::value_type;
         const auto space = [](Unit unit) {
             const std::uint32_t u = Code(unit);
-            if (u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0) return true;
+            if (u < kForeignBase) return kByteSpace[u];
             // Unicode's other spaces, which Windows-1252 lacks: foreign characters.
-            if (u < kForeignBase) return false;
             const std::uint32_t c = u - kForeignBase;
             return c == 0x85 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
                    c == 0x202F || c == 0x205F || c == 0x3000;
