@@ -88,6 +88,16 @@ TEST(ProgramList, TheDefaultListNamesTheUsualSecretsEditorsTerminalsAndSpreadshe
     EXPECT_TRUE(ProgramList(kOnlyProgramsDefault).Empty());
 }
 
+TEST(ProgramList, TheSystemsBrokersAreKnownWhereverTheyStand) {
+    for (const char* broker : {"C:\\Windows\\System32\\RuntimeBroker.exe", "c:\\windows\\system32\\applicationframehost.exe",
+                               "C:\\Windows\\System32\\svchost.exe", "TextInputHost.exe"}) {
+        EXPECT_TRUE(IsBrokerProgram(broker)) << broker;
+    }
+    for (const char* program : {"C:\\Mail\\olk.exe", "C:\\Windows\\explorer.exe", "", "RuntimeBroker.exe.bak"}) {
+        EXPECT_FALSE(IsBrokerProgram(program)) << program;
+    }
+}
+
 //--- the rules
 
 TEST(CopyRules, SayWhyACopyIsLeftAlone) {
