@@ -1,6 +1,7 @@
 #include "Frame.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "RichText.h"
@@ -42,6 +43,8 @@ std::string WhatFailed() {
         throw;
     } catch (const ClipboardError& error) {
         return error.what();
+    } catch (const std::bad_alloc&) {
+        return std::string(kOutOfMemory);
     } catch (...) {
         return std::string(kRunFailed);
     }
@@ -126,7 +129,9 @@ void OperationFrame::Launch(const std::shared_ptr<Job>& job, int tries) noexcept
         // The run could not start (no thread, no memory for it): what was read stays unwritten,
         // nothing is busy.
         busy_ = false;
-        if (job->ended) DropFailures([&] { job->ended(RunEnd{RunEnd::Failed, std::string(kRunFailed)}); });
+        RunEnd end{RunEnd::Failed, std::string(kRunFailed)};
+        DropFailures([&] { end.message = WhatFailed(); });
+        if (job->ended) DropFailures([&] { job->ended(end); });
     }
 }
 

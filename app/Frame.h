@@ -184,8 +184,10 @@ struct RunRules {
     std::function<std::optional<std::string>(const Text&)> byText;
     bool writeOnlyChanges = false;
 };
-// What a failure other than the clipboard's says.
+// What a failure other than the clipboard's says; and one for want of memory (a text too large
+// for what the system has left).
 inline constexpr std::string_view kRunFailed = "L'opération n'a pas pu être effectuée";
+inline constexpr std::string_view kOutOfMemory = "Mémoire insuffisante pour ce texte";
 
 // The settings that the frame reads at each click (loaded and saved by the window).
 struct FrameSettings {

@@ -35,6 +35,7 @@ public:
     int failingReads = 0;          // so many reads fail (the clipboard held), then reads work again
     bool failAfterEmptying = false;  // text writes fail once the clipboard is emptied
     bool unreadable = false;       // the text is listed, and cannot be read
+    bool outOfMemory = false;      // no memory to hold the content read
     // Runs once, when the next text write has opened the clipboard: as another program's copy
     // that came just before.
     std::function<void()> onNextWriteOpen;
@@ -106,6 +107,7 @@ public:
     ClipboardContent GetContent() override {
         Readable();
         if (unreadable) throw ClipboardReadError();
+        if (outOfMemory) throw std::bad_alloc();
         ++reads;
         ClipboardContent whole{others, content};
         if (auto during = std::exchange(duringNextRead, nullptr)) during();

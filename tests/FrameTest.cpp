@@ -125,6 +125,8 @@ TEST_F(Frame, EachRunSaysOnceHowItEndedAndLosesNothing) {
          "newer"},
         {"emptied, then not written", [](FakeClipboard& b) { b.failAfterEmptying = true; }, false, RunEnd::Failed,
          ClipboardWriteError().what(), "a"},
+        {"no memory for the text", [](FakeClipboard& b) { b.outOfMemory = true; }, false, RunEnd::Failed,
+         std::string(kOutOfMemory), "a"},
     };
     const std::vector<ClipboardFormat> html{{49161, {'<', 'b', '>'}, {}}};
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -259,6 +260,32 @@ TEST_F(Window, HeldClipboardChangesNothing) {
         EXPECT_FALSE(window->Logic().Busy());
     }
     EXPECT_EQ(Read(), T("kept"));
+}
+
+// A registry with no memory left to read a setting into.
+class ExhaustedRegistry : public MemoryRegistry {
+public:
+    bool ReadBool(std::string_view, std::string_view, bool) override { throw std::bad_alloc(); }
+};
+
+LRESULT FailsItsCreation(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) throw std::bad_alloc();
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(WindowCreation, AStartThatFailsLeavesNoWindowHalfMade) {
+    ExhaustedRegistry registry;
+    EXPECT_EQ(MainWindow::Create(GetModuleHandleW(nullptr), registry), nullptr);
+    EXPECT_EQ(FindWindowW(L"TMainForm", L"Tessarel"), nullptr);
+    // And a window procedure whose creation fails makes no window.
+    WNDCLASSW failing{};
+    failing.lpfnWndProc = &Guarded<FailsItsCreation>;
+    failing.hInstance = GetModuleHandleW(nullptr);
+    failing.lpszClassName = L"TessarelFailingCreation";
+    RegisterClassW(&failing);
+    EXPECT_EQ(CreateWindowExW(0, L"TessarelFailingCreation", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr),
+              nullptr);
 }
 
 TEST_F(Window, AutomaticModeActsOnceOnEachCopyAndLeavesPrivateContentAlone) {

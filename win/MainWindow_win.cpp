@@ -102,8 +102,12 @@ constexpr int kHotkeyIds[2] = {1, 2};
 // The timer that waits for the shortcut's keys to come up before transform and paste pastes.
 constexpr UINT_PTR kPasteTimer = 7;
 constexpr UINT kPasteTimerStep = 15;
-// Sent to every top-level window when the taskbar is made anew (Explorer restarted).
-const UINT kTaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+// Sent to every top-level window when the taskbar is made anew (Explorer restarted); 0 when the
+// system gives it no number.
+UINT TaskbarCreated() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
 
 struct WorkerRun {
     std::function<void()> work, done;
@@ -165,7 +169,14 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
     const HWND hwnd = CreateWindowExW(0, className.c_str(), Wide(kCaption).c_str(), WS_OVERLAPPEDWINDOW, 50, 50, 678,
                                       200, nullptr, nullptr, instance, self.get());
     if (!hwnd) return nullptr;
-    self->logic_.Create();
+    try {
+        self->logic_.Create();
+    } catch (...) {
+        // Not even the settings could be read (no memory left, say): no window at all rather
+        // than one half made.
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
     // The icon once the window shows: the shell's library that puts it takes a moment to load.
     PostMessageW(hwnd, kAddTrayIcon, 0, 0);
     return self;
@@ -599,7 +610,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     default: break;
     }
-    if (message == kTaskbarCreated && kTaskbarCreated != 0) {
+    if (message == TaskbarCreated() && message != 0) {
         ShowTrayIcon(NIM_ADD);
         return 0;
     }

@@ -37,7 +37,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     }
     tes::Registry& registry = portableRegistry ? static_cast<tes::Registry&>(*portableRegistry) : systemRegistry;
     auto window = tes::MainWindow::Create(instance, registry, background);
-    if (!window) return 1;
+    if (!window) {
+        // No window to say it in: the system's message box, which needs none.
+        MessageBoxW(nullptr, L"Tessarel n'a pas pu d\u00e9marrer : le syst\u00e8me n'a pas donn\u00e9 ce qu'il faut "
+                             L"pour sa fen\u00eatre (m\u00e9moire, ressources).",
+                    L"Tessarel", MB_ICONERROR | MB_OK);
+        return 1;
+    }
     if (!background) {
         ShowWindow(window->Handle(), show == SW_HIDE ? SW_SHOWNORMAL : show);
     } else if (!window->StartsInTray()) {
