@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -13,7 +12,7 @@ namespace tes {
 //--- creation and closing
 
 void WindowLogic::Create() {
-    ComputeLayout();
+    layout_.Measure(false);
     LoadSettings();
     frame_.emplace(clipboard_, worker_, settings_.Frame);
     SetEnabled(Control::Undo, false);
@@ -172,45 +171,24 @@ bool WindowLogic::PreviewIgnoresKey(KeyModifiers modifiers) { return modifiers.c
 
 //--- layout
 
-void WindowLogic::ComputeLayout() {
-    const ControlDesign& top = Design(Control::StayOnTop);
-    MinWidth = metrics_.FrameWidth() + metrics_.Scale(top.left + top.width + 5);
-    MaxWidth = MinWidth;
-    ClosedHeight = metrics_.FrameHeight() + metrics_.Scale(kPanelHeight) + metrics_.StatusBarHeight();
-    OpenMinHeight = 5 * std::abs(metrics_.Scale(kPreviewFontHeight)) + ClosedHeight;
-}
-
 void WindowLogic::SizeBounds(MinMaxInfo& info) {
     if (!created_) return;  // during the window's creation the system's bounds hold
-    ComputeLayout();
-    info.maxSize.x = MaxWidth;
-    info.maxPosition = {LeftTaskbarEdge(metrics_), TopTaskbarEdge(metrics_)};
-    info.minTrackSize = {MinWidth, MinTrackHeight};
-    info.maxTrackSize = {MaxWidth, MaxTrackHeight};
+    // The frame's measures may have changed since (a theme, say).
+    layout_.Measure(settings_.PreviewOn);
+    layout_.Bound(info);
 }
 
-int WindowLogic::FrameHitTest(int systemResult) {
-    switch (systemResult) {
-    case kHitLeft:
-    case kHitRight:
-    case kHitTopLeft:
-    case kHitTopRight:
-    case kHitBottomLeft:
-    case kHitBottomRight: return kHitCaption;
-    default: return systemResult;
-    }
-}
+void WindowLogic::ScalingChanged() { ApplyPreview(); }
 
 void WindowLogic::Resized() {
-    if (created_ && settings_.PreviewOn) settings_.PreviewHeight = view_.Height() - OpenMinHeight;
+    if (created_ && settings_.PreviewOn) settings_.PreviewHeight = layout_.PreviewHeightOf(view_.Height());
 }
 
 void WindowLogic::ApplyPreview() {
     const bool open = settings_.PreviewOn;
-    // The track heights first, so that the new height is held to them.
-    MinTrackHeight = open ? OpenMinHeight : ClosedHeight;
-    MaxTrackHeight = open ? MaxOpenHeight(metrics_) : ClosedHeight;
-    view_.SetHeight(open ? OpenMinHeight + settings_.PreviewHeight : ClosedHeight);
+    // The measures first, the track heights with them, so that the new height is held to them.
+    layout_.Measure(open);
+    view_.SetHeight(layout_.HeightFor(open, settings_.PreviewHeight));
     view_.ShowPreview(open);
     view_.SetLowered(Control::PreviewToggle, open);
     view_.SetHint(Control::PreviewToggle, open ? "| Ferme la fenêtre d'aperçu" : "| Ouvre la fenêtre d'aperçu");
@@ -257,20 +235,6 @@ void WindowLogic::ToggleFont() {
     ApplyFont();
 }
 
-int LeftTaskbarEdge(SystemMetrics& metrics) {
-    const auto bar = metrics.Taskbar();
-    if (bar && bar->left == -2 && bar->top == -2 && bar->right < bar->bottom) return bar->right;
-    return 0;
-}
-
-int TopTaskbarEdge(SystemMetrics& metrics) {
-    const auto bar = metrics.Taskbar();
-    if (bar && bar->left == -2 && bar->top == -2 && bar->bottom < bar->right) return bar->bottom;
-    return 0;
-}
-
-int MaxOpenHeight(SystemMetrics& metrics) { return metrics.FullScreenHeight() + metrics.CaptionHeight(); }
-
 //--- the settings
 
 namespace {
@@ -299,7 +263,7 @@ void WindowLogic::LoadSettings() {
         {left, top, left + (bounds.right - bounds.left), top + (bounds.bottom - bounds.top)});
     view_.MoveTo(x, y);
     settings_.PreviewHeight =
-        std::clamp(r.ReadInteger(kOptionsKey, "Height", settings_.PreviewHeight), 0, MaxOpenHeight(metrics_));
+        std::clamp(r.ReadInteger(kOptionsKey, "Height", settings_.PreviewHeight), 0, layout_.MaxOpenHeight());
     settings_.Frame.Operation.LineWidth = r.ReadInteger(kOptionsKey, "Format", settings_.Frame.Operation.LineWidth);
     settings_.Frame.Operation.QuoteSymbol = r.ReadString(kOptionsKey, "Quote", settings_.Frame.Operation.QuoteSymbol);
     settings_.Frame.Operation.KeepStructure =
@@ -689,28 +653,8 @@ void WindowLogic::SetEnabled(Control control, bool enabled) {
     view_.SetEnabled(control, enabled);
 }
 
-std::string TrayTip(bool automaticActive, std::string_view lastRun) {
-    if (!automaticActive) return "Tessarel - mode automatique : en pause";
-    if (lastRun.empty()) return "Tessarel - mode automatique : actif";
-    return "Tessarel - " + std::string(lastRun);
-}
-
 std::vector<TrayMenuItem> WindowLogic::TrayMenu() const {
-    std::vector<TrayMenuItem> menu;
-    auto button = [&](Control control) {
-        menu.push_back({control, std::string(Design(control).label), false, Enabled(control)});
-    };
-    for (const OperationInfo& info : kOperations) button(ButtonOf(info.operation));
-    button(Control::Custom);
-    button(Control::Undo);
-    menu.push_back({});
-    menu.push_back({Control::Automatic, std::string(kAutomaticItem), Checked(Control::Automatic), AnyChosen()});
-    menu.push_back({});
-    menu.push_back({Control::ShowWindow, std::string(Design(Control::ShowWindow).caption)});
-    menu.push_back({Control::Settings, "Réglages…"});
-    menu.push_back({});
-    menu.push_back({Control::Quit, std::string(Design(Control::Quit).caption)});
-    return menu;
+    return TrayMenuOf([this](Control control) { return Enabled(control); }, Checked(Control::Automatic), AnyChosen());
 }
 
 void WindowLogic::SetChecked(Control item, bool checked) {

@@ -1,8 +1,8 @@
 // The main window's logic: creation and closing, its watch on the clipboard, the
-// clipboard-change handler and the button states, the hints, the preview's key filter, the
-// layout measures and the view toggles. It reaches the window, the clipboard, the watch, the
-// worker and the system only through the interfaces of Form.h and Frame.h, so it runs the same
-// in the tests.
+// clipboard-change handler and the button states, the hints, the preview's key filter and the
+// view toggles, with the measures of Layout.h. It reaches the window, the clipboard, the watch,
+// the worker and the system only through the interfaces of Controls.h and Frame.h, so it runs
+// the same in the tests.
 #pragma once
 
 #include <array>
@@ -18,6 +18,8 @@
 #include "Help.h"
 #include "Controls.h"
 #include "Hotkey.h"
+#include "Layout.h"
+#include "TrayMenu.h"
 #include "Registry.h"
 #include "Frame.h"
 
@@ -93,26 +95,6 @@ inline constexpr std::string_view kNothingToAutomate = "Choisissez d'abord les o
 inline constexpr std::string_view kAutostartRefused =
     "Windows a refusé de changer le lancement de Tessarel à l'ouverture de session";
 
-// The notification icon's tooltip: the program's name and the automatic mode's state, or what
-// its last run did (see AutomaticRunMessage) while it is on.
-std::string TrayTip(bool automaticActive, std::string_view lastRun = {});
-
-// An item of the notification icon's menu: a command, or a separator when it has none.
-struct TrayMenuItem {
-    std::optional<Control> control;
-    std::string caption;
-    bool checked = false, enabled = true;
-};
-// The automatic mode's item in that menu.
-inline constexpr std::string_view kAutomaticItem = "Mode automatique";
-
-struct Point {
-    int x, y;
-};
-// The system's size bounds of the window.
-struct MinMaxInfo {
-    Point maxSize, maxPosition, minTrackSize, maxTrackSize;
-};
 
 struct KeyModifiers {
     bool shift = false, ctrl = false, alt = false;
@@ -122,26 +104,14 @@ struct KeyModifiers {
 inline constexpr std::string_view kPrivateNotice =
     "(Contenu confidentiel : le programme qui l'a copié demande qu'il ne soit pas affiché.)";
 
-// The hit-test codes of the frame's areas that the window answers.
-enum HitTest : int {
-    kHitCaption = 2,
-    kHitLeft = 10,
-    kHitRight = 11,
-    kHitTop = 12,
-    kHitTopLeft = 13,
-    kHitTopRight = 14,
-    kHitBottom = 15,
-    kHitBottomLeft = 16,
-    kHitBottomRight = 17,
-};
-
 class WindowLogic {
 public:
     WindowLogic(TextClipboard& clipboard, Worker& worker, WindowView& view, ClipboardWatch& watch,
              SystemMetrics& metrics, Registry& registry, HelpViewer& help, AutostartEntry& autostart,
              std::string programPath)
         : clipboard_(clipboard), worker_(worker), view_(view), watch_(watch), metrics_(metrics),
-          registry_(registry), help_(help), autostart_(autostart), programPath_(std::move(programPath)) {}
+          registry_(registry), help_(help), autostart_(autostart), programPath_(std::move(programPath)),
+          layout_(metrics) {}
 
     // Loads the settings, builds the run-time state, applies the view settings and the custom
     // chain's rules, and starts watching the clipboard last, with a first look at what it holds.
@@ -156,40 +126,26 @@ public:
     // copy, never on this program's own writes; a change that comes while a run is under way
     // is handled once the run has ended.
     void ClipboardChanged(Notification from);
-    void EnableOperations();
-    void DisableOperations();
     // Shows a control's hint, or a menu item's, in the status bar (while an operation runs,
     // once it has ended).
     void ShowHint(std::string_view hint);
     // True when the preview must not see the key: Ctrl held without Shift or Alt.
     static bool PreviewIgnoresKey(KeyModifiers modifiers);
 
-    void ComputeLayout();
+    // The window's measures as they stand (see WindowLayout).
+    const LayoutMeasures& Layout() const { return layout_.Measures(); }
+    // The system's bounds of the window, once it is created (before, the system's own hold).
     void SizeBounds(MinMaxInfo& info);
-    static int FrameHitTest(int systemResult);
+    // The window's scaling changed: measured again, its height with them.
+    void ScalingChanged();
     void Resized();
-    void ApplyPreview();
-    void ApplyStayOnTop();
-    void ApplyFont();
-    // Shows the line width in use where the window names it: the reformatting button's picture
-    // and hint, and the custom button's menu.
-    void ApplyLineWidth();
-    void TogglePreview();
-    void ToggleStayOnTop();
-    void ToggleFont();
 
-    // The settings in the registry: read once at creation, written once at closing.
-    void LoadSettings();
+
+    // The settings as they stand written to the registry: at closing, and when the session
+    // ends with the program running.
     void SaveSettings();
-
-    // The custom chain: its menu's rules and the button's hint, the menu's opening, the
-    // button, and the automatic run on a change of the clipboard.
-    void UpdateCustomButton();
+    // The custom button's menu opens: the automatic mode is offered only with a choice.
     void CustomMenuOpening();
-    void CustomClick();
-    // The automatic mode's run on another program's copy, unless the copy is one that the mode
-    // leaves alone (see WhyLeftAlone and HoldsInnerSpace): the status bar then says why.
-    void RunAutomaticChain();
     // A click on the balloon that an automatic run showed: the run is undone, as the undo
     // button does, while the clipboard still holds its result.
     void BalloonClicked();
@@ -212,24 +168,33 @@ public:
     bool Created() const { return created_; }
     bool Checked(Control item) const { return checked_[Index(item)]; }
     bool Enabled(Control control) const { return enabled_[Index(control)]; }
-    // The notification icon's menu as it stands: the eight operations, the custom button and
-    // the undo, each as its button is; the automatic mode, ticked when on; showing the window,
-    // the settings, quitting.
+    // The notification icon's menu as it stands (see TrayMenuOf).
     std::vector<TrayMenuItem> TrayMenu() const;
     const OperationFrame* Frame() const { return frame_ ? &*frame_ : nullptr; }
     const Settings& CurrentSettings() const { return settings_; }
-    Settings& CurrentSettings() { return settings_; }
-
-    // The layout measures, in pixels.
-    int MinWidth = 0;
-    int MaxWidth = 0;
-    int ClosedHeight = 0;
-    int OpenMinHeight = 0;
-    int MinTrackHeight = 0;
-    int MaxTrackHeight = 0;
 
 private:
     static constexpr std::size_t Index(Control c) { return static_cast<std::size_t>(c); }
+    void EnableOperations();
+    void DisableOperations();
+    // The view settings applied: the preview open or closed (the window's height and bounds
+    // with it), the window in front, the preview's font; the line width in use shown where the
+    // window names it (the reformatting button's picture and hint, the custom button's menu).
+    void ApplyPreview();
+    void ApplyStayOnTop();
+    void ApplyFont();
+    void ApplyLineWidth();
+    void TogglePreview();
+    void ToggleStayOnTop();
+    void ToggleFont();
+    // The settings in the registry, read once at creation.
+    void LoadSettings();
+    // The custom chain: its menu's rules and the button's hint, the button's click, and the
+    // automatic run on a change of the clipboard, unless the copy is one that the mode leaves
+    // alone (see WhyLeftAlone and HoldsInnerSpace): the status bar then says why.
+    void UpdateCustomButton();
+    void CustomClick();
+    void RunAutomaticChain();
     void SetEnabled(Control control, bool enabled);
     void SetChecked(Control item, bool checked);
     void StopWatching();
@@ -273,6 +238,7 @@ private:
     HelpViewer& help_;
     AutostartEntry& autostart_;
     std::string programPath_;  // where this copy's program file is, for starting with Windows
+    WindowLayout layout_;
     Settings settings_;
     std::optional<OperationFrame> frame_;  // holds the undo snapshot from creation to closing
     bool created_ = false;
@@ -301,12 +267,5 @@ private:
         return all;
     }();
 };
-
-// The right edge of a taskbar docked at the left of the screen, or 0.
-int LeftTaskbarEdge(SystemMetrics& metrics);
-// The bottom edge of a taskbar docked at the top of the screen, or 0.
-int TopTaskbarEdge(SystemMetrics& metrics);
-// The greatest height of the window with the preview open.
-int MaxOpenHeight(SystemMetrics& metrics);
 
 }  // namespace tes

@@ -290,7 +290,11 @@ TEST_F(AutomaticMode, TransformAndPasteCanPutTheContentFromBeforeBack) {
     EXPECT_EQ(view.pastes, 1);
     EXPECT_EQ(*clipboard.content, T(">␣Café␣crème"));  // off by default: the result stays
 
-    settings.RestoreAfterPaste = true;
+    view.settingsDialog = [](SettingsChoices& choices) {
+        choices.restoreAfterPaste = true;
+        return true;
+    };
+    form.Click(Control::Settings);
     clipboard.CopyFrom("C:\\thunderbird.exe", T("Caf=E9␣cr=E8me"), {"Rich Text Format"}, {picture});
     worker.hold = true;
     form.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);

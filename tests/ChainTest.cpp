@@ -266,7 +266,7 @@ TEST_F(Chain, TheAutomaticShortcutSwitchesTheMode) {
 //--- the chain run
 
 TEST_F(Chain, RunsInOrderAsOneUndoStepShowingOnlyTheResult) {
-    settings.PreviewOn = true;
+    Stored("Aperçu", true);
     form.Create();
     Choose({7, 0});  // adding ticked first, removing second: removing still runs first
     Copy(">␣>␣a⏎>>␣b");
@@ -295,7 +295,7 @@ TEST_F(Chain, JoinsLinesAfterDecodingSoftBreaks) {
 TEST_F(Chain, BreaksLinesInTheFormOfTheTextItStartedFrom) {
     // The first line end, CR LF, goes with its soft break at the first stage; the breaks of
     // the reformatting still take its form.
-    settings.Frame.Operation.LineWidth = 10;
+    Stored("Format", 10);
     form.Create();
     Choose({4, 6, 7});
     Copy("x=⏎y\nbbbb␣cccc␣dddd");
@@ -339,7 +339,7 @@ TEST_F(Chain, TheAutomaticModeWaitsForAClipboardManagerThatHoldsEachCopyAMoment)
 }
 
 TEST_F(Chain, WithNothingChosenTheMessageShowsInFrontOfTheWindow) {
-    settings.StayOnTop = true;
+    Stored("TopMost", true);
     form.Create();
     Copy("x");
     const int writes = clipboard.writes;
@@ -367,7 +367,7 @@ TEST_F(Chain, WithoutTextNothingRuns) {
 //--- the automatic mode
 
 TEST_F(Chain, AutomaticModeRunsOncePerChangeAndNeverOnItsOwnWrites) {
-    settings.PreviewOn = true;
+    Stored("Aperçu", true);
     form.Create();
     Choose({0, 8});
     Copy(">␣a⏎>␣b");
@@ -409,7 +409,7 @@ TEST_F(Chain, AChangeAnnouncedDuringTheReadIsTheOneTheAutomaticModeRunsOn) {
     // The window reads a copied text; before it has it, a newer copy is announced and handled.
     // The older text must not run the chain on top of that result: the undo would then give
     // back the result instead of the copy.
-    settings.PreviewOn = true;
+    Stored("Aperçu", true);
     form.Create();
     Choose({0, 8});
     clipboard.duringNextRead = [this] { Copy(">␣new"); };
@@ -433,7 +433,7 @@ TEST_F(Chain, AutomaticModeRunsOnceAtStartWithThePreviewOpen) {
 }
 
 TEST_F(Chain, PrivateContentIsNeitherShownNorTransformedByItself) {
-    settings.PreviewOn = true;
+    Stored("Aperçu", true);
     form.Create();
     Choose({0, 8});
     clipboard.isPrivate = true;
@@ -473,7 +473,11 @@ TEST_F(Chain, TheTrayAndTheShortcutsAreStored) {
     EXPECT_TRUE(settings.KeepInTray);
     EXPECT_EQ(settings.PasteHotkey, std::nullopt);
     EXPECT_EQ(settings.AutomaticHotkey, std::nullopt);
-    settings.PasteHotkey = Hotkey{Hotkey::kCtrl | Hotkey::kShift, 'V'};
+    view.settingsDialog = [](SettingsChoices& choices) {
+        choices.pasteHotkey = Hotkey{Hotkey::kCtrl | Hotkey::kShift, 'V'};
+        return true;
+    };
+    form.Click(Control::Settings);
     form.Close();
     EXPECT_TRUE(registry.ReadBool(kOptions, "Tray", false));
     EXPECT_EQ(registry.ReadInteger(kOptions, "HotkeyPaste", 0), 0x00060056);
@@ -522,8 +526,8 @@ TEST_F(Chain, ExtremeStoredSizesAndPositionsAreBroughtIntoRange) {
         for (const char* name : {"Height", "Left", "Top"}) fresh.registry.WriteInteger(kOptions, name, value);
         fresh.registry.WriteBool(kOptions, "Aperçu", true);
         fresh.form.Create();
-        EXPECT_GE(fresh.view.height, fresh.form.OpenMinHeight) << value;
-        EXPECT_LE(fresh.view.height, fresh.form.MaxTrackHeight) << value;
+        EXPECT_GE(fresh.view.height, fresh.form.Layout().openMinHeight) << value;
+        EXPECT_LE(fresh.view.height, fresh.form.Layout().maxTrackHeight) << value;
         EXPECT_GE(fresh.settings.PreviewHeight, 0) << value;
         EXPECT_EQ(fresh.view.bounds.left, 0) << value;  // the fake screen starts at 0, 0
         fresh.form.Resized();
@@ -534,7 +538,7 @@ TEST_F(Chain, ExtremeStoredSizesAndPositionsAreBroughtIntoRange) {
 TEST_F(Chain, HeightIsKeptFromTheLastCloseWithThePreviewOpen) {
     form.Create();
     form.Click(Control::PreviewToggle);
-    view.height = form.OpenMinHeight + 40;
+    view.height = form.Layout().openMinHeight + 40;
     form.Resized();
     form.Close();
     EXPECT_EQ(registry.ReadInteger(kOptions, "Height", -1), 40);
@@ -542,7 +546,7 @@ TEST_F(Chain, HeightIsKeptFromTheLastCloseWithThePreviewOpen) {
     Program second;
     second.registry.values = registry.values;
     second.form.Create();
-    EXPECT_EQ(second.view.height, second.form.OpenMinHeight + 40);
+    EXPECT_EQ(second.view.height, second.form.Layout().openMinHeight + 40);
     second.form.Click(Control::PreviewToggle);  // closed at the next close
     second.form.Close();
     EXPECT_EQ(second.registry.ReadInteger(kOptions, "Height", -1), 40);

@@ -195,7 +195,7 @@ struct FakeProgram {
         clipboard.onChange = [this] {
             if (watch.started) form.ClipboardChanged(Notification::System);
         };
-        view.bound = [this](int h) { return std::clamp(h, form.MinTrackHeight, form.MaxTrackHeight); };
+        view.bound = [this](int h) { return std::clamp(h, form.Layout().minTrackHeight, form.Layout().maxTrackHeight); };
     }
     FakeProgram(const FakeProgram&) = delete;
     FakeProgram& operator=(const FakeProgram&) = delete;
@@ -209,8 +209,12 @@ struct FakeProgram {
     FakeHelp help;
     FakeAutostart autostart;
     WindowLogic form{clipboard, worker, view, watch, metrics, registry, help, autostart, std::string(kFakeProgramPath)};
-    // Before the creation, the values that the registry's missing ones leave in place.
-    Settings& settings = form.CurrentSettings();
+    // The settings in use: the registry's, once created.
+    const Settings& settings = form.CurrentSettings();
+    // A setting as the registry holds it before the program starts.
+    void Stored(std::string_view name, bool value) { registry.WriteBool(kOptionsKey, name, value); }
+    void Stored(std::string_view name, std::int32_t value) { registry.WriteInteger(kOptionsKey, name, value); }
+    static constexpr std::string_view kOptionsKey = "Software\\Vandrell\\Tessarel\\Options";
 };
 
 }  // namespace tes::test

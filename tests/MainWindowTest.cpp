@@ -480,31 +480,31 @@ TEST_F(Window, SizeStaysWithinTheBounds) {
     WindowLogic& form = window->Logic();
     MINMAXINFO info{};
     SendMessageW(window->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(info.ptMinTrackSize.x, form.MinWidth);
-    EXPECT_EQ(info.ptMaxTrackSize.x, form.MinWidth);
-    EXPECT_EQ(info.ptMinTrackSize.y, form.ClosedHeight);
-    EXPECT_EQ(info.ptMaxTrackSize.y, form.ClosedHeight);
-    EXPECT_EQ(info.ptMaxSize.x, form.MaxWidth);
+    EXPECT_EQ(info.ptMinTrackSize.x, form.Layout().minWidth);
+    EXPECT_EQ(info.ptMaxTrackSize.x, form.Layout().minWidth);
+    EXPECT_EQ(info.ptMinTrackSize.y, form.Layout().closedHeight);
+    EXPECT_EQ(info.ptMaxTrackSize.y, form.Layout().closedHeight);
+    EXPECT_EQ(info.ptMaxSize.x, form.Layout().maxWidth);
 
     RECT r;
     GetWindowRect(window->Handle(), &r);
-    EXPECT_EQ(r.right - r.left, form.MinWidth);
-    EXPECT_EQ(r.bottom - r.top, form.ClosedHeight);
+    EXPECT_EQ(r.right - r.left, form.Layout().minWidth);
+    EXPECT_EQ(r.bottom - r.top, form.Layout().closedHeight);
     SetWindowPos(window->Handle(), nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(window->Handle(), &r);
-    EXPECT_EQ(r.right - r.left, form.MinWidth);
-    EXPECT_EQ(r.bottom - r.top, form.ClosedHeight);
+    EXPECT_EQ(r.right - r.left, form.Layout().minWidth);
+    EXPECT_EQ(r.bottom - r.top, form.Layout().closedHeight);
 
     Click(Control::PreviewToggle);
     GetWindowRect(window->Handle(), &r);
-    EXPECT_EQ(r.bottom - r.top, form.OpenMinHeight);
-    SetWindowPos(window->Handle(), nullptr, 0, 0, 900, form.OpenMinHeight + 40, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(r.bottom - r.top, form.Layout().openMinHeight);
+    SetWindowPos(window->Handle(), nullptr, 0, 0, 900, form.Layout().openMinHeight + 40, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(form.CurrentSettings().PreviewHeight, 40);
     Click(Control::PreviewToggle);
     Click(Control::PreviewToggle);
     GetWindowRect(window->Handle(), &r);
-    EXPECT_EQ(r.bottom - r.top, form.OpenMinHeight + 40);
-    EXPECT_EQ(r.right - r.left, form.MinWidth);
+    EXPECT_EQ(r.bottom - r.top, form.Layout().openMinHeight + 40);
+    EXPECT_EQ(r.right - r.left, form.Layout().minWidth);
     // The side edges move the window.
     const LRESULT side = SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.left + 1, (r.top + r.bottom) / 2));
     EXPECT_EQ(side, HTCAPTION);

@@ -122,7 +122,7 @@ TEST(Settings, SurviveACloseAndARestart) {
         for (Control c : {Control::PreviewToggle, Control::StayOnTop, Control::Font, Control::ChainRemoveQuoteMarks, Control::Automatic}) {
             SendMessageW(window->Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::CommandId(c), BN_CLICKED), 0);
         }
-        openMinHeight = window->Logic().OpenMinHeight;
+        openMinHeight = window->Logic().Layout().openMinHeight;
         SetWindowPos(window->Handle(), nullptr, 123, 145, 900, openMinHeight + 40, SWP_NOZORDER);
     }  // closed: the settings are saved
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kProgramKey, L"Version", L""), L"2.0.0.0");

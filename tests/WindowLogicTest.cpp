@@ -49,7 +49,7 @@ TEST_F(Window, ButtonsFollowTheClipboardsContent) {
 
 TEST_F(Window, PreviewFollowsTheClipboardOnlyWhileOpen) {
     clipboard.content = T("first");
-    settings.PreviewOn = true;
+    Stored("Aperçu", true);
     Create();
     EXPECT_EQ(view.preview, T("first"));
     EXPECT_TRUE(view.previewShown);
@@ -64,8 +64,8 @@ TEST_F(Window, PreviewFollowsTheClipboardOnlyWhileOpen) {
 }
 
 TEST_F(Window, OperationsShowOnlyTheirFinalResultInThePreview) {
-    settings.PreviewOn = true;
-    settings.Frame.Operation.LineWidth = 10;
+    Stored("Aperçu", true);
+    Stored("Format", 10);
     Create();
     clipboard.Copy(T(">␣aaaa⏎>␣bbbb"));
     const int loads = view.previewLoads;
@@ -92,7 +92,7 @@ TEST_F(Window, HtmlButtonWritesPlainAndRichText) {
 
 TEST_F(Window, WatchesTheClipboardOncePerChangeAndSkipsWhatItCannotRead) {
     clipboard.content = T("at start");
-    settings.PreviewOn = true;
+    Stored("Aperçu", true);
     Create();
     EXPECT_TRUE(watch.started);
     EXPECT_EQ(view.preview, T("at␣start"));  // a first look at start
@@ -119,7 +119,7 @@ TEST_F(Window, ClosingStopsTheWatchBeforeTheSnapshotGoes) {
 }
 
 TEST_F(Window, WhileAnOperationRunsTheWindowSaysSoAndWaits) {
-    settings.PreviewOn = true;
+    Stored("Aperçu", true);
     Create();
     form.Click(MenuItem(7));  // the custom button and the automatic mode: add quote marks
     form.Click(MenuItem(8));
@@ -354,31 +354,31 @@ TEST(ToolBar, EveryButtonHasItsNameRoleAndKey) {
 
 TEST_F(Window, LayoutMeasuresFollowTheFrameAndTheScaling) {
     Create();
-    EXPECT_EQ(form.MinWidth, 16 + 635 + 29 + 5);
-    EXPECT_EQ(form.MaxWidth, form.MinWidth);
-    EXPECT_EQ(form.ClosedHeight, 39 + 48 + 22);
-    EXPECT_EQ(form.OpenMinHeight, 5 * 15 + form.ClosedHeight);
+    EXPECT_EQ(form.Layout().minWidth, 16 + 635 + 29 + 5);
+    EXPECT_EQ(form.Layout().maxWidth, form.Layout().minWidth);
+    EXPECT_EQ(form.Layout().closedHeight, 39 + 48 + 22);
+    EXPECT_EQ(form.Layout().openMinHeight, 5 * 15 + form.Layout().closedHeight);
     metrics.percent = 200;
     metrics.statusBar = 44;
-    form.ComputeLayout();
-    EXPECT_EQ(form.MinWidth, 16 + 2 * (635 + 29 + 5));
-    EXPECT_EQ(form.ClosedHeight, 39 + 96 + 44);
-    EXPECT_EQ(form.OpenMinHeight, 5 * 30 + form.ClosedHeight);
+    form.ScalingChanged();
+    EXPECT_EQ(form.Layout().minWidth, 16 + 2 * (635 + 29 + 5));
+    EXPECT_EQ(form.Layout().closedHeight, 39 + 96 + 44);
+    EXPECT_EQ(form.Layout().openMinHeight, 5 * 30 + form.Layout().closedHeight);
 }
 
 TEST_F(Window, MinMaxInfoHoldsTheWidthAndTheTrackHeights) {
     Create();
     MinMaxInfo info{{1, 2}, {3, 4}, {5, 6}, {7, 8}};
     form.SizeBounds(info);
-    EXPECT_EQ(info.maxSize.x, form.MaxWidth);
+    EXPECT_EQ(info.maxSize.x, form.Layout().maxWidth);
     EXPECT_EQ(info.maxSize.y, 2);  // as the system proposes
-    EXPECT_EQ(info.minTrackSize.x, form.MinWidth);
-    EXPECT_EQ(info.minTrackSize.y, form.ClosedHeight);
-    EXPECT_EQ(info.maxTrackSize.y, form.ClosedHeight);
+    EXPECT_EQ(info.minTrackSize.x, form.Layout().minWidth);
+    EXPECT_EQ(info.minTrackSize.y, form.Layout().closedHeight);
+    EXPECT_EQ(info.maxTrackSize.y, form.Layout().closedHeight);
     EXPECT_EQ(info.maxPosition.x, 0);
     form.Click(Control::PreviewToggle);
     form.SizeBounds(info);
-    EXPECT_EQ(info.minTrackSize.y, form.OpenMinHeight);
+    EXPECT_EQ(info.minTrackSize.y, form.Layout().openMinHeight);
     EXPECT_EQ(info.maxTrackSize.y, 1000 + 23);
 }
 
@@ -404,22 +404,22 @@ TEST(Taskbar, ProbesFindOnlyABarDockedLeftOrTop) {
 
 TEST(HitTest, SideEdgesAndCornersMoveTheWindow) {
     for (int code : {kHitLeft, kHitRight, kHitTopLeft, kHitTopRight, kHitBottomLeft, kHitBottomRight})
-        EXPECT_EQ(WindowLogic::FrameHitTest(code), kHitCaption);
-    for (int code : {int{kHitTop}, int{kHitBottom}, int{kHitCaption}, 1, 0, -1}) EXPECT_EQ(WindowLogic::FrameHitTest(code), code);
+        EXPECT_EQ(WindowLayout::FrameHitTest(code), kHitCaption);
+    for (int code : {int{kHitTop}, int{kHitBottom}, int{kHitCaption}, 1, 0, -1}) EXPECT_EQ(WindowLayout::FrameHitTest(code), code);
 }
 
 TEST_F(Window, PreviewHeightIsKeptWhileThePreviewIsClosed) {
     Create();
-    EXPECT_EQ(view.height, form.ClosedHeight);
+    EXPECT_EQ(view.height, form.Layout().closedHeight);
     form.Click(Control::PreviewToggle);
-    EXPECT_EQ(view.height, form.OpenMinHeight);
-    view.height = form.OpenMinHeight + 40;  // the user drags the bottom edge
+    EXPECT_EQ(view.height, form.Layout().openMinHeight);
+    view.height = form.Layout().openMinHeight + 40;  // the user drags the bottom edge
     form.Resized();
     form.Click(Control::PreviewToggle);
-    EXPECT_EQ(view.height, form.ClosedHeight);
+    EXPECT_EQ(view.height, form.Layout().closedHeight);
     form.Resized();
     form.Click(Control::PreviewToggle);
-    EXPECT_EQ(view.height, form.OpenMinHeight + 40);
+    EXPECT_EQ(view.height, form.Layout().openMinHeight + 40);
     EXPECT_EQ(settings.PreviewHeight, 40);
 }
 

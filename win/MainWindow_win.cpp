@@ -498,7 +498,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCHITTEST:
-        return WindowLogic::FrameHitTest(static_cast<int>(DefWindowProcW(window_, message, wParam, lParam)));
+        return WindowLayout::FrameHitTest(static_cast<int>(DefWindowProcW(window_, message, wParam, lParam)));
     case WM_SIZE:
         if (panel_) LayoutControls();
         logic_.Resized();
@@ -509,8 +509,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         MakeFonts();
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        logic_.ComputeLayout();
-        logic_.ApplyPreview();
+        logic_.ScalingChanged();
         LayoutControls();
         return 0;
     }
