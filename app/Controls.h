@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Geometry.h"
 #include "Hotkey.h"
 #include "Operations.h"
 #include "Text.h"
@@ -147,10 +148,6 @@ inline constexpr std::string_view kCaption = "Tessarel";
 // The text of a hint that the status bar shows: what follows the bar, or the whole hint when
 // it has none (the menu items' hints).
 std::string_view StatusText(std::string_view hint);
-
-struct Rect {
-    int left, top, right, bottom;
-};
 
 // What the settings dialog shows, and what its Ok stores.
 struct SettingsChoices {

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "Controls.h"
+#include "Geometry.h"
 
 namespace tes {
 
-struct Point {
-    int x, y;
-};
 // The system's size bounds of the window.
 struct MinMaxInfo {
     Point maxSize, maxPosition, minTrackSize, maxTrackSize;

@@ -4,16 +4,16 @@
 
 namespace tes {
 
-Box ShadowPlaces::Union() const {
+Rect ShadowPlaces::Union() const {
     return {std::min(text.left, shadow.left), std::min(text.top, shadow.top), std::max(text.right, shadow.right),
             std::max(text.bottom, shadow.bottom)};
 }
 
-ShadowPlaces PlaceShadow(const Box& box, int d) {
+ShadowPlaces PlaceShadow(const Rect& box, int d) {
     return {{box.left + d, box.top + d, box.right + d, box.bottom + d}, box};
 }
 
-Box FitToText(const Box& bounds, const Box& measured) {
+Rect FitToText(const Rect& bounds, const Rect& measured) {
     // The measuring rectangle began 1 pixel in; widened again by that pixel at the far sides.
     return {bounds.left, bounds.top, bounds.left + measured.right + 1, bounds.top + measured.bottom + 1};
 }

@@ -7,25 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "Geometry.h"
+
 namespace tes {
 
-struct Box {
-    int left, top, right, bottom;
-    bool operator==(const Box&) const = default;
-};
 
 // Where the text and its shadow go within a rectangle: the shadow at its top left, the text d
 // pixels right of it and below it; and the room that both take together.
 struct ShadowPlaces {
-    Box text, shadow;
-    Box Union() const;
+    Rect text, shadow;
+    Rect Union() const;
 };
-ShadowPlaces PlaceShadow(const Box& box, int d);
+ShadowPlaces PlaceShadow(const Rect& box, int d);
 
 // The bounds of the label after its caption was measured: measured is the room that the text
 // and its shadow take, measured from the client rectangle narrowed by 1 pixel at each side (so
 // it begins at 1, 1). The label keeps its top left corner.
-Box FitToText(const Box& bounds, const Box& measured);
+Rect FitToText(const Rect& bounds, const Rect& measured);
 
 // The About box's link text, kept scrambled: a length byte, then at most 15 bytes, each the
 // text's byte combined by exclusive or with the key.

@@ -167,7 +167,9 @@ std::string WindowLogic::RestingStatus() const {
     return std::string(StatusText(hint_));
 }
 
-bool WindowLogic::PreviewIgnoresKey(KeyModifiers modifiers) { return modifiers.ctrl && !modifiers.shift && !modifiers.alt; }
+bool WindowLogic::PreviewIgnoresKey(unsigned modifiers) {
+    return (modifiers & (Hotkey::kCtrl | Hotkey::kShift | Hotkey::kAlt)) == Hotkey::kCtrl;
+}
 
 //--- layout
 

@@ -96,10 +96,6 @@ inline constexpr std::string_view kAutostartRefused =
     "Windows a refusé de changer le lancement de Tessarel à l'ouverture de session";
 
 
-struct KeyModifiers {
-    bool shift = false, ctrl = false, alt = false;
-};
-
 // What the preview shows instead of a content that its program marked as private.
 inline constexpr std::string_view kPrivateNotice =
     "(Contenu confidentiel : le programme qui l'a copié demande qu'il ne soit pas affiché.)";
@@ -129,8 +125,9 @@ public:
     // Shows a control's hint, or a menu item's, in the status bar (while an operation runs,
     // once it has ended).
     void ShowHint(std::string_view hint);
-    // True when the preview must not see the key: Ctrl held without Shift or Alt.
-    static bool PreviewIgnoresKey(KeyModifiers modifiers);
+    // True when the preview must not see the key: Ctrl held without Shift or Alt. The modifiers
+    // held are Hotkey::Modifiers.
+    static bool PreviewIgnoresKey(unsigned modifiers);
 
     // The window's measures as they stand (see WindowLayout).
     const LayoutMeasures& Layout() const { return layout_.Measures(); }

@@ -4,7 +4,7 @@
 
 #include "Notation.h"
 #include "Link.h"
-#include "Settings.h"
+#include "Dialogs.h"
 
 namespace tes::test {
 namespace {
@@ -48,15 +48,15 @@ TEST(Dialogs, OpenBelowTheToolBarUnderTheSeparator) {
 }
 
 TEST(LinkLabel, ShadowAndFitting) {
-    const Box box{1, 1, 41, 15};
+    const Rect box{1, 1, 41, 15};
     const ShadowPlaces places = PlaceShadow(box, 1);
-    EXPECT_EQ(places.text, (Box{2, 2, 42, 16}));
+    EXPECT_EQ(places.text, (Rect{2, 2, 42, 16}));
     EXPECT_EQ(places.shadow, box);
-    EXPECT_EQ(places.Union(), (Box{1, 1, 42, 16}));
+    EXPECT_EQ(places.Union(), (Rect{1, 1, 42, 16}));
     // The label keeps its top left corner and takes the room measured, with the pixel that the
     // measure began in.
-    const Box bounds{56, 110, 63, 124};
-    EXPECT_EQ(FitToText(bounds, places.Union()), (Box{56, 110, 56 + 43, 110 + 17}));
+    const Rect bounds{56, 110, 63, 124};
+    EXPECT_EQ(FitToText(bounds, places.Union()), (Rect{56, 110, 56 + 43, 110 + 17}));
 }
 
 TEST(AboutBox, LinkComesBackFromItsScrambledForm) {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "Controls.h"
-#include "Settings.h"
+#include "Dialogs.h"
 #include "Operations.h"
 
 #ifndef TES_HELP_DIR

@@ -278,15 +278,16 @@ TEST_F(Window, HintsShowInTheStatusBarWithoutTheirBar) {
 
 TEST(PreviewIgnoresKey, DiscardsOnlyKeysWithCtrlAlone) {
     struct Case {
-        KeyModifiers modifiers;
+        unsigned modifiers;
         bool discarded;
     };
     const Case cases[] = {
-        {{.shift = false, .ctrl = true, .alt = false}, true},   // Ctrl+C, Ctrl+A
-        {{.shift = true, .ctrl = true, .alt = false}, false},   // Ctrl+Shift+End
-        {{.shift = false, .ctrl = true, .alt = true}, false},   // AltGr
-        {{.shift = false, .ctrl = false, .alt = false}, false}, // arrows
-        {{.shift = true, .ctrl = false, .alt = false}, false},
+        {Hotkey::kCtrl, true},                   // Ctrl+C, Ctrl+A
+        {Hotkey::kCtrl | Hotkey::kShift, false},  // Ctrl+Shift+End
+        {Hotkey::kCtrl | Hotkey::kAlt, false},    // AltGr
+        {0, false},                              // arrows
+        {Hotkey::kShift, false},
+        {Hotkey::kCtrl | Hotkey::kWin, true},     // the Windows key plays no part
     };
     for (const Case& c : cases) EXPECT_EQ(WindowLogic::PreviewIgnoresKey(c.modifiers), c.discarded);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Settings.h"
+#include "Dialogs.h"
 #include "Startup_win.h"
 #include "SystemLibrary_win.h"
 #include "Win32Text.h"

@@ -26,8 +26,8 @@ void ShellOpen(HWND owner, const std::wstring& address, int show) {
 
 LinkLabelStyle* StyleOf(HWND hwnd) { return reinterpret_cast<LinkLabelStyle*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
-Box ToBox(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-RECT ToRect(const Box& b) { return {b.left, b.top, b.right, b.bottom}; }
+Rect RectOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT SystemRect(const Rect& b) { return {b.left, b.top, b.right, b.bottom}; }
 
 // Draws (or with DT_CALCRECT measures) the caption and its shadow into the rectangle, which
 // becomes the room that both take.
@@ -38,14 +38,14 @@ void DrawLinkText(HWND hwnd, HDC dc, RECT& rect, UINT flags) {
     if ((flags & DT_CALCRECT) && (text.empty() || text == L"&")) text += L' ';
 
     const Selection font(dc, style.font ? style.font : GetStockObject(DEFAULT_GUI_FONT));
-    const ShadowPlaces places = PlaceShadow(ToBox(rect), kShadow);
-    RECT shadow = ToRect(places.shadow), front = ToRect(places.text);
+    const ShadowPlaces places = PlaceShadow(RectOf(rect), kShadow);
+    RECT shadow = SystemRect(places.shadow), front = SystemRect(places.text);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, style.shadow);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, flags);
     SetTextColor(dc, style.color);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &front, flags);
-    rect = ToRect(ShadowPlaces{ToBox(front), ToBox(shadow)}.Union());
+    rect = SystemRect(ShadowPlaces{RectOf(front), RectOf(shadow)}.Union());
 }
 
 void Paint(HWND hwnd) {
@@ -72,7 +72,7 @@ void FitToText(HWND hwnd) {
     RECT bounds;
     GetWindowRect(hwnd, &bounds);
     MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&bounds), 2);
-    const Box fitted = tes::FitToText(ToBox(bounds), ToBox(measured));
+    const Rect fitted = tes::FitToText(RectOf(bounds), RectOf(measured));
     SetWindowPos(hwnd, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

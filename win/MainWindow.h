@@ -16,7 +16,7 @@
 #include "Colours_win.h"
 #include "Help_win.h"
 #include "Modal_win.h"
-#include "Settings.h"
+#include "Dialogs.h"
 #include "Startup_win.h"
 #include "Clipboard.h"
 #include "WindowLogic.h"

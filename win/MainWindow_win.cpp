@@ -757,9 +757,9 @@ bool MainWindow::PreTranslate(const MSG& message) {
     if (HandleKey(message)) return true;
     const HWND edit = ControlWindow(Control::Preview);
     if (edit && message.hwnd == edit && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
-        const KeyModifiers modifiers{.shift = GetKeyState(VK_SHIFT) < 0,
-                                     .ctrl = GetKeyState(VK_CONTROL) < 0,
-                                     .alt = GetKeyState(VK_MENU) < 0};
+        const unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? Hotkey::kShift : 0u) |
+                                   (GetKeyState(VK_CONTROL) < 0 ? Hotkey::kCtrl : 0u) |
+                                   (GetKeyState(VK_MENU) < 0 ? Hotkey::kAlt : 0u);
         if (WindowLogic::PreviewIgnoresKey(modifiers)) return true;  // the key is dropped
     }
     if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) {

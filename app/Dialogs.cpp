@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "Dialogs.h"
 
 #include <charconv>
 
