@@ -16,6 +16,7 @@
 #include "Colours_win.h"
 #include "Help_win.h"
 #include "Modal_win.h"
+#include "NotificationArea_win.h"
 #include "Dialogs.h"
 #include "Startup_win.h"
 #include "Clipboard.h"
@@ -180,12 +181,8 @@ private:
     OwnedMenu customMenu_;
     OwnedMenu popupMenu_;
     HWND hot_ = nullptr;  // the flat button under the mouse
-    bool trayIconShown_ = false;
     bool quitting_ = false;  // "Quitter" was chosen: the window closes even when kept in the tray
-    bool KeepsInTray() const { return trayIconShown_ && logic_.CurrentSettings().KeepInTray; }
-    bool trayAutomatic_ = false;  // the automatic mode's state that the icon shows
-    int pasteWaited_ = 0;  // how long transform and paste has waited for the shortcut's keys
-    std::function<void()> pasted_;  // called once it has pasted
+    bool KeepsInTray() const { return tray_.Shown() && logic_.CurrentSettings().KeepInTray; }
     Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
     std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced
@@ -209,6 +206,14 @@ private:
     bool background_ = false;  // started at log-on: not shown until asked
     RunKeyEntry autostart_;
     WindowLogic logic_;
+    // The notification icon, the system-wide shortcuts and the paste.
+    NotificationArea tray_{window_, logic_,
+                           {[this] { ShowAndRaise(); },
+                            [this] {
+                                quitting_ = true;
+                                PostMessageW(window_, WM_CLOSE, 0, 0);
+                            },
+                            &MainWindow::CommandId}};
 };
 
 }  // namespace tes

@@ -89,26 +89,12 @@ namespace {
 
 // The message that tells the window that a worker thread has ended; its lParam is the run.
 constexpr UINT kWorkDone = WM_APP + 1;
-constexpr UINT kTrayEvent = WM_APP + 2;  // the notification icon's mouse events
-constexpr UINT kAddTrayIcon = WM_APP + 3;  // the notification icon is put, once the window shows
 // The timer that streams the next piece of the preview's text in: a timer's message comes only
 // once the window has nothing else to do, input and painting included. So many UTF-16 units
 // are streamed in at each.
 constexpr UINT_PTR kPreviewTimer = 8;
 constexpr std::size_t kPreviewPieceUnits = 16 * 1024;
 constexpr UINT kTrayIconId = 1;
-// The system-wide shortcuts' ids, by use (GlobalShortcut).
-constexpr int kHotkeyIds[2] = {1, 2};
-// The timer that waits for the shortcut's keys to come up before transform and paste pastes.
-constexpr UINT_PTR kPasteTimer = 7;
-constexpr UINT kPasteTimerStep = 15;
-// Sent to every top-level window when the taskbar is made anew (Explorer restarted); 0 when the
-// system gives it no number.
-UINT TaskbarCreated() {
-    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
-    return message;
-}
-
 struct WorkerRun {
     std::function<void()> work, done;
     HWND window;
@@ -178,102 +164,14 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
         return nullptr;
     }
     // The icon once the window shows: the shell's library that puts it takes a moment to load.
-    PostMessageW(hwnd, kAddTrayIcon, 0, 0);
+    PostMessageW(hwnd, NotificationArea::kPutIcon, 0, 0);
     return self;
-}
-
-//--- the notification icon
-
-bool MainWindow::NotifyIcon(DWORD action, NOTIFYICONDATAW& data) {
-    // From the system folder, loaded at the first call: the shell's library is large, and the
-    // window shows without it.
-    using NotifyIconFn = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
-    static const auto notify = SystemFunction<NotifyIconFn>(L"shell32.dll", "Shell_NotifyIconW");
-    return notify && notify(action, &data);
-}
-
-void MainWindow::ShowTrayIcon(DWORD action) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = window_;
-    data.uID = kTrayIconId;
-    if (action != NIM_DELETE) {
-        // The icon's second look, with a badge, while the automatic mode runs.
-        trayAutomatic_ = logic_.AutomaticActive();
-        data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-        data.uCallbackMessage = kTrayEvent;
-        const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-        data.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(trayAutomatic_ ? IDI_AUTOMATIC : IDI_TESSAREL),
-                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                   LR_SHARED));
-        const std::wstring tip = Wide(logic_.CurrentTrayTip());
-        wcsncpy(data.szTip, tip.c_str(), std::size(data.szTip) - 1);
-    }
-    bool done = NotifyIcon(action, data);
-    // An icon that the taskbar still shows (its restart announced without one) is updated.
-    if (action == NIM_ADD && !done) done = NotifyIcon(NIM_MODIFY, data);
-    if (action == NIM_ADD) trayIconShown_ = done;
-    if (action == NIM_DELETE) trayIconShown_ = false;
 }
 
 void MainWindow::ShowAndRaise() {
     if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
-}
-
-void MainWindow::TrayIconEvent(LPARAM event) {
-    // While a dialog box of the window is open, either click brings it forward: the menu's
-    // commands wait until it is closed.
-    if (!IsWindowEnabled(window_)) {
-        if (event == WM_LBUTTONUP || event == WM_RBUTTONUP || event == WM_CONTEXTMENU) {
-            ShowAndRaise();
-            SetForegroundWindow(GetLastActivePopup(window_));
-        }
-        return;
-    }
-    switch (static_cast<UINT>(event)) {
-    case WM_LBUTTONUP:
-        // Shows the window, or hides it when it is in front.
-        if (IsWindowVisible(window_) && !IsIconic(window_) && GetForegroundWindow() == window_)
-            ShowWindow(window_, SW_HIDE);
-        else
-            ShowAndRaise();
-        break;
-    case WM_RBUTTONUP:
-    case WM_CONTEXTMENU: ShowTrayMenu(); break;
-    case NIN_BALLOONUSERCLICK: logic_.BalloonClicked(); break;
-    default: break;
-    }
-}
-
-void MainWindow::ShowTrayMenu() {
-    const OwnedMenu menu(CreatePopupMenu());
-    for (const TrayMenuItem& item : logic_.TrayMenu()) {
-        if (!item.control) {
-            AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : 0u) | (item.enabled ? 0u : MF_GRAYED);
-        AppendMenuW(menu.Get(), flags, IdOf(*item.control), Wide(item.caption).c_str());
-    }
-    // The menu closes when the user clicks elsewhere only if the window is in front.
-    SetForegroundWindow(window_);
-    POINT at;
-    GetCursorPos(&at);
-    const UINT id = static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
-                                                     at.y, 0, window_, nullptr));
-    PostMessageW(window_, WM_NULL, 0, 0);
-    if (id < kFirstId || id >= kFirstId + kControlCount) return;
-    const auto control = static_cast<Control>(id - kFirstId);
-    if (control == Control::ShowWindow) return ShowAndRaise();
-    if (control == Control::Quit) {
-        quitting_ = true;
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        return;
-    }
-    if (control == Control::Settings) ShowAndRaise();
-    logic_.Click(control);
 }
 
 MainWindow::~MainWindow() {
@@ -469,6 +367,7 @@ LRESULT MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (tray_.Handle(message, wParam, lParam)) return 0;
     switch (message) {
     case WM_CREATE: CreateControls(); return 0;
     case WM_CLIPBOARDUPDATE: logic_.ClipboardChanged(Notification::System); return 0;
@@ -574,44 +473,32 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         logic_.Close();
         DestroyWindow(window_);
         return 0;
-    case kAddTrayIcon:
+    case NotificationArea::kPutIcon:
         UpdateWindow(window_);  // drawn first
-        ShowTrayIcon(NIM_ADD);
+        tray_.Put();
         // Started hidden to the notification area with no icon to come back through: the
         // window shows, minimised.
-        if (StartsInTray() && !trayIconShown_ && !IsWindowVisible(window_)) ShowWindow(window_, SW_SHOWMINNOACTIVE);
+        if (StartsInTray() && !tray_.Shown() && !IsWindowVisible(window_)) ShowWindow(window_, SW_SHOWMINNOACTIVE);
         return 0;
     case WM_ENDSESSION:
         // The session ends with the program running, often hidden in the notification area:
         // the settings are kept as at a close, since the program ends without one.
         if (wParam && logic_.Created()) logic_.SaveSettings();
         return 0;
-    case kTrayEvent:
-        if (LOWORD(wParam) == kTrayIconId || wParam == kTrayIconId) TrayIconEvent(lParam);
-        return 0;
     case WM_TIMER:
-        if (wParam == kPasteTimer) PasteWhenKeysAreUp();
         if (wParam == kPreviewTimer) {
             KillTimer(window_, kPreviewTimer);
             StreamPreviewPiece();
         }
         return 0;
-    case WM_HOTKEY:
-        if (static_cast<int>(wParam) == kHotkeyIds[0]) logic_.GlobalShortcutPressed(GlobalShortcut::TransformAndPaste);
-        if (static_cast<int>(wParam) == kHotkeyIds[1]) logic_.GlobalShortcutPressed(GlobalShortcut::AutomaticMode);
-        return 0;
     case WM_DESTROY:
-        if (trayIconShown_) ShowTrayIcon(NIM_DELETE);
+        tray_.Remove();
         if (tooltip_) DestroyWindow(std::exchange(tooltip_, nullptr));
         logic_.Destroy();
         window_ = nullptr;
         PostQuitMessage(0);
         return 0;
     default: break;
-    }
-    if (message == TaskbarCreated() && message != 0) {
-        ShowTrayIcon(NIM_ADD);
-        return 0;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }
@@ -1012,7 +899,7 @@ void MainWindow::SetImage(Control button, int image) {
     image_[static_cast<std::size_t>(button)] = image;
     InvalidateRect(ControlWindow(button), nullptr, FALSE);
     // The notification icon shows the automatic mode as the custom button does.
-    if (button == Control::Custom && trayIconShown_ && trayAutomatic_ != (image == kAutomaticOn)) ShowTrayIcon(NIM_MODIFY);
+    if (button == Control::Custom) tray_.FollowAutomaticMode(image == kAutomaticOn);
 }
 
 void MainWindow::ShowPreview(bool shown) {
@@ -1132,47 +1019,15 @@ ModalContext MainWindow::DialogContext() {
 
 void MainWindow::ShowAbout() { ShowAboutBox(DialogContext()); }
 
-void MainWindow::PasteIntoFocusedWindow(std::function<void()> pasted) {
-    // The shortcut's own keys first come up, or the program that gets the paste would see them
-    // held with the V: the timer looks every few milliseconds, for three seconds at most.
-    pasteWaited_ = 0;
-    pasted_ = std::move(pasted);
-    SetTimer(window_, kPasteTimer, kPasteTimerStep, nullptr);
-}
-
-void MainWindow::PasteWhenKeysAreUp() {
-    const int modifiers[] = {VK_LWIN, VK_RWIN, VK_CONTROL, VK_SHIFT, VK_MENU};
-    const bool held = std::any_of(std::begin(modifiers), std::end(modifiers), [](int key) { return GetAsyncKeyState(key) < 0; });
-    pasteWaited_ += kPasteTimerStep;
-    if (held && pasteWaited_ < 3000) return;
-    KillTimer(window_, kPasteTimer);
-    if (held) return;  // never let go: no paste into a window that would read another shortcut
-    INPUT keys[4]{};
-    const WORD order[4] = {VK_CONTROL, 'V', 'V', VK_CONTROL};
-    for (int i = 0; i < 4; ++i) {
-        keys[i].type = INPUT_KEYBOARD;
-        keys[i].ki.wVk = order[i];
-        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    if (SendInput(4, keys, sizeof(INPUT)) == 4 && pasted_) std::exchange(pasted_, {})();
-}
+void MainWindow::PasteIntoFocusedWindow(std::function<void()> pasted) { tray_.PasteIntoFocusedWindow(std::move(pasted)); }
 
 void MainWindow::ShowBalloon(std::string_view text) {
-    if (!trayIconShown_) return SetStatusText(text);
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = window_;
-    data.uID = kTrayIconId;
-    data.uFlags = NIF_INFO;
-    data.dwInfoFlags = NIIF_INFO;
-    wcsncpy(data.szInfoTitle, L"Tessarel", std::size(data.szInfoTitle) - 1);
-    wcsncpy(data.szInfo, Wide(text).c_str(), std::size(data.szInfo) - 1);
-    if (!NotifyIcon(NIM_MODIFY, data)) SetStatusText(text);
+    if (!tray_.ShowBalloon(text)) SetStatusText(text);
 }
 
 void MainWindow::ShowUndoBalloon(std::string_view text) {
     // The tooltip says it too, from now on.
-    if (trayIconShown_) ShowTrayIcon(NIM_MODIFY);
+    if (tray_.Shown()) tray_.Update();
     ShowBalloon(text);
 }
 
@@ -1184,10 +1039,7 @@ bool MainWindow::ShowOptions(SettingsChoices& choices) {
 }
 
 bool MainWindow::HoldShortcut(GlobalShortcut use, const std::optional<Hotkey>& hotkey) {
-    const int id = kHotkeyIds[static_cast<std::size_t>(use)];
-    UnregisterHotKey(window_, id);
-    if (!hotkey) return true;
-    return RegisterHotKey(window_, id, hotkey->modifiers | MOD_NOREPEAT, static_cast<UINT>(hotkey->key)) != FALSE;
+    return tray_.HoldShortcut(use, hotkey);
 }
 
 //--- ClipboardWatch
