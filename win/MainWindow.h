@@ -19,6 +19,7 @@
 #include "NotificationArea_win.h"
 #include "Dialogs.h"
 #include "Startup_win.h"
+#include "StatusBar_win.h"
 #include "Clipboard.h"
 #include "WindowLogic.h"
 #include "Handles.h"
@@ -68,12 +69,10 @@ private:
     // The procedures, each registered through Guarded.
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // What the tool-bar buttons, the status bar and the preview say to the accessibility layer.
     static std::optional<AccessibleFacts> DescribeButton(HWND button);
-    static std::optional<AccessibleFacts> DescribeStatus(HWND status);
     static std::optional<AccessibleFacts> DescribePreview(HWND preview);
     // A tool-bar button's setting is on: a two-state button lowered, the font button with the
     // fixed font in the preview.
@@ -167,9 +166,6 @@ private:
 
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
-    HWND status_ = nullptr;  // the status bar: one line of text, the hints
-    int statusHeight_ = 0;
-    std::wstring statusText_;
     WNDPROC buttonProc_ = nullptr;  // the system's button procedure, under ours
     WNDPROC previewProc_ = nullptr;  // the rich-text control's, under ours
     HWND tooltip_ = nullptr;  // the tool bar's tooltips
@@ -191,6 +187,8 @@ private:
     UINT dpi_ = 96;
     Palette palette_;  // the colours everything is drawn in
     SolidBrush faceBrush_;
+    // The status bar: one line of text, the hints and what has just happened.
+    StatusBar status_{{palette_, faceBrush_, [this] { return uiFont_.Get(); }, [this](int px) { return Scale(px); }}};
     Text loaded_;  // the preview's text, as loaded
     // The preview's text being streamed into a hidden control, a piece at each turn of the
     // message loop, so that the window answers while a long text loads.

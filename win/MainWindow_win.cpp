@@ -26,7 +26,6 @@ namespace {
 
 constexpr UINT kFirstId = 100;  // control n has the id kFirstId + n, menu items too
 constexpr wchar_t kPanelClass[] = L"TesPanel";
-constexpr wchar_t kStatusClass[] = L"TesStatus";
 
 UINT IdOf(Control control) { return kFirstId + static_cast<UINT>(control); }
 
@@ -145,10 +144,6 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
     panelClass.hIcon = nullptr;
     panelClass.lpszClassName = kPanelClass;
     RegisterClassExW(&panelClass);
-    WNDCLASSEXW statusClass = panelClass;
-    statusClass.lpfnWndProc = &Guarded<StatusProc>;
-    statusClass.lpszClassName = kStatusClass;
-    RegisterClassExW(&statusClass);
 
     std::unique_ptr<MainWindow> self(new MainWindow(registry, background));
     // The caption and the class are what a second copy looks for.
@@ -190,15 +185,7 @@ void MainWindow::MakeFonts() {
     const UINT systemDpi = DpiOf(nullptr);
     ui.lfHeight = MulDiv(ui.lfHeight, static_cast<int>(dpi_), static_cast<int>(systemDpi));
     uiFont_.Reset(CreateFontIndirectW(&ui));
-    // The status bar is as high as a line of that font and a margin.
-    TEXTMETRICW text{};
-    {
-        const WindowDC dc(window_);
-        const Selection font(dc.Get(), uiFont_.Get());
-        GetTextMetricsW(dc.Get(), &text);
-    }
-    statusHeight_ = text.tmHeight + Scale(7);
-    if (status_) InvalidateRect(status_, nullptr, TRUE);
+    status_.FollowFont(window_);
     SetPreviewFont(previewFont_);
 }
 
@@ -225,8 +212,7 @@ void MainWindow::CreateControls() {
 
     // The preview control is made when first needed: its library takes time to load.
 
-    status_ = CreateWindowExW(0, kStatusClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr, instance,
-                              this);
+    status_.Create(window_);
 
     // The custom button's menu and the preview's.
     customMenu_.Reset(CreatePopupMenu());
@@ -344,7 +330,7 @@ void MainWindow::LayoutControls() {
             MoveWindow(hwnd, Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height), TRUE);
         }
     }
-    MoveWindow(status_, 0, client.bottom - statusHeight_, client.right, statusHeight_, TRUE);
+    status_.Place(client.right, client.bottom);
     const RECT place = PreviewPlace();
     for (const HWND edit : {ControlWindow(Control::Preview), previewLoad_.edit}) {
         if (edit) MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
@@ -518,30 +504,6 @@ LRESULT MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT MainWindow::StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    MainWindow* self = OwnerOf(hwnd, message, lParam);
-    if (self && message == WM_GETOBJECT && AsksForClient(lParam)) {
-        if (const LRESULT object = AnswerClientObject(hwnd, wParam, &DescribeStatus)) return object;
-    }
-    if (self && message == WM_PAINT) {
-        const Painting painting(hwnd);
-        const HDC dc = painting.Get();
-        RECT r;
-        GetClientRect(hwnd, &r);
-        FillRect(dc, &r, self->faceBrush_.Get(self->palette_.face));
-        DrawEtched(dc, r, Side::Top, self->palette_);
-        const Selection font(dc, self->uiFont_.Get());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, Ref(self->palette_.text));
-        r.left += self->Scale(3);
-        r.top += self->Scale(2);
-        DrawTextW(dc, self->statusText_.c_str(), static_cast<int>(self->statusText_.size()), &r,
-                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
@@ -617,16 +579,6 @@ std::optional<AccessibleFacts> MainWindow::DescribeButton(HWND button) {
     facts.defaultAction = Wide(DefaultActionOf(control, on));
     (on ? facts.statesOn : facts.statesOff) |= STATE_SYSTEM_CHECKED;
     (IsWindowEnabled(button) ? facts.statesOff : facts.statesOn) |= STATE_SYSTEM_UNAVAILABLE;
-    return facts;
-}
-
-std::optional<AccessibleFacts> MainWindow::DescribeStatus(HWND status) {
-    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(status, GWLP_USERDATA));
-    if (!IsWindow(status) || !self) return std::nullopt;
-    AccessibleFacts facts;
-    facts.name = self->statusText_;
-    facts.role = ROLE_SYSTEM_STATUSBAR;
-    facts.statesOff = STATE_SYSTEM_FOCUSABLE;  // it never takes the keyboard
     return facts;
 }
 
@@ -801,7 +753,7 @@ void MainWindow::ShowContextMenu(HWND from, LPARAM where) {
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
 }
 
-std::wstring MainWindow::StatusText() const { return statusText_; }
+std::wstring MainWindow::StatusText() const { return status_.Text(); }
 
 //--- drawing
 
@@ -933,23 +885,14 @@ void MainWindow::SetPreviewFont(std::string_view face) {
     }
 }
 
-void MainWindow::SetStatusText(std::string_view text) {
-    std::wstring wide = Wide(text);
-    if (wide == statusText_) return;
-    statusText_ = std::move(wide);
-    SetWindowTextW(status_, statusText_.c_str());  // its name for the accessibility layer
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, status_, OBJID_CLIENT, CHILDID_SELF);
-    InvalidateRect(status_, nullptr, TRUE);
-    UpdateWindow(status_);  // at once, before a long read of the clipboard
-}
+void MainWindow::SetStatusText(std::string_view text) { status_.SetText(text); }
 
 void MainWindow::Announce(std::string_view text) {
     POINT at;
     announcedAt_.reset();
     if (GetCursorPos(&at)) announcedAt_ = at;
-    SetStatusText(text);
     // Said even when it says what the last run said: this is another run.
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_, OBJID_CLIENT, CHILDID_SELF);
+    status_.Announce(text);
 }
 
 void MainWindow::ShowBusy(bool busy) {
@@ -1066,7 +1009,7 @@ int MainWindow::FrameHeight() {
     return (outer.bottom - outer.top) - inner.bottom;
 }
 
-int MainWindow::StatusBarHeight() { return statusHeight_; }
+int MainWindow::StatusBarHeight() { return status_.Height(); }
 
 int MainWindow::Scale(int designPixels) { return MulDiv(designPixels, static_cast<int>(dpi_), 96); }
 
