@@ -16,6 +16,7 @@
 #include "Colours_win.h"
 #include "Help_win.h"
 #include "Modal_win.h"
+#include "Preview_win.h"
 #include "NotificationArea_win.h"
 #include "Dialogs.h"
 #include "Startup_win.h"
@@ -26,9 +27,6 @@
 #include "Win32Text.h"
 
 namespace tes {
-
-// Loads the rich-text control's library from the system's folder only. False when it cannot.
-bool LoadRichEdit();
 
 class MainWindow final : private WindowView, private ClipboardWatch, private SystemMetrics, private Worker {
 public:
@@ -49,7 +47,9 @@ public:
     WindowLogic& Logic() { return logic_; }
     // The window of a button or of the preview (none until the preview is first needed); the
     // menu of the custom button.
-    HWND ControlWindow(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+    HWND ControlWindow(Control control) const {
+        return control == Control::Preview ? preview_.Window() : controls_[static_cast<std::size_t>(control)];
+    }
     HMENU CustomMenu() const { return customMenu_.Get(); }
     HtmlHelpViewer& Help() { return help_; }
     // The command that a control's click or a menu item's choice sends to the window.
@@ -70,10 +70,8 @@ private:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // What the tool-bar buttons, the status bar and the preview say to the accessibility layer.
     static std::optional<AccessibleFacts> DescribeButton(HWND button);
-    static std::optional<AccessibleFacts> DescribePreview(HWND preview);
     // A tool-bar button's setting is on: a two-state button lowered, the font button with the
     // fixed font in the preview.
     bool On(Control button) const;
@@ -81,9 +79,7 @@ private:
     void CreateTooltips();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
-    // The preview control, made at the first call; where it goes in the window.
-    HWND Preview();
-    HWND CreatePreview();
+    // Where the preview goes in the window.
     RECT PreviewPlace();
     void LayoutControls();
     void MakeFonts();
@@ -91,7 +87,6 @@ private:
     // Takes the palette of the scheme in force, and when it changed, repaints the window with
     // it: the title bar, the tool bar, the status bar and the preview.
     void ApplyColours();
-    void ColourPreview(HWND edit);
     void PaintPanel(HWND panel);
     void ShowContextMenu(HWND from, LPARAM where);
     void ShowHintOf(Control control);
@@ -158,22 +153,15 @@ private:
     std::pair<int, int> VisiblePlace(const Rect& window) override;
     // Worker: a thread of its own for each run, whose end the window hears of.
     void Run(std::function<void()> work, std::function<void()> done) override;
-    // Replaces the preview's content by the text.
-    void Load(const Text& text);
-    // Streams the next piece of the preview's text into the control being filled; once the text
-    // is whole there, that control takes the shown one's place.
-    void StreamPreviewPiece();
 
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
     WNDPROC buttonProc_ = nullptr;  // the system's button procedure, under ours
-    WNDPROC previewProc_ = nullptr;  // the rich-text control's, under ours
     HWND tooltip_ = nullptr;  // the tool bar's tooltips
     std::array<HWND, kControlCount> controls_{};
     std::array<std::string, kControlCount> hints_{};
     std::array<bool, kControlCount> lowered_{};
     std::array<int, kControlCount> image_{};
-    bool previewShown_ = false;  // as the logic set it, whether or not the window is shown yet
     OwnedMenu customMenu_;
     OwnedMenu popupMenu_;
     HWND hot_ = nullptr;  // the flat button under the mouse
@@ -189,14 +177,9 @@ private:
     SolidBrush faceBrush_;
     // The status bar: one line of text, the hints and what has just happened.
     StatusBar status_{{palette_, faceBrush_, [this] { return uiFont_.Get(); }, [this](int px) { return Scale(px); }}};
-    Text loaded_;  // the preview's text, as loaded
-    // The preview's text being streamed into a hidden control, a piece at each turn of the
-    // message loop, so that the window answers while a long text loads.
-    struct PreviewLoad {
-        HWND edit = nullptr;
-        std::u16string text;
-        std::size_t streamed = 0;
-    } previewLoad_;
+    // The preview, between the tool bar and the status bar.
+    PreviewPane preview_{{window_, CommandId(Control::Preview), palette_, [this] { return previewFontHandle_.Get(); },
+                          [this] { return PreviewPlace(); }}};
     bool busy_ = false;         // an operation runs: the cursor shows it
     bool closeWhenIdle_ = false;  // a close waits for the run to end
     Win32Clipboard clipboard_;

@@ -41,28 +41,6 @@ UINT DpiOf(HWND hwnd) {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-// Streams a text into the rich-text control.
-struct StreamCursor {
-    const char* data;
-    std::size_t left;
-};
-DWORD CALLBACK StreamIn(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
-    auto* cursor = reinterpret_cast<StreamCursor*>(cookie);
-    // Whole UTF-16 units, and never a CR LF cut in two: the control would read two line ends.
-    std::size_t n = std::min<std::size_t>(cursor->left, static_cast<std::size_t>(size)) & ~std::size_t{1};
-    auto unitAt = [&](std::size_t byte) {
-        char16_t unit;
-        std::memcpy(&unit, cursor->data + byte, sizeof unit);
-        return unit;
-    };
-    if (n >= 4 && n < cursor->left && unitAt(n - 2) == u'\r' && unitAt(n) == u'\n') n -= 2;
-    std::memcpy(buffer, cursor->data, n);
-    cursor->data += n;
-    cursor->left -= n;
-    *done = static_cast<LONG>(n);
-    return 0;
-}
-
 // The main window that a child window of its own belongs to, kept from the child's creation.
 MainWindow* OwnerOf(HWND child, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -75,8 +53,6 @@ MainWindow* OwnerOf(HWND child, UINT message, LPARAM lParam) {
 }  // namespace
 
 UINT MainWindow::CommandId(Control control) { return IdOf(control); }
-
-bool LoadRichEdit() { return LoadSystemLibrary(L"msftedit.dll") != nullptr; }
 
 //--- creation
 
@@ -91,8 +67,6 @@ constexpr UINT kWorkDone = WM_APP + 1;
 // The timer that streams the next piece of the preview's text in: a timer's message comes only
 // once the window has nothing else to do, input and painting included. So many UTF-16 units
 // are streamed in at each.
-constexpr UINT_PTR kPreviewTimer = 8;
-constexpr std::size_t kPreviewPieceUnits = 16 * 1024;
 constexpr UINT kTrayIconId = 1;
 struct WorkerRun {
     std::function<void()> work, done;
@@ -257,16 +231,6 @@ void MainWindow::CreateTooltips() {
     }
 }
 
-HWND MainWindow::Preview() {
-    HWND& edit = controls_[static_cast<std::size_t>(Control::Preview)];
-    if (!edit) {
-        edit = CreatePreview();
-        const RECT place = PreviewPlace();
-        MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
-    }
-    return edit;
-}
-
 RECT MainWindow::PreviewPlace() {
     RECT client;
     GetClientRect(window_, &client);
@@ -274,49 +238,12 @@ RECT MainWindow::PreviewPlace() {
     return {0, top, client.right, std::max(top, static_cast<int>(client.bottom) - StatusBarHeight())};
 }
 
-HWND MainWindow::CreatePreview() {
-    static const bool loaded = LoadRichEdit();
-    if (!loaded) throw std::runtime_error("no rich-text control");
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    // Read-only, lines as they are (no wrapping), both scroll bars.
-    const HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
-        WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-            ES_NOHIDESEL | ES_DISABLENOSCROLL,
-        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(Control::Preview))), instance, nullptr);
-    if (!edit) throw std::bad_alloc();
-    previewProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<PreviewProc>)));
-    // A text of any length shows whole.
-    SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-    SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
-    if (previewFontHandle_.Get()) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), FALSE);
-    ColourPreview(edit);
-    // Its scroll bars dark too; a new control has the usual look already.
-    if (palette_.scheme == Scheme::Dark) UseDarkControls(edit, true);
-    return edit;
-}
-
-void MainWindow::ColourPreview(HWND edit) {
-    SendMessageW(edit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(Ref(palette_.paper)));
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_COLOR;
-    format.crTextColor = Ref(palette_.paperText);
-    SendMessageW(edit, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-    SendMessageW(edit, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
-}
-
 void MainWindow::ApplyColours() {
     const Palette palette = CurrentPalette();
     if (palette == palette_) return;
     palette_ = palette;
     UseDarkTitleBar(window_, palette_.scheme == Scheme::Dark);
-    for (const HWND edit : {ControlWindow(Control::Preview), previewLoad_.edit}) {
-        if (!edit) continue;
-        ColourPreview(edit);
-        UseDarkControls(edit, palette_.scheme == Scheme::Dark);
-    }
+    preview_.FollowColours(palette_.scheme == Scheme::Dark);
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
@@ -331,10 +258,7 @@ void MainWindow::LayoutControls() {
         }
     }
     status_.Place(client.right, client.bottom);
-    const RECT place = PreviewPlace();
-    for (const HWND edit : {ControlWindow(Control::Preview), previewLoad_.edit}) {
-        if (edit) MoveWindow(edit, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
-    }
+    preview_.Place();
 }
 
 //--- messages
@@ -421,9 +345,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // (a setting change named "ImmersiveColorSet"): the window follows it.
         if (panel_) ApplyColours();
         // The preview draws its scroll bars in the system's colours: it hears of them too.
-        if (const HWND edit = ControlWindow(Control::Preview); edit && message == WM_SYSCOLORCHANGE) {
-            SendMessageW(edit, message, wParam, lParam);
-        }
+        if (message == WM_SYSCOLORCHANGE) preview_.PassOn(message, wParam, lParam);
         break;
     case WM_CONTEXTMENU: ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_INITMENUPOPUP:
@@ -472,10 +394,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam && logic_.Created()) logic_.SaveSettings();
         return 0;
     case WM_TIMER:
-        if (wParam == kPreviewTimer) {
-            KillTimer(window_, kPreviewTimer);
-            StreamPreviewPiece();
-        }
+        preview_.HandleTimer(wParam);
         return 0;
     case WM_DESTROY:
         tray_.Remove();
@@ -546,20 +465,6 @@ LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcW(self->buttonProc_, hwnd, message, wParam, lParam);
 }
 
-LRESULT MainWindow::PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
-    if (!self || !self->previewProc_) return DefWindowProcW(hwnd, message, wParam, lParam);
-    const LRESULT answer = CallWindowProcW(self->previewProc_, hwnd, message, wParam, lParam);
-    // The control's own object, where the system gives it one; else the standard one, told
-    // what the control is.
-    if (message == WM_GETOBJECT && !answer && AsksForClient(lParam)) {
-        return AnswerClientObject(hwnd, wParam, &DescribePreview);
-    }
-    return answer;
-}
-
-//--- the accessibility layer
-
 bool MainWindow::On(Control button) const {
     if (button == Control::Font) return previewFont_ == kFixedFont;
     return lowered_[static_cast<std::size_t>(button)];
@@ -579,16 +484,6 @@ std::optional<AccessibleFacts> MainWindow::DescribeButton(HWND button) {
     facts.defaultAction = Wide(DefaultActionOf(control, on));
     (on ? facts.statesOn : facts.statesOff) |= STATE_SYSTEM_CHECKED;
     (IsWindowEnabled(button) ? facts.statesOff : facts.statesOn) |= STATE_SYSTEM_UNAVAILABLE;
-    return facts;
-}
-
-std::optional<AccessibleFacts> MainWindow::DescribePreview(HWND preview) {
-    if (!IsWindow(preview)) return std::nullopt;
-    AccessibleFacts facts;
-    facts.name = Wide(Design(Control::Preview).label);
-    facts.role = ROLE_SYSTEM_TEXT;
-    facts.statesOn = STATE_SYSTEM_READONLY;
-    facts.value = WindowText(preview);
     return facts;
 }
 
@@ -717,6 +612,10 @@ void MainWindow::FocusNextPart() {
 }
 
 bool MainWindow::ControlAt(HWND hwnd, Control& control) const {
+    if (hwnd && hwnd == preview_.Window()) {
+        control = Control::Preview;
+        return true;
+    }
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         if (controls_[i] && controls_[i] == hwnd) {
             control = static_cast<Control>(i);
@@ -854,22 +753,11 @@ void MainWindow::SetImage(Control button, int image) {
     if (button == Control::Custom) tray_.FollowAutomaticMode(image == kAutomaticOn);
 }
 
-void MainWindow::ShowPreview(bool shown) {
-    previewShown_ = shown;
-    if (shown) {
-        ShowWindow(Preview(), SW_SHOW);
-    } else if (const HWND edit = ControlWindow(Control::Preview)) {
-        ShowWindow(edit, SW_HIDE);
-    }
-}
+void MainWindow::ShowPreview(bool shown) { preview_.Show(shown); }
 
-void MainWindow::ClearPreview() { Load(Text()); }
+void MainWindow::ClearPreview() { preview_.Clear(); }
 
-void MainWindow::LoadPreview(const Text& text) {
-    // The preview may show this very text already: the clipboard's content announced again.
-    if (text == loaded_) return;
-    Load(text);
-}
+void MainWindow::LoadPreview(const Text& text) { preview_.Load(text); }
 
 void MainWindow::SetPreviewFont(std::string_view face) {
     const std::string name(face);  // face may be the name held
@@ -880,9 +768,7 @@ void MainWindow::SetPreviewFont(std::string_view face) {
     // A fixed-pitch face stays fixed where the system lacks it and takes another.
     const BYTE pitch = name == kFixedFont ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
     previewFontHandle_ = MakeFont(Wide(name).c_str(), Scale(kPreviewFontHeight), FW_NORMAL, pitch);
-    for (const HWND edit : {ControlWindow(Control::Preview), previewLoad_.edit}) {
-        if (edit) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(previewFontHandle_.Get()), TRUE);
-    }
+    preview_.FollowFont();
 }
 
 void MainWindow::SetStatusText(std::string_view text) { status_.SetText(text); }
@@ -1037,71 +923,6 @@ std::pair<int, int> MainWindow::VisiblePlace(const Rect& window) {
     }
     // Otherwise the top-left corner of the nearest screen's work area.
     return {monitor.rcWork.left, monitor.rcWork.top};
-}
-
-//--- the preview control
-
-void MainWindow::Load(const Text& text) {
-    // A new control takes the old one's place once filled: some rich-text controls take time in
-    // the square of the length to empty themselves, but none to be destroyed. It is filled while
-    // hidden, behind the shown one, a piece at a time.
-    if (previewLoad_.edit) {
-        KillTimer(window_, kPreviewTimer);
-        DestroyWindow(std::exchange(previewLoad_.edit, nullptr));
-    }
-    previewLoad_.text = text.ToUtf16();
-    previewLoad_.streamed = 0;
-    previewLoad_.edit = CreatePreview();
-    // In its place already, so that its lines are laid out once, as they come.
-    const RECT place = PreviewPlace();
-    SetWindowPos(previewLoad_.edit, HWND_BOTTOM, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOACTIVATE);
-    loaded_ = text;
-    StreamPreviewPiece();
-}
-
-void MainWindow::StreamPreviewPiece() {
-    const HWND edit = previewLoad_.edit;
-    if (!edit) return;
-    const std::u16string& text = previewLoad_.text;
-    const std::size_t from = previewLoad_.streamed;
-    std::size_t n = std::min(kPreviewPieceUnits, text.size() - from);
-    // Never a CR LF or a pair of surrogates cut in two between pieces.
-    if (from + n < text.size() && n > 1) {
-        const char16_t last = text[from + n - 1];
-        if ((last == u'\r' && text[from + n] == u'\n') || (last >= 0xD800 && last < 0xDC00)) --n;
-    }
-    // Streamed in as plain text: a text that happens to look like rich text stays as it is.
-    // Each piece after the first goes at the end.
-    if (from > 0) {
-        GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-        const auto end = static_cast<LONG>(SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
-        CHARRANGE range{end, end};
-        SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    }
-    StreamCursor cursor{reinterpret_cast<const char*>(text.data() + from), n * sizeof(char16_t)};
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, StreamIn};
-    SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE | (from > 0 ? SFF_SELECTION : 0), reinterpret_cast<LPARAM>(&stream));
-    previewLoad_.streamed = from + n;
-    if (previewLoad_.streamed < text.size()) {
-        // The rest once the window has answered what came meanwhile; without a timer, at once.
-        if (SetTimer(window_, kPreviewTimer, USER_TIMER_MINIMUM, nullptr)) return;
-        return StreamPreviewPiece();
-    }
-    // Whole: it takes the shown control's place, at the top of the text.
-    CHARRANGE start{0, 0};
-    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
-    previewLoad_ = PreviewLoad{};
-    const HWND old = ControlWindow(Control::Preview);
-    const RECT place = PreviewPlace();
-    const bool focused = old && GetFocus() == old;
-    // Shown as the logic wants it: while the program starts, its window, and so the old
-    // control, are not visible yet.
-    SetWindowPos(edit, old ? old : HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                 SWP_NOACTIVATE | (previewShown_ ? SWP_SHOWWINDOW : 0));
-    controls_[static_cast<std::size_t>(Control::Preview)] = edit;
-    if (focused) SetFocus(edit);
-    if (old) DestroyWindow(old);
 }
 
 }  // namespace tes
