@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 namespace tes {
 
@@ -21,6 +22,35 @@ AnswerOf<Procedure> CALLBACK Guarded(HWND hwnd, UINT message, WPARAM wParam, LPA
         using Answer = AnswerOf<Procedure>;
         return message == WM_CREATE ? static_cast<Answer>(-1) : Answer{0};
     }
+}
+
+// A procedure that sits on a window of another class (a button, an edit field) to see its
+// messages first: it gets the object that it serves, given when it was put there, and passes a
+// message on with DefSubclassProc. This is the one way that the program subclasses a window.
+using SubclassProcedure = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR serving);
+
+template <SubclassProcedure Procedure>
+LRESULT CALLBACK GuardedSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR serving) noexcept {
+    try {
+        // Taken away as the window goes, as the system asks.
+        if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &GuardedSubclass<Procedure>, id);
+        return Procedure(hwnd, message, wParam, lParam, serving);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Puts the procedure on the window, serving that object; false when the system refuses.
+template <SubclassProcedure Procedure>
+bool Subclass(HWND window, const void* serving = nullptr) {
+    return SetWindowSubclass(window, &GuardedSubclass<Procedure>, 1, reinterpret_cast<DWORD_PTR>(serving)) != FALSE;
+}
+
+// The object that a subclass procedure serves, from its reference data.
+template <class T>
+T* Serving(DWORD_PTR serving) {
+    return reinterpret_cast<T*>(serving);
 }
 
 }  // namespace tes

@@ -69,7 +69,7 @@ private:
     // The procedures, each registered through Guarded.
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR serving);
     // What the tool-bar buttons, the status bar and the preview say to the accessibility layer.
     static std::optional<AccessibleFacts> DescribeButton(HWND button);
     // A tool-bar button's setting is on: a two-state button lowered, the font button with the
@@ -77,7 +77,7 @@ private:
     bool On(Control button) const;
     // The tooltips of the tool-bar buttons.
     void CreateTooltips();
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     // Where the preview goes in the window.
     RECT PreviewPlace();
@@ -156,7 +156,6 @@ private:
 
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
-    WNDPROC buttonProc_ = nullptr;  // the system's button procedure, under ours
     HWND tooltip_ = nullptr;  // the tool bar's tooltips
     std::array<HWND, kControlCount> controls_{};
     std::array<std::string, kControlCount> hints_{};

@@ -176,9 +176,7 @@ void MainWindow::CreateControls() {
         const HWND button = CreateWindowExW(
             0, L"BUTTON", Wide(design.label).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(design.control))), instance, nullptr);
-        SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        buttonProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<ButtonProc>)));
+        Subclass<ButtonProc>(button, this);
         controls_[static_cast<std::size_t>(design.control)] = button;
     }
     EnableWindow(ControlWindow(Control::Undo), FALSE);  // until the first snapshot
@@ -273,10 +271,10 @@ LRESULT MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
+    return self->OnMessage(message, wParam, lParam);
 }
 
-LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (tray_.Handle(message, wParam, lParam)) return 0;
     switch (message) {
     case WM_CREATE: CreateControls(); return 0;
@@ -423,8 +421,8 @@ LRESULT MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR serving) {
+    auto* self = Serving<MainWindow>(serving);
     switch (message) {
     case WM_GETOBJECT:
         if (AsksForClient(lParam)) {
@@ -462,7 +460,7 @@ LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     default: break;
     }
-    return CallWindowProcW(self->buttonProc_, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 bool MainWindow::On(Control button) const {
@@ -471,7 +469,8 @@ bool MainWindow::On(Control button) const {
 }
 
 std::optional<AccessibleFacts> MainWindow::DescribeButton(HWND button) {
-    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(button, GWLP_USERDATA));
+    // The tool bar's window, whose own object is the main window's.
+    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(GetParent(button), GWLP_USERDATA));
     Control control{};
     if (!IsWindow(button) || !self || !self->ControlAt(button, control)) return std::nullopt;
     const ControlDesign& design = Design(control);

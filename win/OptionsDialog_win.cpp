@@ -52,13 +52,12 @@ bool LoadSpinArrows() {
 }
 
 // Of the printable characters, the spin field takes the digits and the two signs.
-LRESULT SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR) {
     if (message == WM_CHAR && wParam >= 32 && !(wParam >= '0' && wParam <= '9') && wParam != '+' && wParam != '-') {
         MessageBeep(0);
         return 0;
     }
-    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 // The modifiers held now, as the shortcuts count them.
@@ -71,12 +70,7 @@ unsigned HeldModifiers() {
     return held;
 }
 
-LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-void Hook(HWND control, WNDPROC procedure) {
-    SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
-    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
-}
+LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR serving);
 
 struct Dialog {
     const OptionsDialogContext& context;
@@ -125,7 +119,7 @@ struct Dialog {
         Add(dialog, L"STATIC", label1, SS_LEFTNOWORDWRAP, -1, 25, 30, 274, 16);
         const HWND spin = Add(dialog, L"EDIT", std::to_wstring(options.LineWidth), WS_TABSTOP | ES_AUTOHSCROLL,
                               kLineWidthField, 305, 25, 56, 21, WS_EX_CLIENTEDGE);
-        Hook(spin, &Guarded<SpinFieldProc>);
+        Subclass<SpinFieldProc>(spin);
         if (LoadSpinArrows()) {
             const HWND arrows = Add(dialog, UPDOWN_CLASSW, L"",
                                     UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kLineWidthArrows, 0,
@@ -204,7 +198,7 @@ struct Dialog {
         Add(dialog, L"STATIC", Wide(label), SS_LEFTNOWORDWRAP, -1, 25, top + 5, 200, 16);
         const HWND field = Add(dialog, L"EDIT", Wide(Capture(fieldId).Text()), WS_TABSTOP | ES_AUTOHSCROLL, fieldId, 230,
                                top, 135, 21, WS_EX_CLIENTEDGE);
-        Hook(field, &Guarded<ShortcutFieldProc>);
+        Subclass<ShortcutFieldProc>(field, this);
         Add(dialog, L"STATIC", L"", SS_LEFTNOWORDWRAP, noteId, 25, top + 24, 340, 15);
     }
 
@@ -276,9 +270,8 @@ struct Dialog {
 
 // A shortcut field hears every key but Tab, Escape and F1, alone or with Shift, which keep
 // their use in the dialog; it takes no text of its own.
-LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(GetParent(hwnd), DWLP_USER));
+LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR serving) {
+    auto* self = Serving<Dialog>(serving);
     auto ownKey = [](WPARAM key) { return key != VK_TAB && key != VK_ESCAPE && key != VK_F1; };
     // Those keys alone, or with Shift alone (Shift+Tab goes back), keep their use.
     auto dialogKey = [&](WPARAM key) { return !ownKey(key) && (HeldModifiers() & ~Hotkey::kShift) == 0; };
@@ -315,7 +308,7 @@ LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU: return 0;
     default: break;
     }
-    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,21 +8,17 @@ namespace tes {
 
 namespace {
 
-constexpr wchar_t kSystemProcedure[] = L"TesButtonProcedure";
-
 bool Over(HWND button, LPARAM lParam) {
     RECT client;
     GetClientRect(button, &client);
     return PtInRect(&client, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
 }
 
-LRESULT NoFocusProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto system = reinterpret_cast<WNDPROC>(GetPropW(button, kSystemProcedure));
+LRESULT NoFocusProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR) {
     if (TrackPress(button, message, lParam)) return 0;
     // Not a push button to the dialog's Enter: only Space presses it.
     if (message == WM_GETDLGCODE) return DLGC_BUTTON;
-    if (message == WM_NCDESTROY) RemovePropW(button, kSystemProcedure);
-    return CallWindowProcW(system, button, message, wParam, lParam);
+    return DefSubclassProc(button, message, wParam, lParam);
 }
 
 }  // namespace
@@ -54,9 +50,6 @@ bool TrackPress(HWND button, UINT message, LPARAM lParam) {
     }
 }
 
-void ClickWithoutFocus(HWND button) {
-    SetPropW(button, kSystemProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrW(button, GWLP_WNDPROC)));
-    SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<NoFocusProcedure>));
-}
+void ClickWithoutFocus(HWND button) { Subclass<NoFocusProcedure>(button); }
 
 }  // namespace tes

@@ -21,7 +21,6 @@ namespace {
 
 constexpr UINT_PTR kLoadTimer = 8;
 constexpr std::size_t kPieceUnits = 16 * 1024;
-constexpr wchar_t kPaneProperty[] = L"Tessarel.PreviewPane";
 
 // Streams a text into the rich-text control.
 struct StreamCursor {
@@ -64,9 +63,7 @@ HWND PreviewPane::Create() {
             ES_NOHIDESEL | ES_DISABLENOSCROLL,
         0, 0, 0, 0, host_.window, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(host_.id)), instance, nullptr);
     if (!edit) throw std::bad_alloc();
-    SetPropW(edit, kPaneProperty, this);
-    original_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Guarded<Procedure>)));
+    Subclass<Procedure>(edit, this);
     // A text of any length shows whole.
     SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
@@ -206,11 +203,8 @@ std::optional<AccessibleFacts> PreviewPane::Describe(HWND preview) {
     return facts;
 }
 
-LRESULT PreviewPane::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto* self = static_cast<const PreviewPane*>(GetPropW(hwnd, kPaneProperty));
-    if (!self || !self->original_) return DefWindowProcW(hwnd, message, wParam, lParam);
-    const LRESULT answer = CallWindowProcW(self->original_, hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) RemovePropW(hwnd, kPaneProperty);
+LRESULT PreviewPane::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR) {
+    const LRESULT answer = DefSubclassProc(hwnd, message, wParam, lParam);
     // The control's own object, where the system gives it one; else the standard one, told
     // what the control is.
     if (message == WM_GETOBJECT && !answer && AsksForClient(lParam)) return AnswerClientObject(hwnd, wParam, &Describe);

@@ -1,7 +1,8 @@
 // The main window's preview: a read-only rich-text control that shows the clipboard's text as
 // it is, lines unwrapped. A new text is streamed into a second control, hidden behind the shown
 // one, a piece at each turn of the message loop, so that the window answers while a long text
-// loads; once whole there, that control takes the shown one's place.
+// loads; once whole there, that control takes the shown one's place. Each control tells the
+// accessibility layer what it is.
 #pragma once
 
 #include <windows.h>
@@ -53,7 +54,7 @@ public:
     bool HandleTimer(WPARAM timer);
 
 private:
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR);
     static std::optional<AccessibleFacts> Describe(HWND preview);
     HWND Create();
     void Colour(HWND edit);
@@ -64,7 +65,6 @@ private:
     HWND shown_ = nullptr;
     bool visible_ = false;  // as the logic set it, whether or not the window is shown yet
     Text loaded_;           // the text, as loaded
-    WNDPROC original_ = nullptr;  // the rich-text control's procedure, under ours
     // The text being streamed into the hidden control.
     struct Loading {
         HWND edit = nullptr;
