@@ -153,9 +153,53 @@
 
 namespace {
 
-// The controls by name: an operation's button by the operation's name ("remove-quote-marks"),
-// the others as the window's table of controls names them ("undo", "custom", "chain-...").
-std::string_view NameOf(int control) { return tes::kControls[static_cast<std::size_t>(control)].name; }
+// The controls by the names that the scripts use, in the order of tes::Control: an operation's
+// button by the operation's name, its item in the custom button's menu by "chain-" and that name.
+struct ControlName {
+    tes::Control control;
+    std::string_view name;
+};
+constexpr ControlName kControlNames[] = {
+    {tes::Control::Undo, "undo"},
+    {tes::Control::RemoveQuoteMarks, "remove-quote-marks"},
+    {tes::Control::RemoveLineBreaks, "remove-line-breaks"},
+    {tes::Control::RemoveSoftBreaks, "remove-soft-breaks"},
+    {tes::Control::DecodeHtmlEntities, "decode-html-entities"},
+    {tes::Control::DecodeQuotedPrintable, "decode-quoted-printable"},
+    {tes::Control::StripEightBit, "strip-eight-bit"},
+    {tes::Control::ReformatParagraphs, "reformat-paragraphs"},
+    {tes::Control::AddQuoteMarks, "add-quote-marks"},
+    {tes::Control::Custom, "custom"},
+    {tes::Control::Help, "help"},
+    {tes::Control::About, "about"},
+    {tes::Control::Settings, "settings"},
+    {tes::Control::Font, "font"},
+    {tes::Control::StayOnTop, "stay-on-top"},
+    {tes::Control::PreviewToggle, "preview-toggle"},
+    {tes::Control::Preview, "preview"},
+    {tes::Control::FontItem, "font-item"},
+    {tes::Control::ChainRemoveQuoteMarks, "chain-remove-quote-marks"},
+    {tes::Control::ChainRemoveLineBreaks, "chain-remove-line-breaks"},
+    {tes::Control::ChainRemoveSoftBreaks, "chain-remove-soft-breaks"},
+    {tes::Control::ChainDecodeHtmlEntities, "chain-decode-html-entities"},
+    {tes::Control::ChainDecodeQuotedPrintable, "chain-decode-quoted-printable"},
+    {tes::Control::ChainStripEightBit, "chain-strip-eight-bit"},
+    {tes::Control::ChainReformatParagraphs, "chain-reformat-paragraphs"},
+    {tes::Control::ChainAddQuoteMarks, "chain-add-quote-marks"},
+    {tes::Control::Automatic, "automatic"},
+    {tes::Control::ShowWindow, "show-window"},
+    {tes::Control::Quit, "quit"},
+};
+constexpr bool EveryControlInOrder() {
+    if (std::size(kControlNames) != static_cast<std::size_t>(tes::kControlCount)) return false;
+    for (std::size_t i = 0; i < std::size(kControlNames); ++i) {
+        if (static_cast<std::size_t>(kControlNames[i].control) != i) return false;
+    }
+    return true;
+}
+static_assert(EveryControlInOrder(), "one name for each control, in the order of tes::Control");
+
+std::string_view NameOf(int control) { return kControlNames[static_cast<std::size_t>(control)].name; }
 
 constexpr DWORD kDefaultWait = 10000;
 
