@@ -115,7 +115,6 @@ std::optional<WORD> NamedKey(std::string_view name) {
     return std::nullopt;
 }
 
-// A key with its modifiers (Ctrl+Shift+End), or nothing when the word is a text to type.
 // A key as the keys command names it: the modifiers before it ("Ctrl+", "Shift+", "Alt+",
 // "Win+"), as virtual keys in their order and as the system's shortcut flags, and the key itself.
 // A letter or a digit alone is text, not a key.
@@ -125,6 +124,7 @@ struct Chord {
     WORD key = 0;
 };
 
+// A key with its modifiers (Ctrl+Shift+End), or nothing when the word is a text to type.
 std::optional<Chord> ChordOf(std::string_view word) {
     static constexpr struct {
         std::string_view prefix;
