@@ -6,12 +6,6 @@ namespace tes {
 
 namespace {
 
-// The names that the tests' driver knows the menu items by: "chain-" and the operation's name.
-constexpr std::array<std::string_view, kOperationCount> kChainItemNames{
-    "chain-remove-quote-marks",  "chain-remove-line-breaks",      "chain-remove-soft-breaks",
-    "chain-decode-html-entities", "chain-decode-quoted-printable", "chain-strip-eight-bit",
-    "chain-reformat-paragraphs", "chain-add-quote-marks"};
-
 // Ctrl+1 to Ctrl+8, in the operations' order.
 constexpr std::array<std::string_view, kOperationCount> kOperationKeys{"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4",
                                                                        "Ctrl+5", "Ctrl+6", "Ctrl+7", "Ctrl+8"};
@@ -19,7 +13,7 @@ constexpr std::array<std::string_view, kOperationCount> kOperationKeys{"Ctrl+1",
 ControlDesign ButtonDesign(Operation operation, int left) {
     const OperationInfo& info = Info(operation);
     const int n = static_cast<int>(operation);
-    return {ButtonOf(operation), info.name, ControlKind::FlatButton, left, 2, 50, 40, info.hint, {}, info.label,
+    return {ButtonOf(operation), ControlKind::FlatButton, left, 2, 50, 40, info.hint, {}, info.label,
             {Shortcut::kCtrl, '0' + n, kOperationKeys[static_cast<std::size_t>(n - 1)]}};
 }
 
@@ -32,8 +26,7 @@ constexpr std::array<std::string_view, kOperationCount> kChainHints{
 
 ControlDesign ChainItemDesign(Operation operation) {
     const auto n = static_cast<std::size_t>(operation) - 1;
-    return {ChainItemOf(operation), kChainItemNames[n], ControlKind::MenuItem, 0, 0, 0, 0, kChainHints[n],
-            Info(operation).chainItem};
+    return {ChainItemOf(operation), ControlKind::MenuItem, 0, 0, 0, 0, kChainHints[n], Info(operation).chainItem};
 }
 
 }  // namespace
@@ -41,7 +34,7 @@ ControlDesign ChainItemDesign(Operation operation) {
 // In the order of the Control enumeration. The custom button and the preview's two-state
 // button have no hint as designed: theirs follow their state.
 const std::array<ControlDesign, kControlCount> kControls = {{
-    {Control::Undo, "undo", ControlKind::FlatButton, 2, 2, 21, 40,
+    {Control::Undo, ControlKind::FlatButton, 2, 2, 21, 40,
      "| Annule (restaure) la dernière opération (undo-redo)", {}, "Annuler la dernière opération",
      {Shortcut::kCtrl, 'Z', "Ctrl+Z"}},
     ButtonDesign(Operation::RemoveQuoteMarks, 27),
@@ -52,25 +45,25 @@ const std::array<ControlDesign, kControlCount> kControls = {{
     ButtonDesign(Operation::StripEightBit, 285),
     ButtonDesign(Operation::ReformatParagraphs, 339),
     ButtonDesign(Operation::AddQuoteMarks, 389),
-    {Control::Custom, "custom", ControlKind::FlatButton, 443, 2, 50, 40, {}, {}, "Perso : les opérations choisies",
+    {Control::Custom, ControlKind::FlatButton, 443, 2, 50, 40, {}, {}, "Perso : les opérations choisies",
      {Shortcut::kCtrl, '9', "Ctrl+9"}},
-    {Control::Help, "help", ControlKind::FlatButton, 497, 2, 50, 40, "| Affiche l'aide du programme", {}, "Aide",
+    {Control::Help, ControlKind::FlatButton, 497, 2, 50, 40, "| Affiche l'aide du programme", {}, "Aide",
      {Shortcut::kNone, kKeyF1, "F1"}},
-    {Control::About, "about", ControlKind::FlatButton, 551, 2, 38, 18, "| A propos de...", {}, "À propos de Tessarel",
+    {Control::About, ControlKind::FlatButton, 551, 2, 38, 18, "| A propos de...", {}, "À propos de Tessarel",
      {Shortcut::kShift, kKeyF1, "Maj+F1"}},
-    {Control::Settings, "settings", ControlKind::FlatButton, 551, 24, 38, 18,
+    {Control::Settings, ControlKind::FlatButton, 551, 24, 38, 18,
      "| Affiche la boîte de dialogue des réglages", {}, "Réglages", {Shortcut::kCtrl, kKeyComma, "Ctrl+,"}},
-    {Control::Font, "font", ControlKind::FlatButton, 593, 2, 37, 40,
+    {Control::Font, ControlKind::FlatButton, 593, 2, 37, 40,
      "| Change la police utilisée par l'aperçu (proportionnelle ou non)", {}, "Police à chasse fixe dans l'aperçu",
      {Shortcut::kCtrl | Shortcut::kShift, 'F', "Ctrl+Maj+F"}, Role::CheckButton},
-    {Control::StayOnTop, "stay-on-top", ControlKind::TwoStateButton, 635, 2, 29, 20,
+    {Control::StayOnTop, ControlKind::TwoStateButton, 635, 2, 29, 20,
      "| Fixe (ou non) la fenêtre du programme au premier plan", {}, "Toujours au premier plan",
      {Shortcut::kCtrl, 'T', "Ctrl+T"}, Role::CheckButton},
-    {Control::PreviewToggle, "preview-toggle", ControlKind::TwoStateButton, 635, 24, 29, 18, {}, {}, "Aperçu",
+    {Control::PreviewToggle, ControlKind::TwoStateButton, 635, 24, 29, 18, {}, {}, "Aperçu",
      {Shortcut::kAlt, 'P', "Alt+P"}, Role::CheckButton},
-    {Control::Preview, "preview", ControlKind::Preview, 0, 0, 0, 0, "| Contenu actuel du presse-papiers (texte)", {},
+    {Control::Preview, ControlKind::Preview, 0, 0, 0, 0, "| Contenu actuel du presse-papiers (texte)", {},
      "Aperçu du presse-papiers"},
-    {Control::FontItem, "font-item", ControlKind::MenuItem, 0, 0, 0, 0,
+    {Control::FontItem, ControlKind::MenuItem, 0, 0, 0, 0,
      " Change la police utilisée par l'aperçu (proportionnelle ou non)", "&Police"},
     ChainItemDesign(Operation::RemoveQuoteMarks),
     ChainItemDesign(Operation::RemoveLineBreaks),
@@ -80,11 +73,10 @@ const std::array<ControlDesign, kControlCount> kControls = {{
     ChainItemDesign(Operation::StripEightBit),
     ChainItemDesign(Operation::ReformatParagraphs),
     ChainItemDesign(Operation::AddQuoteMarks),
-    {Control::Automatic, "automatic", ControlKind::MenuItem, 0, 0, 0, 0,
+    {Control::Automatic, ControlKind::MenuItem, 0, 0, 0, 0,
      " Active automatiquement les options choisies sans appui sur le bouton", "Activer les options automatiquement"},
-    {Control::ShowWindow, "show-window", ControlKind::MenuItem, 0, 0, 0, 0, " Affiche la fenêtre de Tessarel",
-     "Afficher Tessarel"},
-    {Control::Quit, "quit", ControlKind::MenuItem, 0, 0, 0, 0, " Quitte Tessarel", "Quitter"},
+    {Control::ShowWindow, ControlKind::MenuItem, 0, 0, 0, 0, " Affiche la fenêtre de Tessarel", "Afficher Tessarel"},
+    {Control::Quit, ControlKind::MenuItem, 0, 0, 0, 0, " Quitte Tessarel", "Quitter"},
 }};
 
 const ControlDesign& Design(Control control) { return kControls[static_cast<std::size_t>(control)]; }

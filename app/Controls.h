@@ -95,7 +95,6 @@ enum class Role { PushButton, CheckButton };
 // bar's panel; texts are UTF-8. A hint with a bar shows, in the status bar, the part after it.
 struct ControlDesign {
     Control control;
-    std::string_view name;  // how the tests' driver names it: an operation's button by the operation's name
     ControlKind kind;
     int left, top, width, height;
     std::string_view hint;

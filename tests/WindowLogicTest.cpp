@@ -181,7 +181,7 @@ TEST_F(Window, EachButtonsRunSaysWhatItDid) {
         clipboard.Copy(T(">␣a"));
         form.ShowHint(Design(button).hint);  // the mouse over the button
         form.Click(button);
-        EXPECT_EQ(view.announced, std::vector<std::string>{said}) << Design(button).name;
+        EXPECT_EQ(view.announced, std::vector<std::string>{said}) << Design(button).label;
         EXPECT_EQ(view.status, said);
         view.announced.clear();
     }
@@ -334,9 +334,9 @@ TEST(ToolBar, EveryButtonHasItsNameRoleAndKey) {
     EXPECT_EQ(buttons, static_cast<int>(std::size(rows)));
     for (const Row& row : rows) {
         const ControlDesign& design = Design(row.control);
-        EXPECT_TRUE(IsToolBarButton(row.control)) << design.name;
+        EXPECT_TRUE(IsToolBarButton(row.control)) << row.label;
         EXPECT_EQ(design.label, row.label);
-        EXPECT_EQ(design.role, row.role) << design.name;
+        EXPECT_EQ(design.role, row.role) << row.label;
         EXPECT_EQ(design.shortcut.text, row.key);
         EXPECT_EQ(TooltipOf(row.control), std::string(row.label) + " (" + row.key + ")");
         // A push button is pressed whatever its state; a check button's action turns it over.
