@@ -14,7 +14,7 @@ ControlDesign ButtonDesign(Operation operation, int left) {
     const OperationInfo& info = Info(operation);
     const int n = static_cast<int>(operation);
     return {ButtonOf(operation), ControlKind::FlatButton, left, 2, 50, 40, info.hint, {}, info.label,
-            {Shortcut::kCtrl, '0' + n, kOperationKeys[static_cast<std::size_t>(n - 1)]}};
+            {Hotkey::kCtrl, '0' + n, kOperationKeys[static_cast<std::size_t>(n - 1)]}};
 }
 
 // The menu items' hints name the buttons by their numbers.
@@ -36,7 +36,7 @@ ControlDesign ChainItemDesign(Operation operation) {
 const std::array<ControlDesign, kControlCount> kControls = {{
     {Control::Undo, ControlKind::FlatButton, 2, 2, 21, 40,
      "| Annule (restaure) la dernière opération (undo-redo)", {}, "Annuler la dernière opération",
-     {Shortcut::kCtrl, 'Z', "Ctrl+Z"}},
+     {Hotkey::kCtrl, 'Z', "Ctrl+Z"}},
     ButtonDesign(Operation::RemoveQuoteMarks, 27),
     ButtonDesign(Operation::RemoveLineBreaks, 81),
     ButtonDesign(Operation::RemoveSoftBreaks, 131),
@@ -46,21 +46,21 @@ const std::array<ControlDesign, kControlCount> kControls = {{
     ButtonDesign(Operation::ReformatParagraphs, 339),
     ButtonDesign(Operation::AddQuoteMarks, 389),
     {Control::Custom, ControlKind::FlatButton, 443, 2, 50, 40, {}, {}, "Perso : les opérations choisies",
-     {Shortcut::kCtrl, '9', "Ctrl+9"}},
+     {Hotkey::kCtrl, '9', "Ctrl+9"}},
     {Control::Help, ControlKind::FlatButton, 497, 2, 50, 40, "| Affiche l'aide du programme", {}, "Aide",
-     {Shortcut::kNone, kKeyF1, "F1"}},
+     {0u, kKeyF1, "F1"}},
     {Control::About, ControlKind::FlatButton, 551, 2, 38, 18, "| A propos de...", {}, "À propos de Tessarel",
-     {Shortcut::kShift, kKeyF1, "Maj+F1"}},
+     {Hotkey::kShift, kKeyF1, "Maj+F1"}},
     {Control::Settings, ControlKind::FlatButton, 551, 24, 38, 18,
-     "| Affiche la boîte de dialogue des réglages", {}, "Réglages", {Shortcut::kCtrl, kKeyComma, "Ctrl+,"}},
+     "| Affiche la boîte de dialogue des réglages", {}, "Réglages", {Hotkey::kCtrl, kKeyComma, "Ctrl+,"}},
     {Control::Font, ControlKind::FlatButton, 593, 2, 37, 40,
      "| Change la police utilisée par l'aperçu (proportionnelle ou non)", {}, "Police à chasse fixe dans l'aperçu",
-     {Shortcut::kCtrl | Shortcut::kShift, 'F', "Ctrl+Maj+F"}, Role::CheckButton},
+     {Hotkey::kCtrl | Hotkey::kShift, 'F', "Ctrl+Maj+F"}, Role::CheckButton},
     {Control::StayOnTop, ControlKind::TwoStateButton, 635, 2, 29, 20,
      "| Fixe (ou non) la fenêtre du programme au premier plan", {}, "Toujours au premier plan",
-     {Shortcut::kCtrl, 'T', "Ctrl+T"}, Role::CheckButton},
+     {Hotkey::kCtrl, 'T', "Ctrl+T"}, Role::CheckButton},
     {Control::PreviewToggle, ControlKind::TwoStateButton, 635, 24, 29, 18, {}, {}, "Aperçu",
-     {Shortcut::kAlt, 'P', "Alt+P"}, Role::CheckButton},
+     {Hotkey::kAlt, 'P', "Alt+P"}, Role::CheckButton},
     {Control::Preview, ControlKind::Preview, 0, 0, 0, 0, "| Contenu actuel du presse-papiers (texte)", {},
      "Aperçu du presse-papiers"},
     {Control::FontItem, ControlKind::MenuItem, 0, 0, 0, 0,

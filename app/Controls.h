@@ -77,11 +77,10 @@ std::string ChainItemCaption(Operation operation, int lineWidth);
 enum class ControlKind { FlatButton, TwoStateButton, Preview, MenuItem };
 
 // A keyboard shortcut: a key, by its Windows virtual-key code (a letter or a digit by its ASCII
-// capital), with the modifiers held; key 0 is none. text is how the tooltips, the accessibility
-// layer and the help spell it.
+// capital), with the modifiers held (Hotkey::Modifiers, the Windows key never among them); key
+// 0 is none. text is how the tooltips, the accessibility layer and the help spell it.
 struct Shortcut {
-    enum Modifiers : unsigned { kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
-    unsigned modifiers = kNone;
+    unsigned modifiers = 0;
     int key = 0;
     std::string_view text;
 };

@@ -346,9 +346,9 @@ TEST(ToolBar, EveryButtonHasItsNameRoleAndKey) {
         // Each key reaches its button alone.
         EXPECT_EQ(ControlOfShortcut(design.shortcut.key, design.shortcut.modifiers), row.control) << row.key;
     }
-    EXPECT_EQ(ControlOfShortcut('1', Shortcut::kCtrl | Shortcut::kShift), std::nullopt);
-    EXPECT_EQ(ControlOfShortcut('1', Shortcut::kNone), std::nullopt);
-    EXPECT_EQ(ControlOfShortcut(kKeyF1, Shortcut::kCtrl), std::nullopt);
+    EXPECT_EQ(ControlOfShortcut('1', Hotkey::kCtrl | Hotkey::kShift), std::nullopt);
+    EXPECT_EQ(ControlOfShortcut('1', 0u), std::nullopt);
+    EXPECT_EQ(ControlOfShortcut(kKeyF1, Hotkey::kCtrl), std::nullopt);
 }
 
 //--- layout

@@ -16,6 +16,7 @@
 #include "Glyphs.h"
 #include "Guarded_win.h"
 #include "Handles.h"
+#include "HeldKeys_win.h"
 #include "PressButton_win.h"
 #include "SystemLibrary_win.h"
 #include "Win32Text.h"
@@ -490,10 +491,7 @@ bool MainWindow::PreTranslate(const MSG& message) {
     if (HandleKey(message)) return true;
     const HWND edit = ControlWindow(Control::Preview);
     if (edit && message.hwnd == edit && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
-        const unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? Hotkey::kShift : 0u) |
-                                   (GetKeyState(VK_CONTROL) < 0 ? Hotkey::kCtrl : 0u) |
-                                   (GetKeyState(VK_MENU) < 0 ? Hotkey::kAlt : 0u);
-        if (WindowLogic::PreviewIgnoresKey(modifiers)) return true;  // the key is dropped
+        if (WindowLogic::PreviewIgnoresKey(HeldModifiers())) return true;  // the key is dropped
     }
     if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) {
         Control control{};
@@ -521,21 +519,20 @@ bool MainWindow::HandleKey(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     if (!window_ || (message.hwnd != window_ && GetAncestor(message.hwnd, GA_ROOT) != window_)) return false;
     const int key = static_cast<int>(message.wParam);
-    const unsigned modifiers = (GetKeyState(VK_CONTROL) < 0 ? Shortcut::kCtrl : 0u) |
-                               (GetKeyState(VK_SHIFT) < 0 ? Shortcut::kShift : 0u) |
-                               (GetKeyState(VK_MENU) < 0 ? Shortcut::kAlt : 0u);
+    // The Windows key's shortcuts are the system's.
+    const unsigned modifiers = HeldModifiers() & ~Hotkey::kWin;
     const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
     if (const auto button = ControlOfShortcut(key, modifiers)) {
         if (!repeat) PressByKey(*button);
         return true;
     }
-    if (key == VK_TAB && (modifiers & ~Shortcut::kShift) == 0) {
+    if (key == VK_TAB && (modifiers & ~Hotkey::kShift) == 0) {
         FocusNextPart();
         return true;
     }
     const auto focused = FocusedButton();
     if (!focused) return false;
-    const bool plain = modifiers == Shortcut::kNone;
+    const bool plain = modifiers == 0;
     switch (key) {
     case VK_LEFT:
     case VK_UP:
@@ -559,7 +556,7 @@ bool MainWindow::HandleKey(const MSG& message) {
         return true;
     case VK_APPS:
     case VK_F10:
-        if (key == VK_F10 && modifiers != Shortcut::kShift) return false;
+        if (key == VK_F10 && modifiers != Hotkey::kShift) return false;
         if (*focused == Control::Custom) ShowContextMenu(ControlWindow(Control::Custom), MAKELPARAM(-1, -1));
         return true;
     default: return false;

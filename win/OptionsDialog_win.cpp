@@ -10,6 +10,7 @@
 #include "Modal_win.h"
 #include "Guarded_win.h"
 #include "Handles.h"
+#include "HeldKeys_win.h"
 #include "PressButton_win.h"
 #include "SystemLibrary_win.h"
 #include "Win32Text.h"
@@ -58,16 +59,6 @@ LRESULT SpinFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWO
         return 0;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-// The modifiers held now, as the shortcuts count them.
-unsigned HeldModifiers() {
-    unsigned held = 0;
-    if (GetKeyState(VK_MENU) < 0) held |= Hotkey::kAlt;
-    if (GetKeyState(VK_CONTROL) < 0) held |= Hotkey::kCtrl;
-    if (GetKeyState(VK_SHIFT) < 0) held |= Hotkey::kShift;
-    if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) held |= Hotkey::kWin;
-    return held;
 }
 
 LRESULT ShortcutFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR serving);
