@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Check.h"
-#include "Settings.h"
+#include "Dialogs.h"
 #include "CpuLevel.h"
 #include "Text.h"
 

@@ -10,7 +10,7 @@
 # gives the copied text back. The settings of the test prefix are wiped.
 #   gui_e2e.sh <wine-run> <Tessarel.exe> <tessarel-drive.exe>
 set -eu
-. "$(dirname "$0")/e2e/lib.sh"
+. "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 printf '> premi\303\250re ligne \303\251t\303\251\n> deuxi\303\250me \342\206\222 \305\202\303\263d\305\272 \360\237\230\200\n' > "$work/in"
