@@ -21,6 +21,7 @@
 #include "Dialogs.h"
 #include "Startup_win.h"
 #include "StatusBar_win.h"
+#include "ToolBar_win.h"
 #include "Clipboard.h"
 #include "WindowLogic.h"
 #include "Handles.h"
@@ -48,7 +49,7 @@ public:
     // The window of a button or of the preview (none until the preview is first needed); the
     // menu of the custom button.
     HWND ControlWindow(Control control) const {
-        return control == Control::Preview ? preview_.Window() : controls_[static_cast<std::size_t>(control)];
+        return control == Control::Preview ? preview_.Window() : toolBar_.Button(control);
     }
     HMENU CustomMenu() const { return customMenu_.Get(); }
     HtmlHelpViewer& Help() { return help_; }
@@ -56,8 +57,8 @@ public:
     static UINT CommandId(Control control);
     // Text of the status bar, as shown.
     std::wstring StatusText() const;
-    bool Lowered(Control button) const { return lowered_[static_cast<std::size_t>(button)]; }
-    int Image(Control button) const { return image_[static_cast<std::size_t>(button)]; }
+    bool Lowered(Control button) const { return toolBar_.Lowered(button); }
+    int Image(Control button) const { return toolBar_.Image(button); }
 
     // Sees each message of the thread before it is dispatched: the keyboard's shortcuts and
     // moves, the preview's key filter and the hints of the controls under the mouse. True when
@@ -68,26 +69,15 @@ private:
     MainWindow(Registry& registry, bool background);
     // The procedures, each registered through Guarded.
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR serving);
-    // What the tool-bar buttons, the status bar and the preview say to the accessibility layer.
-    static std::optional<AccessibleFacts> DescribeButton(HWND button);
-    // A tool-bar button's setting is on: a two-state button lowered, the font button with the
-    // fixed font in the preview.
-    bool On(Control button) const;
-    // The tooltips of the tool-bar buttons.
-    void CreateTooltips();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     // Where the preview goes in the window.
     RECT PreviewPlace();
     void LayoutControls();
     void MakeFonts();
-    void DrawButton(const DRAWITEMSTRUCT& item);
     // Takes the palette of the scheme in force, and when it changed, repaints the window with
     // it: the title bar, the tool bar, the status bar and the preview.
     void ApplyColours();
-    void PaintPanel(HWND panel);
     void ShowContextMenu(HWND from, LPARAM where);
     void ShowHintOf(Control control);
     bool ControlAt(HWND hwnd, Control& control) const;
@@ -106,9 +96,7 @@ private:
     // the tool bar and the preview.
     bool HandleKey(const MSG& message);
     void PressByKey(Control button);
-    void FocusButton(Control from, int step);
     void FocusNextPart();
-    std::optional<Control> FocusedButton() const;
 
     // WindowView
     void SetEnabled(Control control, bool enabled) override;
@@ -155,18 +143,11 @@ private:
     void Run(std::function<void()> work, std::function<void()> done) override;
 
     HWND window_ = nullptr;
-    HWND panel_ = nullptr;
-    HWND tooltip_ = nullptr;  // the tool bar's tooltips
-    std::array<HWND, kControlCount> controls_{};
     std::array<std::string, kControlCount> hints_{};
-    std::array<bool, kControlCount> lowered_{};
-    std::array<int, kControlCount> image_{};
     OwnedMenu customMenu_;
     OwnedMenu popupMenu_;
-    HWND hot_ = nullptr;  // the flat button under the mouse
     bool quitting_ = false;  // "Quitter" was chosen: the window closes even when kept in the tray
     bool KeepsInTray() const { return tray_.Shown() && logic_.CurrentSettings().KeepInTray; }
-    Control keyboardButton_ = Control::Undo;  // the tool-bar button that the keyboard reached last
     std::string shownHint_;
     std::optional<POINT> announcedAt_;  // where the mouse was when the status bar last announced
     std::string previewFont_ = "Arial";
@@ -174,6 +155,10 @@ private:
     UINT dpi_ = 96;
     Palette palette_;  // the colours everything is drawn in
     SolidBrush faceBrush_;
+    // The tool bar: its buttons, their pictures and tooltips, and the keyboard among them.
+    ToolBar toolBar_{{window_, palette_, faceBrush_, [this] { return uiFont_.Get(); }, [this] { return dpi_; },
+                      &MainWindow::CommandId, [this] { return previewFont_ == kFixedFont; },
+                      [this](HWND button, LPARAM where) { ShowContextMenu(button, where); }}};
     // The status bar: one line of text, the hints and what has just happened.
     StatusBar status_{{palette_, faceBrush_, [this] { return uiFont_.Get(); }, [this](int px) { return Scale(px); }}};
     // The preview, between the tool bar and the status bar.

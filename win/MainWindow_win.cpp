@@ -26,7 +26,6 @@ namespace tes {
 namespace {
 
 constexpr UINT kFirstId = 100;  // control n has the id kFirstId + n, menu items too
-constexpr wchar_t kPanelClass[] = L"TesPanel";
 
 UINT IdOf(Control control) { return kFirstId + static_cast<UINT>(control); }
 
@@ -42,14 +41,6 @@ UINT DpiOf(HWND hwnd) {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-// The main window that a child window of its own belongs to, kept from the child's creation.
-MainWindow* OwnerOf(HWND child, UINT message, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(child, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    }
-    return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(child, GWLP_USERDATA));
-}
 
 }  // namespace
 
@@ -114,12 +105,6 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Registry& reg
     windowClass.lpszClassName = className.c_str();
     RegisterClassExW(&windowClass);  // fails harmlessly when already registered
 
-    WNDCLASSEXW panelClass = windowClass;
-    panelClass.lpfnWndProc = &Guarded<PanelProc>;
-    panelClass.hIcon = nullptr;
-    panelClass.lpszClassName = kPanelClass;
-    RegisterClassExW(&panelClass);
-
     std::unique_ptr<MainWindow> self(new MainWindow(registry, background));
     // The caption and the class are what a second copy looks for.
     const HWND hwnd = CreateWindowExW(0, className.c_str(), Wide(kCaption).c_str(), WS_OVERLAPPEDWINDOW, 50, 50, 678,
@@ -167,21 +152,7 @@ void MainWindow::MakeFonts() {
 void MainWindow::CreateControls() {
     palette_ = CurrentPalette();
     UseDarkTitleBar(window_, palette_.scheme == Scheme::Dark);
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    panel_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                             window_, nullptr, instance, this);
-    for (const ControlDesign& design : kControls) {
-        if (design.kind != ControlKind::FlatButton && design.kind != ControlKind::TwoStateButton) continue;
-        // Its text is its name, which some readers take from it; an owner-drawn button never
-        // draws it.
-        const HWND button = CreateWindowExW(
-            0, L"BUTTON", Wide(design.label).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, panel_,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdOf(design.control))), instance, nullptr);
-        Subclass<ButtonProc>(button, this);
-        controls_[static_cast<std::size_t>(design.control)] = button;
-    }
-    EnableWindow(ControlWindow(Control::Undo), FALSE);  // until the first snapshot
-    CreateTooltips();
+    toolBar_.Create();
 
     // The preview control is made when first needed: its library takes time to load.
 
@@ -207,29 +178,6 @@ void MainWindow::CreateControls() {
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
-void MainWindow::CreateTooltips() {
-    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&classes);
-    // Owned by no window: under Wine a window that owns a popup in front of all others cannot
-    // be put in front of all others itself. It goes with the window (WM_DESTROY).
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
-    if (!tooltip_) return;  // the hints in the status bar remain
-    for (const ControlDesign& design : kControls) {
-        const HWND button = ControlWindow(design.control);
-        if (!button || !IsToolBarButton(design.control)) continue;
-        std::wstring text = Wide(TooltipOf(design.control));
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = panel_;
-        tool.uId = reinterpret_cast<UINT_PTR>(button);
-        tool.lpszText = text.data();  // copied by the tooltip
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-}
-
 RECT MainWindow::PreviewPlace() {
     RECT client;
     GetClientRect(window_, &client);
@@ -249,13 +197,7 @@ void MainWindow::ApplyColours() {
 void MainWindow::LayoutControls() {
     RECT client;
     GetClientRect(window_, &client);
-    const int panelHeight = Scale(kPanelHeight);
-    MoveWindow(panel_, 0, 0, client.right, panelHeight, TRUE);
-    for (const ControlDesign& design : kControls) {
-        if (const HWND hwnd = ControlWindow(design.control); hwnd && GetParent(hwnd) == panel_) {
-            MoveWindow(hwnd, Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height), TRUE);
-        }
-    }
+    toolBar_.Place(client.right);
     status_.Place(client.right, client.bottom);
     preview_.Place();
 }
@@ -308,7 +250,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
         return WindowLayout::FrameHitTest(static_cast<int>(DefWindowProcW(window_, message, wParam, lParam)));
     case WM_SIZE:
-        if (panel_) LayoutControls();
+        if (toolBar_.Panel()) LayoutControls();
         logic_.Resized();
         return 0;
     case WM_DPICHANGED: {
@@ -330,7 +272,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
-    case WM_DRAWITEM: DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_DRAWITEM: toolBar_.DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(window_, &r);
@@ -342,7 +284,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_THEMECHANGED:
         // A change of the system's colours, of the high-contrast scheme or of the dark mode
         // (a setting change named "ImmersiveColorSet"): the window follows it.
-        if (panel_) ApplyColours();
+        if (toolBar_.Panel()) ApplyColours();
         // The preview draws its scroll bars in the system's colours: it hears of them too.
         if (message == WM_SYSCOLORCHANGE) preview_.PassOn(message, wParam, lParam);
         break;
@@ -397,7 +339,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         tray_.Remove();
-        if (tooltip_) DestroyWindow(std::exchange(tooltip_, nullptr));
+        toolBar_.Destroy();
         logic_.Destroy();
         window_ = nullptr;
         PostQuitMessage(0);
@@ -405,86 +347,6 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
-}
-
-LRESULT MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    MainWindow* self = OwnerOf(hwnd, message, lParam);
-    if (self && self->window_) {
-        switch (message) {
-        case WM_PAINT: self->PaintPanel(hwnd); return 0;
-        // The buttons' news goes to the main window.
-        case WM_COMMAND:
-        case WM_DRAWITEM:
-        case WM_CONTEXTMENU: return SendMessageW(self->window_, message, wParam, lParam);
-        default: break;
-        }
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT MainWindow::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR serving) {
-    auto* self = Serving<MainWindow>(serving);
-    switch (message) {
-    case WM_GETOBJECT:
-        if (AsksForClient(lParam)) {
-            if (const LRESULT object = AnswerClientObject(hwnd, wParam, &DescribeButton)) return object;
-        }
-        break;
-    case WM_MOUSEMOVE:
-        TrackPress(hwnd, message, lParam);
-        // A flat button shows its bevel while the mouse is over it.
-        if (self->hot_ != hwnd) {
-            if (self->hot_) InvalidateRect(self->hot_, nullptr, FALSE);
-            self->hot_ = hwnd;
-            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-            TrackMouseEvent(&track);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        break;
-    case WM_MOUSELEAVE:
-        if (self->hot_ == hwnd) self->hot_ = nullptr;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-        // A click never takes the keyboard focus.
-        if (TrackPress(hwnd, message, lParam)) return 0;
-        break;
-    case WM_RBUTTONUP: {
-        // The context menu, also on a disabled-looking flat button.
-        POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hwnd, &where);
-        self->ShowContextMenu(hwnd, MAKELPARAM(where.x, where.y));
-        return 0;
-    }
-    default: break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-bool MainWindow::On(Control button) const {
-    if (button == Control::Font) return previewFont_ == kFixedFont;
-    return lowered_[static_cast<std::size_t>(button)];
-}
-
-std::optional<AccessibleFacts> MainWindow::DescribeButton(HWND button) {
-    // The tool bar's window, whose own object is the main window's.
-    const auto* self = reinterpret_cast<const MainWindow*>(GetWindowLongPtrW(GetParent(button), GWLP_USERDATA));
-    Control control{};
-    if (!IsWindow(button) || !self || !self->ControlAt(button, control)) return std::nullopt;
-    const ControlDesign& design = Design(control);
-    const bool check = design.role == Role::CheckButton;
-    const bool on = check && self->On(control);
-    AccessibleFacts facts;
-    facts.name = Wide(design.label);
-    facts.role = check ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
-    facts.shortcut = Wide(design.shortcut.text);
-    facts.defaultAction = Wide(DefaultActionOf(control, on));
-    (on ? facts.statesOn : facts.statesOff) |= STATE_SYSTEM_CHECKED;
-    (IsWindowEnabled(button) ? facts.statesOff : facts.statesOn) |= STATE_SYSTEM_UNAVAILABLE;
-    return facts;
 }
 
 bool MainWindow::PreTranslate(const MSG& message) {
@@ -496,10 +358,10 @@ bool MainWindow::PreTranslate(const MSG& message) {
     if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) {
         Control control{};
         HWND under = message.hwnd;
-        if (message.message == WM_MOUSEMOVE && under == panel_) {
+        if (message.message == WM_MOUSEMOVE && under == toolBar_.Panel()) {
             // A disabled button gets no mouse messages: its panel does, and finds it.
             const POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
-            under = ChildWindowFromPointEx(panel_, at, CWP_SKIPINVISIBLE);
+            under = ChildWindowFromPointEx(toolBar_.Panel(), at, CWP_SKIPINVISIBLE);
         }
         if (message.message == WM_MOUSEMOVE && ControlAt(under, control)) {
             ShowHintOf(control);
@@ -530,24 +392,24 @@ bool MainWindow::HandleKey(const MSG& message) {
         FocusNextPart();
         return true;
     }
-    const auto focused = FocusedButton();
+    const auto focused = toolBar_.Focused();
     if (!focused) return false;
     const bool plain = modifiers == 0;
     switch (key) {
     case VK_LEFT:
     case VK_UP:
         if (!plain) return false;
-        FocusButton(*focused, -1);
+        toolBar_.Focus(*focused, -1);
         return true;
     case VK_RIGHT:
     case VK_DOWN:
         if (!plain) return false;
-        FocusButton(*focused, 1);
+        toolBar_.Focus(*focused, 1);
         return true;
     case VK_HOME:
     case VK_END:
         if (!plain) return false;
-        FocusButton(key == VK_HOME ? Control::PreviewToggle : Control::Undo, key == VK_HOME ? 1 : -1);
+        toolBar_.Focus(key == VK_HOME ? Control::PreviewToggle : Control::Undo, key == VK_HOME ? 1 : -1);
         return true;
     case VK_SPACE:
     case VK_RETURN:
@@ -569,42 +431,16 @@ void MainWindow::PressByKey(Control button) {
     logic_.Click(button);
 }
 
-std::optional<Control> MainWindow::FocusedButton() const {
-    Control control{};
-    if (ControlAt(GetFocus(), control) && IsToolBarButton(control)) return control;
-    return std::nullopt;
-}
-
-// The buttons in their order, from left to right; from one, on to the next that can be pressed,
-// round from the last to the first.
-void MainWindow::FocusButton(Control from, int step) {
-    constexpr int first = static_cast<int>(Control::Undo), last = static_cast<int>(Control::PreviewToggle);
-    constexpr int count = last - first + 1;
-    int at = static_cast<int>(from);
-    for (int tries = 0; tries < count; ++tries) {
-        at = first + ((at - first + step) % count + count) % count;
-        const HWND hwnd = ControlWindow(static_cast<Control>(at));
-        if (hwnd && IsWindowEnabled(hwnd) && IsWindowVisible(hwnd)) {
-            keyboardButton_ = static_cast<Control>(at);
-            SetFocus(hwnd);
-            // The focus cue shows from now on.
-            SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-            return;
-        }
-    }
-}
-
 // The window's two parts: the tool bar (at the button that the keyboard reached last) and the
 // preview, when it shows.
 void MainWindow::FocusNextPart() {
     const HWND edit = ControlWindow(Control::Preview);
-    if (FocusedButton() && edit && IsWindowVisible(edit)) {
+    if (toolBar_.Focused() && edit && IsWindowVisible(edit)) {
         SetFocus(edit);
         SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
         return;
     }
-    FocusButton(keyboardButton_, 0);
-    if (!FocusedButton()) FocusButton(keyboardButton_, 1);
+    toolBar_.FocusLast();
 }
 
 bool MainWindow::ControlAt(HWND hwnd, Control& control) const {
@@ -612,13 +448,9 @@ bool MainWindow::ControlAt(HWND hwnd, Control& control) const {
         control = Control::Preview;
         return true;
     }
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (controls_[i] && controls_[i] == hwnd) {
-            control = static_cast<Control>(i);
-            return true;
-        }
-    }
-    return false;
+    const auto button = toolBar_.ButtonOf(hwnd);
+    if (button) control = *button;
+    return button.has_value();
 }
 
 void MainWindow::ShowHintOf(Control control) {
@@ -652,61 +484,6 @@ std::wstring MainWindow::StatusText() const { return status_.Text(); }
 
 //--- drawing
 
-void MainWindow::PaintPanel(HWND panel) {
-    const Painting painting(panel);
-    const HDC dc = painting.Get();
-    FillRect(dc, &painting.Area(), faceBrush_.Get(palette_.face));
-    auto etched = [&](const LineDesign& line, Side side) {
-        const RECT r{Scale(line.left), Scale(line.top), Scale(line.left + line.width), Scale(line.top + line.height)};
-        DrawEtched(dc, r, side, palette_);
-    };
-    for (const LineDesign& line : kSeparators) etched(line, Side::Left);
-    etched(kBevel1, Side::Top);
-}
-
-void MainWindow::DrawButton(const DRAWITEMSTRUCT& item) {
-    Control control{};
-    if (!ControlAt(item.hwndItem, control)) return;
-    const bool enabled = !(item.itemState & ODS_DISABLED);
-    const bool pressed = item.itemState & ODS_SELECTED;
-    const bool twoState = Design(control).kind == ControlKind::TwoStateButton;
-    const bool lowered = twoState && lowered_[static_cast<std::size_t>(control)];
-    // A pressed or lowered button takes the scheme's pressed colours: the high-contrast
-    // scheme's highlight, with all its picture in the highlight's text colour.
-    const bool down = pressed || lowered;
-    const Rgb face = down ? palette_.pressedFace : palette_.face;
-    const bool highlighted = down && palette_.scheme == Scheme::HighContrast;
-    const Rgb ink = highlighted ? palette_.pressedText : palette_.text;
-    RECT r = item.rcItem;
-    {
-        const OwnedGdi<HBRUSH> brush(CreateSolidBrush(Ref(face)));
-        FillRect(item.hDC, &r, brush.Get());
-    }
-    GlyphStyle style;
-    style.enabled = enabled;
-    style.image = image_[static_cast<std::size_t>(control)];
-    style.dpi = dpi_;
-    style.font = uiFont_.Get();
-    style.inks = {.text = Ref(ink),
-                  .dim = Ref(highlighted ? ink : palette_.dim),
-                  .accent = Ref(highlighted ? ink : palette_.accent),
-                  .disabled = Ref(palette_.disabled),
-                  .paper = Ref(palette_.paper),
-                  .face = Ref(face)};
-    RECT glyph = r;
-    if (down) OffsetRect(&glyph, 1, 1);
-    DrawGlyph(item.hDC, glyph, control, style);
-    // Flat buttons show a bevel only under the mouse or while pressed; the two-state ones
-    // always, raised or lowered after their setting.
-    if (twoState || pressed || (hot_ == item.hwndItem && enabled)) DrawBevel(item.hDC, r, !down, palette_);
-    // The keyboard focus, unless the system hides it until the keyboard is used.
-    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-        RECT cue = r;
-        InflateRect(&cue, -Scale(3), -Scale(3));
-        DrawFocusCue(item.hDC, cue, highlighted ? ink : palette_.focus);
-    }
-}
-
 //--- WindowView
 
 void MainWindow::SetEnabled(Control control, bool enabled) {
@@ -736,15 +513,10 @@ void MainWindow::SetCaption(Control item, std::string_view caption) {
     SetMenuItemInfoW(item == Control::FontItem ? popupMenu_.Get() : customMenu_.Get(), IdOf(item), FALSE, &info);
 }
 
-void MainWindow::SetLowered(Control button, bool lowered) {
-    const bool changed = std::exchange(lowered_[static_cast<std::size_t>(button)], lowered) != lowered;
-    InvalidateRect(ControlWindow(button), nullptr, FALSE);
-    if (changed) NotifyWinEvent(EVENT_OBJECT_STATECHANGE, ControlWindow(button), OBJID_CLIENT, CHILDID_SELF);
-}
+void MainWindow::SetLowered(Control button, bool lowered) { toolBar_.SetLowered(button, lowered); }
 
 void MainWindow::SetImage(Control button, int image) {
-    image_[static_cast<std::size_t>(button)] = image;
-    InvalidateRect(ControlWindow(button), nullptr, FALSE);
+    toolBar_.SetImage(button, image);
     // The notification icon shows the automatic mode as the custom button does.
     if (button == Control::Custom) tray_.FollowAutomaticMode(image == kAutomaticOn);
 }
