@@ -41,7 +41,6 @@ UINT DpiOf(HWND hwnd) {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-
 }  // namespace
 
 UINT MainWindow::CommandId(Control control) { return IdOf(control); }
@@ -56,10 +55,6 @@ namespace {
 
 // The message that tells the window that a worker thread has ended; its lParam is the run.
 constexpr UINT kWorkDone = WM_APP + 1;
-// The timer that streams the next piece of the preview's text in: a timer's message comes only
-// once the window has nothing else to do, input and painting included. So many UTF-16 units
-// are streamed in at each.
-constexpr UINT kTrayIconId = 1;
 struct WorkerRun {
     std::function<void()> work, done;
     HWND window;
@@ -67,7 +62,12 @@ struct WorkerRun {
 
 DWORD WINAPI WorkerThread(void* parameter) {
     auto* run = static_cast<WorkerRun*>(parameter);
-    run->work();
+    // The thread's one boundary: the work says its own failures (the frame's job keeps how it
+    // ended); whatever still escapes stops here, and the window hears the end all the same.
+    try {
+        run->work();
+    } catch (...) {
+    }
     // Handed back to the window, whose queue may be full for a moment; a window that has gone
     // takes nothing more.
     while (!PostMessageW(run->window, kWorkDone, 0, reinterpret_cast<LPARAM>(run))) {

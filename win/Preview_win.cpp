@@ -19,6 +19,9 @@ namespace tes {
 
 namespace {
 
+// The timer that streams the next piece of the text in: a timer's message comes only once the
+// window has nothing else to do, input and painting included. So many UTF-16 units are streamed
+// in at each.
 constexpr UINT_PTR kLoadTimer = 8;
 constexpr std::size_t kPieceUnits = 16 * 1024;
 
