@@ -440,14 +440,6 @@ void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
     }
 }
 
-// Joins the paragraphs of a packed text keeping its structure, whole: its stand-ins stay in their
-// order.
-void JoinPackedKeepingStructure(PackedText& text) {
-    Units<char> out;
-    RewrapKeepingStructure(text.bytes.View(), 0, LineEnd::CrLf, out);
-    text.bytes = std::move(out);
-}
-
 // The text's UTF-8 form, or its Windows-1252 bytes (for a text that is not wide).
 std::string OutputBytes(const Text& text, bool utf8) {
     if (utf8) return text.ToUtf8();
@@ -478,52 +470,17 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
         text.bytes = std::move(input);
     }
 
-    // The line ends written anew take the form of the input's.
+    // The line ends written anew take the form of the input's. The stages before the tail run
+    // in place; a text that they leave as its UTF-8 bytes is written as it is.
+    const ChainPlan plan = PlanChain(command.operations, command.options);
     Tail tail;
     tail.breaks = FirstLineEnd(text.bytes.View());
-    tail.fill = Chosen(command.operations, Operation::ReformatParagraphs);
-    tail.quote = Chosen(command.operations, Operation::AddQuoteMarks);
-    // The stages before the tail, in place. A quoted-printable decoding that ends them, for
-    // UTF-8 output with no tail, may leave the bytes that the codes give as they are, when they
-    // are the result's UTF-8 form.
-    OperationSet before = command.operations;
-    before[static_cast<std::size_t>(Operation::ReformatParagraphs) - 1] = false;
-    before[static_cast<std::size_t>(Operation::AddQuoteMarks) - 1] = false;
-    Operation lastRun = Operation::AddQuoteMarks;
-    for (Operation operation : kChainOrder)
-        if (Chosen(before, operation)) lastRun = operation;
-    bool asTheyAre = false;
-    for (Operation operation : kChainOrder) {
-        if (!Chosen(before, operation)) continue;
-        if (operation == lastRun && operation == Operation::DecodeQuotedPrintable && utf8 && !tail.fill &&
-            !tail.quote && !text.IsWide() && IsSevenBitWithoutEncodedWords(text.bytes.View())) {
-            Units<char>& bytes = text.bytes;
-            bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
-            asTheyAre = IsValidUtf8(bytes.View());
-            continue;
-        }
-        if (operation == Operation::RemoveLineBreaks && command.options.KeepStructure) {
-            if (operation == lastRun && !tail.fill) {
-                tail.structured = true;  // joined as it is written
-                tail.width = 0;
-            } else {
-                JoinPackedKeepingStructure(text);
-            }
-        } else {
-            RunPackedOperation(operation, text);
-        }
-    }
-    if (tail.fill && command.options.KeepStructure) {
-        // Reformatted as it is written, then quoted.
-        tail.structured = true;
-        tail.width = ClampLineWidth(command.options.LineWidth);
-        tail.fill = false;
-    }
-    if (tail.fill) {
-        RunPackedOperation(Operation::RemoveLineBreaks, text);
-        tail.width = ClampLineWidth(command.options.LineWidth);
-        tail.filled.Reserve(FillLinesSize(kPiece + static_cast<std::size_t>(tail.width) + 2, tail.width));
-    }
+    tail.width = plan.width;
+    tail.fill = plan.rewrap == ChainPlan::Rewrap::Fill;
+    tail.structured = plan.rewrap == ChainPlan::Rewrap::KeepingStructure;
+    tail.quote = plan.quote;
+    const bool asTheyAre = RunPackedStages(plan, text, utf8);
+    if (tail.fill) tail.filled.Reserve(FillLinesSize(kPiece + static_cast<std::size_t>(tail.width) + 2, tail.width));
     if (tail.quote) {
         const Text& symbol = command.options.QuoteSymbol;
         tail.symbol = OutputBytes(symbol, utf8);

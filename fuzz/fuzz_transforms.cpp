@@ -117,11 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     case tes::Operation::DecodeQuotedPrintable: {
         Check(decodedUnits == reference::DecodeQuotedPrintable(inUnits));
         // For UTF-8 output: the bytes as they are, or the same text.
-        auto forUtf8 = tes::DecodeQuotedPrintableForUtf8(tes::Text::FromCp1252(in));
-        if (const auto* bytes = std::get_if<tes::Units<char>>(&forUtf8))
-            Check(bytes->View() == result.ToUtf8());
+        tes::OperationSet decodingAlone{};
+        decodingAlone[static_cast<std::size_t>(op) - 1] = true;
+        tes::PackedText packedIn;
+        packedIn.bytes = tes::Units<char>(in);
+        if (tes::RunPackedStages(tes::PlanChain(decodingAlone, options), packedIn, true))
+            Check(packedIn.bytes.View() == result.ToUtf8());
         else
-            Check(std::get<tes::Text>(forUtf8) == result);
+            Check(tes::Unpack(std::move(packedIn)) == result);
         break;
     }
     case tes::Operation::StripEightBit: Check(out == reference::StripEightBit(input)); break;
@@ -187,8 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         tes::OperationSet inPlace{};
         for (std::size_t k = 0; k < 6; ++k) inPlace[k] = (data[0] >> k & 1) != 0;
         tes::PackedText several = packed();
-        for (const tes::Operation stage : tes::kChainOrder)
-            if (tes::Chosen(inPlace, stage)) tes::RunPackedOperation(stage, several);
+        Check(!tes::RunPackedStages(tes::PlanChain(inPlace, options), several, false));
         Check(tes::Unpack(std::move(several)) == tes::RunChain(inPlace, *tes::Text::FromUtf8(wideUtf8), options));
     }
 

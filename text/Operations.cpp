@@ -110,41 +110,27 @@ Text RemoveSoftBreaks(Text text) {
 Text DecodeHtmlEntities(Text text) {
     return Decode(std::move(text), [](auto in, auto* out) { return DecodeHtmlEntities(in, out); });
 }
-namespace {
-
-// The bytes that a text's codes give, when each of its encoded bytes comes from a code: it is
-// 7-bit and holds no encoded word. Those bytes are then UTF-8 exactly when the codes spell
-// UTF-8, and the result as they are when not. Nothing, the text untouched, for any other text.
-std::optional<Units<char>> BytesOfCodes(Text& text) {
-    if (text.IsWide() || !IsSevenBitWithoutEncodedWords(text.Bytes())) return std::nullopt;
-    Units<char> bytes = std::move(text).TakeBytes();
+CodesAlone DecodeCodesAlone(Units<char>& bytes) {
+    if (!IsSevenBitWithoutEncodedWords(bytes.View())) return CodesAlone::No;
     bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
-    return bytes;
+    return IsValidUtf8(bytes.View()) ? CodesAlone::Utf8 : CodesAlone::Windows1252;
 }
 
-// Any other text: its coding decided first, then decoded in one pass.
-Text DecodeQuotedPrintableWhole(Text text) {
+Text DecodeQuotedPrintable(Text text) {
+    if (!text.IsWide()) {
+        Units<char> bytes = std::move(text).TakeBytes();
+        switch (DecodeCodesAlone(bytes)) {
+        case CodesAlone::Utf8: return std::move(*Text::FromUtf8(std::move(bytes)));
+        case CodesAlone::Windows1252: return Text::FromUnits(std::move(bytes));
+        case CodesAlone::No: text = Text::FromUnits(std::move(bytes)); break;
+        }
+    }
+    // Any other text: its coding decided first, then decoded in one pass.
     const bool utf8 = text.Visit([](auto in) { return IsUtf8Coded(in); });
     // A decoding that goes on with wide units goes on in the line where it stopped.
     return Decode(std::move(text), [utf8, line = QuotedLine()](auto in, auto* out) mutable {
         return DecodeQuotedPrintable(in, out, utf8, line);
     });
-}
-
-}  // namespace
-
-Text DecodeQuotedPrintable(Text text) {
-    std::optional<Units<char>> bytes = BytesOfCodes(text);
-    if (!bytes) return DecodeQuotedPrintableWhole(std::move(text));
-    if (std::optional<Text> decoded = Text::FromUtf8(std::move(*bytes))) return std::move(*decoded);
-    return Text::FromUnits(std::move(*bytes));
-}
-std::variant<Text, Units<char>> DecodeQuotedPrintableForUtf8(Text text) {
-    std::optional<Units<char>> bytes = BytesOfCodes(text);
-    if (!bytes) return DecodeQuotedPrintableWhole(std::move(text));
-    // Valid UTF-8 bytes are the UTF-8 form of the text that they decode to, whatever it holds.
-    if (IsValidUtf8(bytes->View())) return std::move(*bytes);
-    return Text::FromUnits(std::move(*bytes));
 }
 
 Text StripEightBit(Text text) {
@@ -212,10 +198,55 @@ Text RunOperation(Operation operation, Text text, const Options& options, std::o
     return text;
 }
 
+ChainPlan PlanChain(const OperationSet& chosen, const Options& options) {
+    ChainPlan plan;
+    auto add = [&plan](Operation operation, bool keepingStructure = false) {
+        plan.stages[plan.stageCount++] = {operation, keepingStructure};
+    };
+    const bool reformat = Chosen(chosen, Operation::ReformatParagraphs);
+    for (const Operation operation : kChainOrder) {
+        if (!Chosen(chosen, operation)) continue;
+        if (operation == Operation::ReformatParagraphs) {
+            plan.width = ClampLineWidth(options.LineWidth);
+            if (options.KeepStructure) {
+                plan.rewrap = ChainPlan::Rewrap::KeepingStructure;
+            } else {
+                add(Operation::RemoveLineBreaks);
+                plan.rewrap = ChainPlan::Rewrap::Fill;
+            }
+        } else if (operation == Operation::AddQuoteMarks) {
+            plan.quote = true;
+        } else {
+            add(operation, operation == Operation::RemoveLineBreaks && options.KeepStructure);
+        }
+    }
+    // Joining keeping the structure, last but for the quote marks: it is the rewrapping to no
+    // width, made as the result is written.
+    if (plan.stageCount > 0 && plan.stages[plan.stageCount - 1].keepingStructure && !reformat) {
+        --plan.stageCount;
+        plan.rewrap = ChainPlan::Rewrap::KeepingStructure;
+        plan.width = 0;
+    }
+    plan.endsDecodingQuotedPrintable = plan.stageCount > 0 &&
+                                       plan.stages[plan.stageCount - 1].operation == Operation::DecodeQuotedPrintable &&
+                                       plan.rewrap == ChainPlan::Rewrap::None && !plan.quote;
+    return plan;
+}
+
 Text RunChain(const OperationSet& chosen, Text text, const Options& options) {
+    const ChainPlan plan = PlanChain(chosen, options);
     const LineEnd breaks = FirstLineEnd(text);
-    for (Operation operation : kChainOrder)
-        if (Chosen(chosen, operation)) text = RunOperation(operation, std::move(text), options, breaks);
+    for (const ChainPlan::Stage& stage : plan.Stages())
+        text = RunOperation(stage.operation, std::move(text), options, breaks);
+    switch (plan.rewrap) {
+    case ChainPlan::Rewrap::None: break;
+    case ChainPlan::Rewrap::Fill: text = FillLines(text, plan.width, breaks); break;
+    case ChainPlan::Rewrap::KeepingStructure:
+        text = plan.width == 0 ? RemoveLineBreaksKeepingStructure(text)
+                               : ReformatParagraphsKeepingStructure(text, plan.width, breaks);
+        break;
+    }
+    if (plan.quote) text = AddQuoteMarks(text, options.QuoteSymbol);
     return text;
 }
 

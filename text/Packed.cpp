@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "HtmlEntities.h"
+#include "Structure.h"
 #include "Transforms.h"
 
 namespace tes {
@@ -150,6 +151,27 @@ void DecodePacked(PackedText& text, Kernel kernel) {
     merger.Finish(done.written);
 }
 
+// The quoted-printable decoding, as DecodeQuotedPrintable(Text) does it. A text of codes alone
+// that decodes to UTF-8 is packed, or left as those bytes with keepUtf8: returns whether it was.
+bool DecodeQuotedPrintablePacked(PackedText& text, bool keepUtf8) {
+    if (!text.IsWide()) {
+        switch (DecodeCodesAlone(text.bytes)) {
+        case CodesAlone::Utf8:
+            if (keepUtf8) return true;
+            text = std::move(*PackUtf8(std::move(text.bytes)));
+            return false;
+        case CodesAlone::Windows1252: return false;
+        case CodesAlone::No: break;
+        }
+    }
+    const bool utf8 = IsUtf8Coded(text.bytes.View());
+    QuotedLine line;
+    DecodePacked(text, [utf8, &line](std::string_view in, char* out, ForeignSink* foreign) {
+        return DecodeQuotedPrintable(in, out, utf8, line, foreign);
+    });
+    return false;
+}
+
 }  // namespace
 
 void RunPackedOperation(Operation operation, PackedText& text) {
@@ -170,22 +192,7 @@ void RunPackedOperation(Operation operation, PackedText& text) {
             return DecodeHtmlEntities(in, out, foreign);
         });
         return;
-    case Operation::DecodeQuotedPrintable: {
-        // As DecodeQuotedPrintable(Text) does: a text of codes alone is decoded to the bytes
-        // that they give, read as UTF-8 when they are UTF-8; any other text coded as its codes
-        // spell.
-        if (!text.IsWide() && IsSevenBitWithoutEncodedWords(bytes.View())) {
-            bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
-            if (IsValidUtf8(bytes.View())) text = std::move(*PackUtf8(std::move(bytes)));
-            return;
-        }
-        const bool utf8 = IsUtf8Coded(bytes.View());
-        QuotedLine line;
-        DecodePacked(text, [utf8, &line](std::string_view in, char* out, ForeignSink* foreign) {
-            return DecodeQuotedPrintable(in, out, utf8, line, foreign);
-        });
-        return;
-    }
+    case Operation::DecodeQuotedPrintable: DecodeQuotedPrintablePacked(text, false); return;
     case Operation::StripEightBit: {
         inPlace([](std::string_view in, char* out) { return StripEightBit(in, out); });
         if (!text.IsWide()) return;
@@ -209,6 +216,23 @@ void RunPackedOperation(Operation operation, PackedText& text) {
     case Operation::ReformatParagraphs:
     case Operation::AddQuoteMarks: break;  // they lengthen the text
     }
+}
+
+bool RunPackedStages(const ChainPlan& plan, PackedText& text, bool forUtf8) {
+    for (std::size_t k = 0; k < plan.stageCount; ++k) {
+        const ChainPlan::Stage& stage = plan.stages[k];
+        if (stage.keepingStructure) {
+            // Whole: the stand-ins stay in their order.
+            Units<char> joined;
+            RewrapKeepingStructure(text.bytes.View(), 0, LineEnd::CrLf, joined);
+            text.bytes = std::move(joined);
+        } else if (k + 1 == plan.stageCount && plan.endsDecodingQuotedPrintable) {
+            return DecodeQuotedPrintablePacked(text, forUtf8);
+        } else {
+            RunPackedOperation(stage.operation, text);
+        }
+    }
+    return false;
 }
 
 Text Unpack(PackedText text) {

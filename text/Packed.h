@@ -54,6 +54,12 @@ std::optional<PackedText> PackUtf8(Units<char>&& utf8, Text::Utf8Error* error = 
 // AddQuoteMarks, in place: the result of RunOperation, packed.
 void RunPackedOperation(Operation operation, PackedText& text);
 
+// Runs a chain's stages (ChainPlan) on a packed text, in place, leaving the rewrapping and the
+// quote marks to be made as the result is written. With forUtf8, a chain that ends decoding a
+// text of codes alone that decodes to UTF-8 leaves those bytes as they are: then it returns
+// true, the bytes being the result's UTF-8 form, not a packed text.
+bool RunPackedStages(const ChainPlan& plan, PackedText& text, bool forUtf8);
+
 // The text that a packed text stands for.
 Text Unpack(PackedText text);
 
