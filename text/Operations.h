@@ -90,10 +90,9 @@ Text ReformatParagraphs(Text text, int width, std::optional<LineEnd> breaks = st
 Text RemoveLineBreaksKeepingStructure(const Text& text);
 Text ReformatParagraphsKeepingStructure(const Text& text, int width, std::optional<LineEnd> breaks = std::nullopt);
 
-// Runs one operation, consuming the text so that stages that shrink it work in place. The line
-// ends that it writes anew take the form breaks, or that of the text when none is given.
-Text RunOperation(Operation operation, Text text, const Options& options,
-                  std::optional<LineEnd> breaks = std::nullopt);
+// Runs one operation, consuming the text so that stages that shrink it work in place: the chain
+// of that operation alone.
+Text RunOperation(Operation operation, Text text, const Options& options);
 
 // A set of operations, indexed by number less one.
 using OperationSet = std::array<bool, kOperationCount>;

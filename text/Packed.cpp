@@ -1,5 +1,6 @@
 #include "Packed.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -53,6 +54,51 @@ std::string_view ForeignForms::Next() {
     read_ += length;
     --count_;
     return {form, length};
+}
+
+namespace {
+
+// The code point of a foreign character's form: UTF-8, or a lone surrogate's in the same shape.
+char32_t CodePointOfForm(std::string_view form) {
+    const auto byte = [&form](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(form[k])); };
+    switch (form.size()) {
+    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    default: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    }
+}
+
+}  // namespace
+
+PackedText Pack(Text text) {
+    PackedText packed;
+    if (!text.IsWide()) {
+        packed.bytes = std::move(text).TakeBytes();
+        return packed;
+    }
+    const std::u32string_view units = text.Wide();
+    packed.bytes.Reserve(units.size());
+    char* out = packed.bytes.data();
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        const char32_t unit = units[k];
+        if (unit < kForeignBase) {
+            out[k] = static_cast<char>(unit);
+            continue;
+        }
+        const char32_t codePoint = unit - kForeignBase;
+        char form[3];
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+            form[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+            form[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            form[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+            packed.foreign.AppendForm(std::string_view(form, 3));
+        } else {
+            packed.foreign.Append(codePoint);
+        }
+        out[k] = kStandIn;
+    }
+    packed.bytes.SetSize(units.size());
+    return packed;
 }
 
 std::optional<PackedText> PackUtf8(Units<char>&& utf8, Text::Utf8Error* error) {
@@ -201,9 +247,7 @@ void RunPackedOperation(Operation operation, PackedText& text) {
         const std::string_view in = bytes.View();
         for (std::size_t k = FindUnit(in, kStandIn, 0); k < in.size(); k = FindUnit(in, kStandIn, k + 1)) {
             const std::string_view form = text.foreign.Next();
-            char32_t codePoint = 0;
-            DecodeUtf8Sequence(form, 0, codePoint);
-            char32_t unit = UnitOfCodePoint(codePoint);
+            char32_t unit = kForeignBase + CodePointOfForm(form);
             StripEightBit(std::u32string_view(&unit, 1), &unit);
             if (unit < kForeignBase)
                 bytes.data()[k] = static_cast<char>(unit);
@@ -241,14 +285,74 @@ Text Unpack(PackedText text) {
     Units<char32_t> units(bytes.size());
     for (std::size_t k = 0; k < bytes.size(); ++k) {
         char32_t unit = Code(bytes[k]);
-        if (bytes[k] == kStandIn) {
-            DecodeUtf8Sequence(text.foreign.Next(), 0, unit);
-            unit = UnitOfCodePoint(unit);
-        }
+        if (bytes[k] == kStandIn) unit = kForeignBase + CodePointOfForm(text.foreign.Next());
         units.data()[k] = unit;
     }
     units.SetSize(bytes.size());
     return Text::FromUnits(std::move(units));
+}
+
+namespace {
+
+constexpr std::size_t kQuotedSize = std::size_t{1} << 20;  // units of a quoted piece, at most
+constexpr std::size_t kPiece = std::size_t{1} << 20;       // units of text filled at once
+
+}  // namespace
+
+ChainTail::ChainTail(const ChainPlan& plan, const Text& quoteSymbol, LineEnd breaks)
+    : rewrap_(plan.rewrap), width_(plan.width), breaks_(breaks), quote_(plan.quote) {
+    if (rewrap_ == ChainPlan::Rewrap::Fill)
+        filled_.Reserve(FillLinesSize(kPiece + static_cast<std::size_t>(width_) + 2, width_));
+    // Pieces sized by their output: one with a line feed in every unit fits the buffer.
+    const std::size_t length = quoteSymbol.Length();
+    if (quote_ && !quoteSymbol.IsWide() && length > 0 && length < kQuotedSize / 1024) {
+        narrow_ = quoteSymbol.Bytes();
+        quotedPiece_ = (kQuotedSize - length) / (1 + length);
+        quoted_.Reserve(kQuotedSize);
+    }
+}
+
+// The quote marks depend on the line feeds alone, so pieces can be cut anywhere: each is quoted
+// whole when the symbol has Windows-1252 bytes (its output then starts with a symbol that
+// belongs to no line), or line by line.
+void ChainTail::Quote(std::string_view units, PackedOutput& out) {
+    if (!quote_) return out.Put(units);
+    if (!narrow_.empty()) {
+        for (std::size_t from = 0; from < units.size() && out.Ok(); from += quotedPiece_) {
+            const std::string_view piece = units.substr(from, quotedPiece_);
+            const std::size_t written = AddQuoteMarks(piece, narrow_, quoted_.data());
+            out.Put(std::string_view(quoted_.data() + narrow_.size(), written - narrow_.size()));
+        }
+        return;
+    }
+    for (std::size_t from = 0; from < units.size() && out.Ok();) {
+        const std::size_t lf = FindUnit(units, '\n', from);
+        if (lf == units.size()) return out.Put(units.substr(from));
+        out.Put(units.substr(from, lf + 1 - from));
+        out.PutSymbol();
+        from = lf + 1;
+    }
+}
+
+void ChainTail::Write(std::string_view text, PackedOutput& out) {
+    if (quote_) out.PutSymbol();
+    switch (rewrap_) {
+    case ChainPlan::Rewrap::None: return Quote(text, out);
+    case ChainPlan::Rewrap::KeepingStructure: {
+        const PieceSink<char> sink = [&](std::string_view piece) {
+            if (out.Ok()) Quote(piece, out);
+        };
+        return RewrapKeepingStructure(text, width_, breaks_, sink);
+    }
+    case ChainPlan::Rewrap::Fill:
+        for (std::size_t from = 0; from < text.size() && out.Ok();) {
+            std::size_t written = 0;
+            from = FillLinesFrom(text, from, std::min(text.size(), from + kPiece), width_, breaks_, filled_.data(),
+                                 written);
+            Quote(std::string_view(filled_.data(), written), out);
+        }
+        return;
+    }
 }
 
 }  // namespace tes

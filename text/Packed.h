@@ -50,6 +50,10 @@ struct PackedText {
 // its offset in error, the buffer's bytes then lost.
 std::optional<PackedText> PackUtf8(Units<char>&& utf8, Text::Utf8Error* error = nullptr);
 
+// Packs a text, its lone surrogates kept as characters of their own (in the form that UTF-8
+// would give them, were it to allow them).
+PackedText Pack(Text text);
+
 // Runs an operation that never lengthens the text, any but ReformatParagraphs and
 // AddQuoteMarks, in place: the result of RunOperation, packed.
 void RunPackedOperation(Operation operation, PackedText& text);
@@ -62,5 +66,42 @@ bool RunPackedStages(const ChainPlan& plan, PackedText& text, bool forUtf8);
 
 // The text that a packed text stands for.
 Text Unpack(PackedText text);
+
+// Receives a chain's result a piece at a time (ChainTail).
+class PackedOutput {
+public:
+    // Units of the result: its stand-ins stand for the text's foreign characters, in their order.
+    virtual void Put(std::string_view units) = 0;
+    // The quote symbol, which starts each line.
+    virtual void PutSymbol() = 0;
+    // False once nothing more is wanted.
+    virtual bool Ok() const = 0;
+
+protected:
+    ~PackedOutput() = default;
+};
+
+// The stages that end a chain and lengthen the text, its rewrapping and its quote marks
+// (ChainPlan), made a piece at a time as the result is written, so that it never sits whole in
+// memory. The buffers of its pieces are taken when it is made; only the rewrapping that keeps
+// the structure takes memory of its own as it writes.
+class ChainTail {
+public:
+    ChainTail(const ChainPlan& plan, const Text& quoteSymbol, LineEnd breaks);
+    // Writes a packed text's units through the stages to out, stopping early when out is no
+    // longer Ok.
+    void Write(std::string_view units, PackedOutput& out);
+
+private:
+    void Quote(std::string_view units, PackedOutput& out);
+
+    ChainPlan::Rewrap rewrap_;
+    int width_;
+    LineEnd breaks_;
+    bool quote_;
+    std::string_view narrow_;     // the symbol's Windows-1252 bytes, when it has them and is short enough
+    std::size_t quotedPiece_ = 0;  // units quoted at once with them, at most
+    Units<char> filled_, quoted_;  // a piece of the filling and of the quoting
+};
 
 }  // namespace tes
