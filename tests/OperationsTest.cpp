@@ -54,6 +54,31 @@ TEST_P(Operations, KeepForeignCharactersInPlace) {
     }
 }
 
+TEST_P(Operations, KeepLoneSurrogatesAsCharactersOfTheirOwn) {
+    // The clipboard's UTF-16 may hold a lone surrogate: every operation and the whole chain keep
+    // it where it was, as they keep any foreign character, beside one that is whole.
+    const std::u16string text = u"> caf=E9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00=\r\n> b";
+    const std::u16string expected[] = {
+        u"caf=E9 \xD800 &eacute;\r\n\xDFFF\U0001F600 a\xDC00=\r\nb",        // quote marks removed
+        u"caf=E9 \xD800 &eacute; \xDFFF\U0001F600 a\xDC00= b",              // lines joined
+        u"> caf=E9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00" u"b",        // soft break removed
+        u"> caf=E9 \xD800 \u00e9\r\n> \xDFFF\U0001F600 a\xDC00=\r\n> b",     // references decoded
+        u"> caf\u00e9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00" u"b",      // codes decoded
+        u"> caf=E9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00=\r\n> b",  // nothing to strip
+        u"caf=E9 \xD800 &eacute; \xDFFF\U0001F600 a\xDC00= b",              // reformatted
+        u"> > caf=E9 \xD800 &eacute;\r\n> > \xDFFF\U0001F600 a\xDC00=\r\n> > b",  // quoted
+    };
+    for (int op = 1; op <= kOperationCount; ++op)
+        EXPECT_TRUE(RunOperation(static_cast<Operation>(op), Text::FromUtf16(text), {}).ToUtf16() ==
+                    expected[op - 1])
+            << "operation " << op;
+    OperationSet all;
+    all.fill(true);
+    EXPECT_TRUE(RunChain(all, Text::FromUtf16(text), {}).ToUtf16() ==
+                u"> cafe \xD800 e \xDFFF\U0001F600 a\xDC00" u"b")
+        << "the whole chain";
+}
+
 TEST_P(Operations, StripEightBitMakesForeignLatinLettersTheirBaseLetters) {
     // Latin letters with diacritics that Windows-1252 lacks become their base letter, beside
     // the Windows-1252 characters, which keep their own rule; anything else stays. The text
