@@ -141,7 +141,9 @@ Text RunPlan(const ChainPlan& plan, Text text, const Text& quoteSymbol, LineEnd 
     ChainTail tail(plan, quoteSymbol, breaks);
     Gathered gathered(packed.foreign, quoteSymbol);
     tail.Write(packed.bytes.View(), gathered);
-    return Unpack(std::move(gathered).Take());
+    PackedText result = std::move(gathered).Take();
+    result.spare = std::move(packed.spare);
+    return Unpack(std::move(result));
 }
 
 // The plan of a tail alone, after the given stage.

@@ -70,34 +70,54 @@ char32_t CodePointOfForm(std::string_view form) {
 
 }  // namespace
 
+namespace {
+
+// Keeps a foreign unit's character aside.
+void KeepAside(char32_t unit, ForeignForms& foreign) {
+    const char32_t codePoint = unit - kForeignBase;
+    if (codePoint < 0xD800 || codePoint > 0xDFFF) return foreign.Append(codePoint);
+    const char form[3] = {static_cast<char>(0xE0 | (codePoint >> 12)), static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (codePoint & 0x3F))};
+    foreign.AppendForm(std::string_view(form, 3));
+}
+
+}  // namespace
+
 PackedText Pack(Text text) {
     PackedText packed;
     if (!text.IsWide()) {
         packed.bytes = std::move(text).TakeBytes();
         return packed;
     }
-    const std::u32string_view units = text.Wide();
-    packed.bytes.Reserve(units.size());
+    // The wide units' block is kept for the unpacking, which then writes where they were read.
+    packed.spare = std::move(text).TakeWideUnits();
+    const std::u32string_view units = packed.spare.View();
+    const std::size_t n = units.size();
+    packed.bytes.Reserve(n);
     char* out = packed.bytes.data();
-    for (std::size_t k = 0; k < units.size(); ++k) {
-        const char32_t unit = units[k];
-        if (unit < kForeignBase) {
-            out[k] = static_cast<char>(unit);
-            continue;
+    // Sixteen units a step, narrowed at once; a step that holds a foreign unit is looked at again.
+    constexpr std::size_t kStep = 16;
+    std::size_t k = 0;
+    for (; k + kStep <= n; k += kStep) {
+        char32_t all = 0;
+        for (std::size_t j = 0; j < kStep; ++j) {
+            out[k + j] = static_cast<char>(units[k + j]);
+            all |= units[k + j];
         }
-        const char32_t codePoint = unit - kForeignBase;
-        char form[3];
-        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
-            form[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-            form[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            form[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-            packed.foreign.AppendForm(std::string_view(form, 3));
-        } else {
-            packed.foreign.Append(codePoint);
+        if (all < kForeignBase) continue;
+        for (std::size_t j = k; j < k + kStep; ++j) {
+            if (units[j] < kForeignBase) continue;
+            KeepAside(units[j], packed.foreign);
+            out[j] = kStandIn;
         }
+    }
+    for (; k < n; ++k) {
+        out[k] = static_cast<char>(units[k]);
+        if (units[k] < kForeignBase) continue;
+        KeepAside(units[k], packed.foreign);
         out[k] = kStandIn;
     }
-    packed.bytes.SetSize(units.size());
+    packed.bytes.SetSize(n);
     return packed;
 }
 
@@ -282,12 +302,12 @@ bool RunPackedStages(const ChainPlan& plan, PackedText& text, bool forUtf8) {
 Text Unpack(PackedText text) {
     if (!text.IsWide()) return Text::FromUnits(std::move(text.bytes));
     const std::string_view bytes = text.bytes.View();
-    Units<char32_t> units(bytes.size());
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-        char32_t unit = Code(bytes[k]);
-        if (bytes[k] == kStandIn) unit = kForeignBase + CodePointOfForm(text.foreign.Next());
-        units.data()[k] = unit;
-    }
+    Units<char32_t> units = std::move(text.spare);
+    units.Reserve(bytes.size());
+    char32_t* out = units.data();
+    for (std::size_t k = 0; k < bytes.size(); ++k) out[k] = Code(bytes[k]);
+    for (std::size_t k = FindUnit(bytes, kStandIn, 0); k < bytes.size(); k = FindUnit(bytes, kStandIn, k + 1))
+        out[k] = kForeignBase + CodePointOfForm(text.foreign.Next());
     units.SetSize(bytes.size());
     return Text::FromUnits(std::move(units));
 }

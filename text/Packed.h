@@ -1,12 +1,13 @@
-// A text packed one byte per character, as the command-line filter holds texts of any length.
+// A text packed one byte per character, as every operation holds it, for the window and the
+// command-line filter alike.
 //
 // The text is Windows-1252 bytes in which each character that Windows-1252 lacks is the
 // stand-in (Units.h), the characters themselves kept aside in their order as their UTF-8 forms.
 // So a text costs no more than its UTF-8 form, however many of its characters Windows-1252
 // lacks, where wide units cost four bytes a character. Every transformation treats a stand-in
 // as the foreign character that it stands for and keeps foreign characters in their order, so
-// the n-th stand-in of a result is the n-th character aside, and the operations on a packed text
-// give the results of the same operations on a Text.
+// the n-th stand-in of a result is the n-th character aside. The operations on a Text
+// (Operations.h) pack it, run the same stages and tail, and unpack the result.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,8 @@ private:
 struct PackedText {
     Units<char> bytes;     // Windows-1252 bytes, kStandIn for each foreign character
     ForeignForms foreign;  // the foreign characters, in order
+    // Room for its unpacking: the block of the wide units that it was packed from (Pack).
+    Units<char32_t> spare;
 
     // Whether the text holds a character that Windows-1252 lacks.
     bool IsWide() const { return !foreign.Empty(); }
