@@ -293,17 +293,17 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;  // bytes of output given to the sink at once
-constexpr std::size_t kPiece = std::size_t{1} << 20;       // units of text filled at once
 
 // Writes a packed text's units to the sink, as Windows-1252 bytes or as UTF-8, each stand-in as
 // the form of the foreign character it stands for, gathered in a buffer that it takes when it is
 // made: nothing that it writes can then fail for want of memory. Remembers a failed write.
-class Writer {
+class Writer final : public PackedOutput {
 public:
-    Writer(bool utf8, ForeignForms& foreign, const OutputSink& sink)
-        : utf8_(utf8), foreign_(foreign), sink_(sink), buffer_(kBufferSize) {}
+    // symbol: the quote symbol's output bytes.
+    Writer(bool utf8, ForeignForms& foreign, std::string_view symbol, const OutputSink& sink)
+        : utf8_(utf8), foreign_(foreign), symbol_(symbol), sink_(sink), buffer_(kBufferSize) {}
 
-    void Put(std::string_view units) {
+    void Put(std::string_view units) override {
         if (!utf8_) {
             PutBytes(units);  // the text holds no stand-in: Windows-1252 output has none
             return;
@@ -334,12 +334,14 @@ public:
         buffer_.Append(bytes.data(), bytes.size());
     }
 
+    void PutSymbol() override { PutBytes(symbol_); }
+
     // Gives the sink what the buffer still holds; false when any write failed.
     bool Finish() {
         Flush();
         return ok_;
     }
-    bool Ok() const { return ok_; }
+    bool Ok() const override { return ok_; }
 
 private:
     void PutUtf8(std::string_view bytes) {
@@ -360,93 +362,34 @@ private:
 
     bool utf8_;
     ForeignForms& foreign_;
+    std::string_view symbol_;
     const OutputSink& sink_;
     Units<char> buffer_;
     bool ok_ = true;
 };
 
 // Counts the units of a result, writing nothing, up to its first stand-in.
-class Locator {
+class Locator final : public PackedOutput {
 public:
-    void Put(std::string_view units) {
+    explicit Locator(std::size_t symbolLength) : symbolLength_(symbolLength) {}
+
+    void Put(std::string_view units) override {
         if (found_) return;
         const std::size_t at = FindUnit(units, kStandIn, 0);
         count_ += at;
         found_ = at < units.size();
     }
-    void PutBytes(std::string_view bytes) {
-        if (!found_) count_ += bytes.size();
+    void PutSymbol() override {
+        if (!found_) count_ += symbolLength_;
     }
-    bool Ok() const { return !found_; }
+    bool Ok() const override { return !found_; }
     std::size_t Count() const { return count_; }
 
 private:
+    std::size_t symbolLength_;
     std::size_t count_ = 0;
     bool found_ = false;
 };
-
-// The stages that lengthen a text, which end every chain: they are run a piece at a time as
-// the result is written, so that it never sits whole in memory.
-struct Tail {
-    bool fill = false;  // ReformatParagraphs: its line joining is done, the filling is left
-    bool structured = false;  // the rewrap keeping the structure, to width (0: joining only), is left
-    int width = 72;
-    LineEnd breaks = LineEnd::CrLf;
-    bool quote = false;          // AddQuoteMarks
-    std::string symbol;          // its output bytes
-    std::string_view narrow;     // its Windows-1252 bytes, when it has them and is short enough
-    std::size_t quotedPiece = 0;  // units quoted at once with them, at most
-    // The buffers of a piece of the filling and of the quoting, taken before anything is written.
-    Units<char> filled, quoted;
-};
-
-// Writes the text through the tail's stages.
-template <class Out>
-void WriteThroughTail(std::string_view text, Tail& tail, Out& out) {
-    // The quote marks depend on the line feeds alone, so pieces can be cut anywhere: each is
-    // quoted whole when the symbol has Windows-1252 bytes (its output then starts with a symbol
-    // that belongs to no line), or line by line.
-    auto quote = [&](std::string_view units) {
-        if (!tail.quote) return out.Put(units);
-        if (!tail.narrow.empty()) {
-            for (std::size_t from = 0; from < units.size() && out.Ok(); from += tail.quotedPiece) {
-                const std::string_view piece = units.substr(from, tail.quotedPiece);
-                const std::size_t written = AddQuoteMarks(piece, tail.narrow, tail.quoted.data());
-                out.Put(std::string_view(tail.quoted.data() + tail.narrow.size(), written - tail.narrow.size()));
-            }
-            return;
-        }
-        for (std::size_t from = 0; from < units.size() && out.Ok();) {
-            const std::size_t lf = FindUnit(units, '\n', from);
-            if (lf == units.size()) return out.Put(units.substr(from));
-            out.Put(units.substr(from, lf + 1 - from));
-            out.PutBytes(tail.symbol);
-            from = lf + 1;
-        }
-    };
-    if (tail.quote) out.PutBytes(tail.symbol);
-    if (tail.structured) {
-        const PieceSink<char> sink = [&](std::string_view piece) {
-            if (out.Ok()) quote(piece);
-        };
-        return RewrapKeepingStructure(text, tail.width, tail.breaks, sink);
-    }
-    if (!tail.fill) return quote(text);
-    for (std::size_t from = 0; from < text.size() && out.Ok();) {
-        std::size_t written = 0;
-        from = FillLinesFrom(text, from, std::min(text.size(), from + kPiece), tail.width, tail.breaks,
-                             tail.filled.data(), written);
-        quote(std::string_view(tail.filled.data(), written));
-    }
-}
-
-// Joins the paragraphs of a packed text keeping its structure, whole: its stand-ins stay in their
-// order.
-void JoinPackedKeepingStructure(PackedText& text) {
-    Units<char> out;
-    RewrapKeepingStructure(text.bytes.View(), 0, LineEnd::CrLf, out);
-    text.bytes = std::move(out);
-}
 
 // The text's UTF-8 form, or its Windows-1252 bytes (for a text that is not wide).
 std::string OutputBytes(const Text& text, bool utf8) {
@@ -478,69 +421,19 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
         text.bytes = std::move(input);
     }
 
-    // The line ends written anew take the form of the input's.
-    Tail tail;
-    tail.breaks = FirstLineEnd(text.bytes.View());
-    tail.fill = Chosen(command.operations, Operation::ReformatParagraphs);
-    tail.quote = Chosen(command.operations, Operation::AddQuoteMarks);
-    // The stages before the tail, in place. A quoted-printable decoding that ends them, for
-    // UTF-8 output with no tail, may leave the bytes that the codes give as they are, when they
-    // are the result's UTF-8 form.
-    OperationSet before = command.operations;
-    before[static_cast<std::size_t>(Operation::ReformatParagraphs) - 1] = false;
-    before[static_cast<std::size_t>(Operation::AddQuoteMarks) - 1] = false;
-    Operation lastRun = Operation::AddQuoteMarks;
-    for (Operation operation : kChainOrder)
-        if (Chosen(before, operation)) lastRun = operation;
-    bool asTheyAre = false;
-    for (Operation operation : kChainOrder) {
-        if (!Chosen(before, operation)) continue;
-        if (operation == lastRun && operation == Operation::DecodeQuotedPrintable && utf8 && !tail.fill &&
-            !tail.quote && !text.IsWide() && IsSevenBitWithoutEncodedWords(text.bytes.View())) {
-            Units<char>& bytes = text.bytes;
-            bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
-            asTheyAre = IsValidUtf8(bytes.View());
-            continue;
-        }
-        if (operation == Operation::RemoveLineBreaks && command.options.KeepStructure) {
-            if (operation == lastRun && !tail.fill) {
-                tail.structured = true;  // joined as it is written
-                tail.width = 0;
-            } else {
-                JoinPackedKeepingStructure(text);
-            }
-        } else {
-            RunPackedOperation(operation, text);
-        }
-    }
-    if (tail.fill && command.options.KeepStructure) {
-        // Reformatted as it is written, then quoted.
-        tail.structured = true;
-        tail.width = ClampLineWidth(command.options.LineWidth);
-        tail.fill = false;
-    }
-    if (tail.fill) {
-        RunPackedOperation(Operation::RemoveLineBreaks, text);
-        tail.width = ClampLineWidth(command.options.LineWidth);
-        tail.filled.Reserve(FillLinesSize(kPiece + static_cast<std::size_t>(tail.width) + 2, tail.width));
-    }
-    if (tail.quote) {
-        const Text& symbol = command.options.QuoteSymbol;
-        tail.symbol = OutputBytes(symbol, utf8);
-        // Pieces sized by their output: one with a line feed in every unit fits the buffer.
-        const std::size_t length = symbol.Length();
-        if (!symbol.IsWide() && length > 0 && length < kBufferSize / 1024) {
-            tail.narrow = symbol.Bytes();
-            tail.quotedPiece = (kBufferSize - length) / (1 + length);
-            tail.quoted.Reserve(kBufferSize);
-        }
-    }
+    // The stages before the tail run in place; a text that they leave as its UTF-8 bytes is
+    // written as it is. The line ends written anew take the form of the input's.
+    const ChainPlan plan = PlanChain(command.operations, command.options);
+    const LineEnd breaks = FirstLineEnd(text.bytes.View());
+    const bool asTheyAre = RunPackedStages(plan, text, utf8);
+    ChainTail tail(plan, command.options.QuoteSymbol, breaks);
+    const std::string symbol = plan.quote ? OutputBytes(command.options.QuoteSymbol, utf8) : std::string();
 
     // A decoding may give a character that Windows-1252 lacks: then nothing is written. Its
     // place is counted in the whole result.
     if (!utf8 && text.IsWide()) {
-        Locator locator;
-        WriteThroughTail(text.bytes.View(), tail, locator);
+        Locator locator(symbol.size());
+        tail.Write(text.bytes.View(), locator);
         char32_t codePoint = 0;
         DecodeUtf8Sequence(text.foreign.Next(), 0, codePoint);
         char code[16];
@@ -551,8 +444,8 @@ int RunFilterUnguarded(const Command& command, Units<char> input, const OutputSi
     }
 
     // Everything is in memory by now: only the writing itself can fail from here on.
-    Writer writer(utf8 && !asTheyAre, text.foreign, sink);
-    WriteThroughTail(text.bytes.View(), tail, writer);
+    Writer writer(utf8 && !asTheyAre, text.foreign, symbol, sink);
+    tail.Write(text.bytes.View(), writer);
     if (!writer.Finish()) {
         error = kWriteFailed;
         return kExitInput;

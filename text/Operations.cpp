@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "HtmlEntities.h"
-#include "Structure.h"
+#include "Packed.h"
 #include "Transforms.h"
 
 namespace tes {
@@ -49,174 +50,169 @@ const std::array<OperationInfo, kOperationCount> kOperations = {{
 
 int ClampLineWidth(std::int32_t lineWidth) { return static_cast<int>(std::clamp<std::int32_t>(lineWidth, 1, 253)); }
 
-namespace {
-
-// Runs a transformation that never lengthens its input on the text's own units.
-template <class Kernel>
-Text InPlace(Text text, Kernel kernel) {
-    text.Mutate([&](auto& units) { units.SetSize(kernel(units.View(), units.data())); });
-    return text;
+CodesAlone DecodeCodesAlone(Units<char>& bytes) {
+    if (!IsSevenBitWithoutEncodedWords(bytes.View())) return CodesAlone::No;
+    bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
+    return IsValidUtf8(bytes.View()) ? CodesAlone::Utf8 : CodesAlone::Windows1252;
 }
 
-// Runs a decoding (which returns a Decoded) in place. When it stops short on Windows-1252
-// bytes, the text is widened from that point, what was decoded and what is left, and the rest
-// is decoded on the wide units.
-template <class Kernel>
-Text Decode(Text text, Kernel kernel) {
-    std::optional<Units<char32_t>> widened;
-    text.Mutate([&](auto& units) {
-        const Decoded done = kernel(units.View(), units.data());
-        if (done.read == units.size()) {
-            units.SetSize(done.written);
-            return;
+ChainPlan PlanChain(const OperationSet& chosen, const Options& options) {
+    ChainPlan plan;
+    auto add = [&plan](Operation operation, bool keepingStructure = false) {
+        plan.stages[plan.stageCount++] = {operation, keepingStructure};
+    };
+    const bool reformat = Chosen(chosen, Operation::ReformatParagraphs);
+    for (const Operation operation : kChainOrder) {
+        if (!Chosen(chosen, operation)) continue;
+        if (operation == Operation::ReformatParagraphs) {
+            plan.width = ClampLineWidth(options.LineWidth);
+            if (options.KeepStructure) {
+                plan.rewrap = ChainPlan::Rewrap::KeepingStructure;
+            } else {
+                add(Operation::RemoveLineBreaks);
+                plan.rewrap = ChainPlan::Rewrap::Fill;
+            }
+        } else if (operation == Operation::AddQuoteMarks) {
+            plan.quote = true;
+        } else {
+            add(operation, operation == Operation::RemoveLineBreaks && options.KeepStructure);
         }
-        const std::size_t rest = units.size() - done.read;
-        Units<char32_t> wide(done.written + rest);
-        char32_t* w = wide.data();
-        for (std::size_t k = 0; k < done.written; ++k) w[k] = Code(units.data()[k]);
-        for (std::size_t k = 0; k < rest; ++k) w[done.written + k] = Code(units.data()[done.read + k]);
-        const Decoded tail = kernel(std::u32string_view(w + done.written, rest), w + done.written);
-        wide.SetSize(done.written + tail.written);
-        widened = std::move(wide);
-    });
-    return widened ? Text::FromUnits(std::move(*widened)) : std::move(text);
+    }
+    // Joining keeping the structure, last but for the quote marks: it is the rewrapping to no
+    // width, made as the result is written.
+    if (plan.stageCount > 0 && plan.stages[plan.stageCount - 1].keepingStructure && !reformat) {
+        --plan.stageCount;
+        plan.rewrap = ChainPlan::Rewrap::KeepingStructure;
+        plan.width = 0;
+    }
+    plan.endsDecodingQuotedPrintable = plan.stageCount > 0 &&
+                                       plan.stages[plan.stageCount - 1].operation == Operation::DecodeQuotedPrintable &&
+                                       plan.rewrap == ChainPlan::Rewrap::None && !plan.quote;
+    return plan;
+}
+
+namespace {
+
+// A chain's result gathered whole, as a packed text: the units that the tail writes and, in
+// their order, the forms of the foreign characters that they hold, the quote symbol's among the
+// text's.
+class Gathered final : public PackedOutput {
+public:
+    Gathered(ForeignForms& foreign, const Text& symbol) : foreign_(foreign) {
+        PackedText packed = Pack(symbol);
+        symbol_ = std::move(packed.bytes);
+        while (!packed.foreign.Empty()) symbolForms_.push_back(std::string(packed.foreign.Next()));
+    }
+
+    void Put(std::string_view units) override {
+        Append(units);
+        if (foreign_.Empty()) return;
+        for (std::size_t k = FindUnit(units, kStandIn, 0); k < units.size(); k = FindUnit(units, kStandIn, k + 1))
+            result_.foreign.AppendForm(foreign_.Next());
+    }
+    void PutSymbol() override {
+        Append(symbol_.View());
+        for (const std::string& form : symbolForms_) result_.foreign.AppendForm(form);
+    }
+    bool Ok() const override { return true; }
+
+    PackedText Take() && { return std::move(result_); }
+
+private:
+    void Append(std::string_view units) {
+        Units<char>& bytes = result_.bytes;
+        if (bytes.capacity() - bytes.size() < units.size())
+            bytes.Reserve(std::max(bytes.size() + units.size(), 2 * bytes.capacity()));
+        bytes.Append(units.data(), units.size());
+    }
+
+    ForeignForms& foreign_;
+    Units<char> symbol_;
+    std::vector<std::string> symbolForms_;
+    PackedText result_;
+};
+
+// Runs a plan on a text: its stages in place on the packed text, then its tail, if any, into a
+// text gathered whole.
+Text RunPlan(const ChainPlan& plan, Text text, const Text& quoteSymbol, LineEnd breaks) {
+    PackedText packed = Pack(std::move(text));
+    RunPackedStages(plan, packed, false);
+    if (plan.rewrap == ChainPlan::Rewrap::None && !plan.quote) return Unpack(std::move(packed));
+    ChainTail tail(plan, quoteSymbol, breaks);
+    Gathered gathered(packed.foreign, quoteSymbol);
+    tail.Write(packed.bytes.View(), gathered);
+    PackedText result = std::move(gathered).Take();
+    result.spare = std::move(packed.spare);
+    return Unpack(std::move(result));
+}
+
+// The plan of a tail alone, after the given stage.
+ChainPlan TailPlan(ChainPlan::Rewrap rewrap, int width, std::optional<Operation> stage = std::nullopt) {
+    ChainPlan plan;
+    if (stage) plan.stages[plan.stageCount++] = {*stage};
+    plan.rewrap = rewrap;
+    plan.width = width;
+    return plan;
+}
+
+// A single operation that never lengthens the text.
+Text RunStage(Operation operation, Text text) {
+    ChainPlan plan;
+    plan.stages[plan.stageCount++] = {operation};
+    return RunPlan(plan, std::move(text), Text(), LineEnd::CrLf);
 }
 
 }  // namespace
+
+Text RunChain(const OperationSet& chosen, Text text, const Options& options) {
+    const LineEnd breaks = FirstLineEnd(text);
+    return RunPlan(PlanChain(chosen, options), std::move(text), options.QuoteSymbol, breaks);
+}
+
+Text RunOperation(Operation operation, Text text, const Options& options) {
+    OperationSet chosen{};
+    chosen[static_cast<std::size_t>(operation) - 1] = true;
+    return RunChain(chosen, std::move(text), options);
+}
 
 Text AddQuoteMarks(const Text& text, const Text& quoteSymbol) {
-    auto run = [](auto in, auto symbol) {
-        using U = typename decltype(in)::value_type;
-        Units<U> out(AddQuoteMarksSize(in, symbol.size()));
-        out.SetSize(AddQuoteMarks(in, symbol, out.data()));
-        return Text::FromUnits(std::move(out));
-    };
-    if (!text.IsWide() && !quoteSymbol.IsWide()) return run(text.Bytes(), quoteSymbol.Bytes());
-    return run(text.WidenedUnits().View(), quoteSymbol.WidenedUnits().View());
+    ChainPlan plan;
+    plan.quote = true;
+    return RunPlan(plan, text, quoteSymbol, LineEnd::CrLf);
 }
-
-Text RemoveQuoteMarks(Text text) {
-    return InPlace(std::move(text), [](auto in, auto* out) { return RemoveQuoteMarks(in, out); });
-}
+Text RemoveQuoteMarks(Text text) { return RunStage(Operation::RemoveQuoteMarks, std::move(text)); }
 Text JoinLines(Text text) {
-    return InPlace(std::move(text), [](auto in, auto* out) { return JoinLines(in, out); });
+    PackedText packed = Pack(std::move(text));
+    packed.bytes.SetSize(JoinLines(packed.bytes.View(), packed.bytes.data()));
+    return Unpack(std::move(packed));
 }
-Text RemoveLineBreaks(Text text) {
-    return InPlace(std::move(text), [](auto in, auto* out) { return RemoveLineBreaks(in, out); });
-}
-Text RemoveSoftBreaks(Text text) {
-    return InPlace(std::move(text), [](auto in, auto* out) { return RemoveSoftBreaks(in, out); });
-}
-Text DecodeHtmlEntities(Text text) {
-    return Decode(std::move(text), [](auto in, auto* out) { return DecodeHtmlEntities(in, out); });
-}
-namespace {
-
-// The bytes that a text's codes give, when each of its encoded bytes comes from a code: it is
-// 7-bit and holds no encoded word. Those bytes are then UTF-8 exactly when the codes spell
-// UTF-8, and the result as they are when not. Nothing, the text untouched, for any other text.
-std::optional<Units<char>> BytesOfCodes(Text& text) {
-    if (text.IsWide() || !IsSevenBitWithoutEncodedWords(text.Bytes())) return std::nullopt;
-    Units<char> bytes = std::move(text).TakeBytes();
-    bytes.SetSize(DecodeQuotedPrintableBytes(bytes.View(), bytes.data()));
-    return bytes;
-}
-
-// Any other text: its coding decided first, then decoded in one pass.
-Text DecodeQuotedPrintableWhole(Text text) {
-    const bool utf8 = text.Visit([](auto in) { return IsUtf8Coded(in); });
-    // A decoding that goes on with wide units goes on in the line where it stopped.
-    return Decode(std::move(text), [utf8, line = QuotedLine()](auto in, auto* out) mutable {
-        return DecodeQuotedPrintable(in, out, utf8, line);
-    });
-}
-
-}  // namespace
-
-Text DecodeQuotedPrintable(Text text) {
-    std::optional<Units<char>> bytes = BytesOfCodes(text);
-    if (!bytes) return DecodeQuotedPrintableWhole(std::move(text));
-    if (std::optional<Text> decoded = Text::FromUtf8(std::move(*bytes))) return std::move(*decoded);
-    return Text::FromUnits(std::move(*bytes));
-}
-std::variant<Text, Units<char>> DecodeQuotedPrintableForUtf8(Text text) {
-    std::optional<Units<char>> bytes = BytesOfCodes(text);
-    if (!bytes) return DecodeQuotedPrintableWhole(std::move(text));
-    // Valid UTF-8 bytes are the UTF-8 form of the text that they decode to, whatever it holds.
-    if (IsValidUtf8(bytes->View())) return std::move(*bytes);
-    return Text::FromUnits(std::move(*bytes));
-}
-
-Text StripEightBit(Text text) {
-    if (!text.IsWide()) return InPlace(std::move(text), [](auto in, auto* out) { return StripEightBit(in, out); });
-    // Foreign letters may all become 7-bit ones, and the text Windows-1252 bytes again.
-    Units<char32_t> units = std::move(text).TakeWideUnits();
-    StripEightBit(units.View(), units.data());
-    return Text::FromUnits(std::move(units));
-}
+Text RemoveLineBreaks(Text text) { return RunStage(Operation::RemoveLineBreaks, std::move(text)); }
+Text RemoveSoftBreaks(Text text) { return RunStage(Operation::RemoveSoftBreaks, std::move(text)); }
+Text DecodeHtmlEntities(Text text) { return RunStage(Operation::DecodeHtmlEntities, std::move(text)); }
+Text DecodeQuotedPrintable(Text text) { return RunStage(Operation::DecodeQuotedPrintable, std::move(text)); }
+Text StripEightBit(Text text) { return RunStage(Operation::StripEightBit, std::move(text)); }
 
 LineEnd FirstLineEnd(const Text& text) {
     return text.Visit([](auto in) { return FirstLineEnd(in); });
 }
 
 Text FillLines(const Text& text, int width, LineEnd breaks) {
-    const int w = ClampLineWidth(width);
-    return text.Visit([w, breaks](auto in) {
-        using U = typename decltype(in)::value_type;
-        Units<U> out(FillLinesSize(in.size(), w));
-        out.SetSize(FillLines(in, w, breaks, out.data()));
-        return Text::FromUnits(std::move(out));
-    });
+    return RunPlan(TailPlan(ChainPlan::Rewrap::Fill, ClampLineWidth(width)), text, Text(), breaks);
 }
 
 Text ReformatParagraphs(Text text, int width, std::optional<LineEnd> breaks) {
     const LineEnd form = breaks.value_or(FirstLineEnd(text));
-    return FillLines(RemoveLineBreaks(std::move(text)), width, form);
+    return RunPlan(TailPlan(ChainPlan::Rewrap::Fill, ClampLineWidth(width), Operation::RemoveLineBreaks),
+                   std::move(text), Text(), form);
 }
 
-namespace {
-
-Text KeepingStructure(const Text& text, int width, LineEnd breaks) {
-    return text.Visit([width, breaks](auto in) {
-        using U = typename decltype(in)::value_type;
-        Units<U> out;
-        RewrapKeepingStructure(in, width, breaks, out);
-        return Text::FromUnits(std::move(out));
-    });
+Text RemoveLineBreaksKeepingStructure(const Text& text) {
+    return RunPlan(TailPlan(ChainPlan::Rewrap::KeepingStructure, 0), text, Text(), LineEnd::CrLf);
 }
-
-}  // namespace
-
-Text RemoveLineBreaksKeepingStructure(const Text& text) { return KeepingStructure(text, 0, LineEnd::CrLf); }
 
 Text ReformatParagraphsKeepingStructure(const Text& text, int width, std::optional<LineEnd> breaks) {
-    return KeepingStructure(text, ClampLineWidth(width), breaks.value_or(FirstLineEnd(text)));
-}
-
-Text RunOperation(Operation operation, Text text, const Options& options, std::optional<LineEnd> breaks) {
-    if (options.KeepStructure) {
-        if (operation == Operation::RemoveLineBreaks) return RemoveLineBreaksKeepingStructure(text);
-        if (operation == Operation::ReformatParagraphs)
-            return ReformatParagraphsKeepingStructure(text, options.LineWidth, breaks);
-    }
-    switch (operation) {
-    case Operation::RemoveQuoteMarks: return RemoveQuoteMarks(std::move(text));
-    case Operation::RemoveLineBreaks: return RemoveLineBreaks(std::move(text));
-    case Operation::RemoveSoftBreaks: return RemoveSoftBreaks(std::move(text));
-    case Operation::DecodeHtmlEntities: return DecodeHtmlEntities(std::move(text));
-    case Operation::DecodeQuotedPrintable: return DecodeQuotedPrintable(std::move(text));
-    case Operation::StripEightBit: return StripEightBit(std::move(text));
-    case Operation::ReformatParagraphs: return ReformatParagraphs(std::move(text), options.LineWidth, breaks);
-    case Operation::AddQuoteMarks: return AddQuoteMarks(text, options.QuoteSymbol);
-    }
-    return text;
-}
-
-Text RunChain(const OperationSet& chosen, Text text, const Options& options) {
-    const LineEnd breaks = FirstLineEnd(text);
-    for (Operation operation : kChainOrder)
-        if (Chosen(chosen, operation)) text = RunOperation(operation, std::move(text), options, breaks);
-    return text;
+    return RunPlan(TailPlan(ChainPlan::Rewrap::KeepingStructure, ClampLineWidth(width)), text, Text(),
+                   breaks.value_or(FirstLineEnd(text)));
 }
 
 }  // namespace tes

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <variant>
 
 #include "Text.h"
 #include "Transforms.h"
@@ -68,9 +68,13 @@ Text RemoveLineBreaks(Text text);  // JoinLines(RemoveQuoteMarks(text))
 Text RemoveSoftBreaks(Text text);
 Text DecodeHtmlEntities(Text text);
 Text DecodeQuotedPrintable(Text text);
-// The same for a result wanted in UTF-8: when the bytes that the codes give are already its
-// UTF-8 form, they are returned as they are instead of a text.
-std::variant<Text, Units<char>> DecodeQuotedPrintableForUtf8(Text text);
+// What the quoted-printable decoding makes of a text of codes alone: 7-bit bytes with no encoded
+// word, so that each of its encoded bytes comes from a code. The bytes become, in place, those
+// that the codes give: the result's UTF-8 form when they are valid UTF-8, its Windows-1252
+// bytes when not. No: any other text, left as it is, is decoded as its codes spell
+// (IsUtf8Coded).
+enum class CodesAlone { No, Utf8, Windows1252 };
+CodesAlone DecodeCodesAlone(Units<char>& bytes);
 Text StripEightBit(Text text);
 // The form of the text's first line end; CR LF when it has none. The line ends that an
 // operation writes anew take the form of the text that the click, the chain or the filter
@@ -86,10 +90,9 @@ Text ReformatParagraphs(Text text, int width, std::optional<LineEnd> breaks = st
 Text RemoveLineBreaksKeepingStructure(const Text& text);
 Text ReformatParagraphsKeepingStructure(const Text& text, int width, std::optional<LineEnd> breaks = std::nullopt);
 
-// Runs one operation, consuming the text so that stages that shrink it work in place. The line
-// ends that it writes anew take the form breaks, or that of the text when none is given.
-Text RunOperation(Operation operation, Text text, const Options& options,
-                  std::optional<LineEnd> breaks = std::nullopt);
+// Runs one operation, consuming the text so that stages that shrink it work in place: the chain
+// of that operation alone.
+Text RunOperation(Operation operation, Text text, const Options& options);
 
 // A set of operations, indexed by number less one.
 using OperationSet = std::array<bool, kOperationCount>;
@@ -103,7 +106,40 @@ inline constexpr std::array<Operation, kOperationCount> kChainOrder{
 inline bool Chosen(const OperationSet& set, Operation operation) {
     return set[static_cast<std::size_t>(operation) - 1];
 }
-// Runs the chosen operations in the chain's order; new line ends take the form of the text's.
+
+// How a chain of chosen operations runs, on a Text as on a packed one (Packed.h): first the
+// stages that never lengthen the text, each on the whole text in turn, then the rewrapping and
+// the quote marks, which lengthen it and so can be made a piece at a time as the result is
+// written. The line ends written anew take the form of the text's first line end (FirstLineEnd).
+struct ChainPlan {
+    struct Stage {
+        Operation operation;  // any but ReformatParagraphs and AddQuoteMarks
+        bool keepingStructure = false;  // RemoveLineBreaks joins keeping the message's structure
+    };
+    std::array<Stage, kOperationCount> stages{};
+    std::size_t stageCount = 0;
+    // The last stage is the quoted-printable decoding, the rest of the chain empty: a text of
+    // codes alone (DecodeCodesAlone) that decodes to UTF-8 may then be written as it is, for
+    // output in UTF-8.
+    bool endsDecodingQuotedPrintable = false;
+
+    enum class Rewrap {
+        None,
+        Fill,              // FillLines, the lines already joined by the last stage
+        KeepingStructure,  // RewrapKeepingStructure to width; width 0 joins the lines alone
+    };
+    Rewrap rewrap = Rewrap::None;
+    int width = 0;       // clamped to 1..253, but 0 for the joining alone
+    bool quote = false;  // AddQuoteMarks, last
+
+    std::span<const Stage> Stages() const { return {stages.data(), stageCount}; }
+};
+// The plan of the chosen operations: in the chain's order (kChainOrder), the plain
+// reformatting as the line joining followed by the filling, and the joining that keeps the
+// structure left to the rewrapping when nothing follows it but the quote marks.
+ChainPlan PlanChain(const OperationSet& chosen, const Options& options);
+
+// Runs the chosen operations by their plan; new line ends take the form of the text's.
 Text RunChain(const OperationSet& chosen, Text text, const Options& options);
 
 }  // namespace tes

@@ -54,6 +54,31 @@ TEST_P(Operations, KeepForeignCharactersInPlace) {
     }
 }
 
+TEST_P(Operations, KeepLoneSurrogatesAsCharactersOfTheirOwn) {
+    // The clipboard's UTF-16 may hold a lone surrogate: every operation and the whole chain keep
+    // it where it was, as they keep any foreign character, beside one that is whole.
+    const std::u16string text = u"> caf=E9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00=\r\n> b";
+    const std::u16string expected[] = {
+        u"caf=E9 \xD800 &eacute;\r\n\xDFFF\U0001F600 a\xDC00=\r\nb",        // quote marks removed
+        u"caf=E9 \xD800 &eacute; \xDFFF\U0001F600 a\xDC00= b",              // lines joined
+        u"> caf=E9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00" u"b",        // soft break removed
+        u"> caf=E9 \xD800 \u00e9\r\n> \xDFFF\U0001F600 a\xDC00=\r\n> b",     // references decoded
+        u"> caf\u00e9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00" u"b",      // codes decoded
+        u"> caf=E9 \xD800 &eacute;\r\n> \xDFFF\U0001F600 a\xDC00=\r\n> b",  // nothing to strip
+        u"caf=E9 \xD800 &eacute; \xDFFF\U0001F600 a\xDC00= b",              // reformatted
+        u"> > caf=E9 \xD800 &eacute;\r\n> > \xDFFF\U0001F600 a\xDC00=\r\n> > b",  // quoted
+    };
+    for (int op = 1; op <= kOperationCount; ++op)
+        EXPECT_TRUE(RunOperation(static_cast<Operation>(op), Text::FromUtf16(text), {}).ToUtf16() ==
+                    expected[op - 1])
+            << "operation " << op;
+    OperationSet all;
+    all.fill(true);
+    EXPECT_TRUE(RunChain(all, Text::FromUtf16(text), {}).ToUtf16() ==
+                u"> cafe \xD800 e \xDFFF\U0001F600 a\xDC00" u"b")
+        << "the whole chain";
+}
+
 TEST_P(Operations, StripEightBitMakesForeignLatinLettersTheirBaseLetters) {
     // Latin letters with diacritics that Windows-1252 lacks become their base letter, beside
     // the Windows-1252 characters, which keep their own rule; anything else stays. The text
@@ -168,6 +193,51 @@ TEST_P(Operations, ChainRunsTheChosenInTheOrderOneToEightWithLineBreaksAfterTheD
               Bytes(">␣xy␣bbbb⏎>␣cccc␣dddd"));
     EXPECT_EQ(RunChain(decodeReformatQuote, T("x=\ny⏎bbbb␣cccc␣dddd"), options).Bytes(),
               Bytes(">␣xy␣bbbb\n>␣cccc␣dddd"));
+}
+
+TEST(PlanChain, SettlesTheOrderAndWhatIsLeftForTheWriting) {
+    using Rewrap = ChainPlan::Rewrap;
+    struct Case {
+        const char* what;
+        std::string_view chosen;  // the operations' numbers
+        bool keepStructure;
+        std::string_view stages;  // their numbers, "s" after the joining that keeps the structure
+        Rewrap rewrap;
+        int width;
+        bool quote, endsDecodingQuotedPrintable;
+    };
+    const Case cases[] = {
+        {"nothing chosen", "", false, "", Rewrap::None, 0, false, false},
+        {"the joining after the soft breaks and the decodings", "5432", false, "3452", Rewrap::None, 0, false, false},
+        {"the reformatting as a joining and a filling", "17", false, "12", Rewrap::Fill, 253, false, false},
+        {"everything", "12345678", false, "1345262", Rewrap::Fill, 253, true, false},
+        {"the joining that keeps the structure, last, left to the writing", "52", true, "5", Rewrap::KeepingStructure, 0,
+         false, false},
+        {"the same, the quote marks after it", "28", true, "", Rewrap::KeepingStructure, 0, true, false},
+        {"the same, with a stage after it", "26", true, "2s6", Rewrap::None, 0, false, false},
+        {"the same, the reformatting after it", "27", true, "2s", Rewrap::KeepingStructure, 253, false, false},
+        {"a decoding of quoted-printable that ends the chain", "15", false, "15", Rewrap::None, 0, false, true},
+        {"the same, the quote marks after it", "58", false, "5", Rewrap::None, 0, true, false},
+        {"the same, the structure kept but no joining", "35", true, "35", Rewrap::None, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        OperationSet chosen{};
+        for (const char number : c.chosen) chosen[static_cast<std::size_t>(number - '1')] = true;
+        Options options;
+        options.LineWidth = 300;
+        options.KeepStructure = c.keepStructure;
+        const ChainPlan plan = PlanChain(chosen, options);
+        std::string stages;
+        for (const ChainPlan::Stage& stage : plan.Stages()) {
+            stages += static_cast<char>('0' + static_cast<int>(stage.operation));
+            if (stage.keepingStructure) stages += 's';
+        }
+        EXPECT_EQ(stages, c.stages) << c.what;
+        EXPECT_EQ(plan.rewrap, c.rewrap) << c.what;
+        EXPECT_EQ(plan.width, c.width) << c.what;
+        EXPECT_EQ(plan.quote, c.quote) << c.what;
+        EXPECT_EQ(plan.endsDecodingQuotedPrintable, c.endsDecodingQuotedPrintable) << c.what;
+    }
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ TEST_P(PackedAtLevel, EveryChainGivesTheResultOfTheText) {
             for (std::size_t k = 0; k < std::size(kInPlace); ++k)
                 if (mask >> k & 1) chosen[static_cast<std::size_t>(kInPlace[k]) - 1] = true;
             PackedText packed = Pack(text);
-            for (const Operation operation : kChainOrder)
-                if (Chosen(chosen, operation)) RunPackedOperation(operation, packed);
+            EXPECT_FALSE(RunPackedStages(PlanChain(chosen, {}), packed, false));
             EXPECT_EQ(Unpack(std::move(packed)).ToUtf8(), RunChain(chosen, U8(text), {}).ToUtf8())
                 << "chain " << mask << ": " << text;
         }
