@@ -24,6 +24,22 @@ AnswerOf<Procedure> CALLBACK Guarded(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
 }
 
+// The object that a window of the program's own class serves: given as the window's creation
+// parameter, kept in GWLP_USERDATA from WM_NCCREATE on; none before.
+template <class T>
+T* ObjectOf(HWND hwnd, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+// The same, outside its procedure.
+template <class T>
+T* ObjectOf(HWND hwnd) {
+    return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 // A procedure that sits on a window of another class (a button, an edit field) to see its
 // messages first: it gets the object that it serves, given when it was put there, and passes a
 // message on with DefSubclassProc. This is the one way that the program subclasses a window.

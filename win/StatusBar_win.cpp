@@ -75,7 +75,7 @@ void StatusBar::Paint() {
 }
 
 std::optional<AccessibleFacts> StatusBar::Describe(HWND status) {
-    const auto* self = reinterpret_cast<const StatusBar*>(GetWindowLongPtrW(status, GWLP_USERDATA));
+    const auto* self = ObjectOf<const StatusBar>(status);
     if (!IsWindow(status) || !self) return std::nullopt;
     AccessibleFacts facts;
     facts.name = self->text_;
@@ -85,11 +85,7 @@ std::optional<AccessibleFacts> StatusBar::Describe(HWND status) {
 }
 
 LRESULT StatusBar::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<StatusBar*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = ObjectOf<StatusBar>(hwnd, message, lParam);
     if (self && message == WM_GETOBJECT && AsksForClient(lParam)) {
         if (const LRESULT object = AnswerClientObject(hwnd, wParam, &Describe)) return object;
     }

@@ -195,7 +195,7 @@ void ToolBar::DrawItem(const DRAWITEMSTRUCT& item) {
 
 std::optional<AccessibleFacts> ToolBar::Describe(HWND button) {
     // The panel's own object is the tool bar.
-    const auto* self = reinterpret_cast<const ToolBar*>(GetWindowLongPtrW(GetParent(button), GWLP_USERDATA));
+    const auto* self = ObjectOf<const ToolBar>(GetParent(button));
     if (!IsWindow(button) || !self) return std::nullopt;
     const auto control = self->ButtonOf(button);
     if (!control) return std::nullopt;
@@ -213,11 +213,7 @@ std::optional<AccessibleFacts> ToolBar::Describe(HWND button) {
 }
 
 LRESULT ToolBar::PanelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ToolBar*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = ObjectOf<ToolBar>(hwnd, message, lParam);
     if (self && self->host_.window) {
         switch (message) {
         case WM_PAINT: self->Paint(); return 0;
