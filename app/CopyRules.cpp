@@ -65,6 +65,8 @@ ProgramList::ProgramList(std::string_view stored) {
         if (entry.empty()) continue;
         Entry kept{std::string(entry), entry.find_first_of("\\/") != std::string_view::npos};
         std::transform(kept.pattern.begin(), kept.pattern.end(), kept.pattern.begin(), Lower);
+        // "/" and "\" are one and the same separator.
+        std::replace(kept.pattern.begin(), kept.pattern.end(), '/', '\\');
         entries_.push_back(std::move(kept));
     }
 }
@@ -72,14 +74,10 @@ ProgramList::ProgramList(std::string_view stored) {
 bool ProgramList::Matches(std::string_view programPath) const {
     if (programPath.empty()) return false;
     const std::string_view name = ProgramName(programPath);
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        if (!entry.path) return WildcardMatch(entry.pattern, name);
-        // "/" and "\" are one and the same separator.
-        std::string path(programPath), pattern(entry.pattern);
-        std::replace(path.begin(), path.end(), '/', '\\');
-        std::replace(pattern.begin(), pattern.end(), '/', '\\');
-        return WildcardMatch(pattern, path);
-    });
+    std::string path(programPath);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& entry) { return WildcardMatch(entry.pattern, entry.path ? path : name); });
 }
 
 std::optional<std::string> WhyLeftAlone(const CopyOrigin& origin, const ProgramList& excluded,

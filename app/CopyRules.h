@@ -26,7 +26,7 @@ public:
 
 private:
     struct Entry {
-        std::string pattern;  // in lower case
+        std::string pattern;  // in lower case, with "\" its one separator
         bool path = false;
     };
     std::vector<Entry> entries_;

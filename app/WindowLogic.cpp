@@ -476,18 +476,27 @@ std::string RunMessage(const OperationSet& chosen, const RunEnd& end) {
     return std::string(Info(static_cast<Operation>(one)).done);
 }
 
-std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end) {
-    if (end.kind == RunEnd::Unchanged) return std::string(kAutomaticUnchanged);
-    if (end.kind != RunEnd::Written) return RunMessage(ran, end);
-    std::string message = "Mode automatique : ";
+namespace {
+
+// The brief words of the operations that ran, in their order: "citations supprimées, décodé".
+std::string BriefWords(const OperationSet& ran) {
+    std::string words;
     const char* separator = "";
     for (const OperationInfo& info : kOperations) {
         if (!ran[static_cast<std::size_t>(info.operation) - 1]) continue;
-        message += separator;
-        message += info.brief;
+        words += separator;
+        words += info.brief;
         separator = ", ";
     }
-    return message;
+    return words;
+}
+
+}  // namespace
+
+std::string AutomaticRunMessage(const OperationSet& ran, const RunEnd& end) {
+    if (end.kind == RunEnd::Unchanged) return std::string(kAutomaticUnchanged);
+    if (end.kind != RunEnd::Written) return RunMessage(ran, end);
+    return "Mode automatique : " + BriefWords(ran);
 }
 
 void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy by) {
@@ -504,7 +513,8 @@ void WindowLogic::RunEnded(const OperationSet& chosen, const RunEnd& end, RunBy 
         if (end.kind == RunEnd::Written) {
             undoOffered_ = end.sequence;
             lastAutomaticRun_ = message;
-            std::string balloon = message.substr(std::min(message.size(), std::string_view("Mode automatique : ").size()));
+            // The same words, as a sentence of their own.
+            std::string balloon = BriefWords(chosen);
             if (!balloon.empty()) balloon[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(balloon[0])));
             view_.ShowUndoBalloon(balloon + ".\n" + std::string(kClickToUndo));
         }

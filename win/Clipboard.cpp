@@ -487,25 +487,6 @@ namespace tes {
 
 namespace {
 
-// A format's name: a registered one's own, a standard one's constant's.
-std::string FormatName(UINT format) {
-    static constexpr struct {
-        UINT id;
-        const char* name;
-    } kStandard[] = {{CF_TEXT, "CF_TEXT"},         {CF_BITMAP, "CF_BITMAP"},           {CF_METAFILEPICT, "CF_METAFILEPICT"},
-                     {CF_SYLK, "CF_SYLK"},         {CF_DIF, "CF_DIF"},                 {CF_TIFF, "CF_TIFF"},
-                     {CF_OEMTEXT, "CF_OEMTEXT"},   {CF_DIB, "CF_DIB"},                 {CF_PALETTE, "CF_PALETTE"},
-                     {CF_PENDATA, "CF_PENDATA"},   {CF_RIFF, "CF_RIFF"},               {CF_WAVE, "CF_WAVE"},
-                     {CF_UNICODETEXT, "CF_UNICODETEXT"}, {CF_ENHMETAFILE, "CF_ENHMETAFILE"}, {CF_HDROP, "CF_HDROP"},
-                     {CF_LOCALE, "CF_LOCALE"},     {CF_DIBV5, "CF_DIBV5"}};
-    for (const auto& standard : kStandard) {
-        if (standard.id == format) return standard.name;
-    }
-    wchar_t name[256];
-    const int length = GetClipboardFormatNameW(format, name, static_cast<int>(std::size(name)));
-    return length > 0 ? Utf8(std::wstring_view(name, static_cast<std::size_t>(length))) : std::to_string(format);
-}
-
 // The image path of the program that a window belongs to, or nothing.
 std::string ProgramOf(HWND window) {
     DWORD process = 0;
@@ -547,6 +528,41 @@ std::string ProgramInFront() {
 
 }  // namespace
 
+std::string ClipboardFormatName(UINT format) {
+    static constexpr struct {
+        UINT id;
+        const char* name;
+    } kStandard[] = {{CF_TEXT, "CF_TEXT"},
+                     {CF_BITMAP, "CF_BITMAP"},
+                     {CF_METAFILEPICT, "CF_METAFILEPICT"},
+                     {CF_SYLK, "CF_SYLK"},
+                     {CF_DIF, "CF_DIF"},
+                     {CF_TIFF, "CF_TIFF"},
+                     {CF_OEMTEXT, "CF_OEMTEXT"},
+                     {CF_DIB, "CF_DIB"},
+                     {CF_PALETTE, "CF_PALETTE"},
+                     {CF_PENDATA, "CF_PENDATA"},
+                     {CF_RIFF, "CF_RIFF"},
+                     {CF_WAVE, "CF_WAVE"},
+                     {CF_UNICODETEXT, "CF_UNICODETEXT"},
+                     {CF_ENHMETAFILE, "CF_ENHMETAFILE"},
+                     {CF_HDROP, "CF_HDROP"},
+                     {CF_LOCALE, "CF_LOCALE"},
+                     {CF_DIBV5, "CF_DIBV5"},
+                     {CF_OWNERDISPLAY, "CF_OWNERDISPLAY"},
+                     {CF_DSPTEXT, "CF_DSPTEXT"},
+                     {CF_DSPBITMAP, "CF_DSPBITMAP"},
+                     {CF_DSPMETAFILEPICT, "CF_DSPMETAFILEPICT"},
+                     {CF_DSPENHMETAFILE, "CF_DSPENHMETAFILE"}};
+    for (const auto& standard : kStandard) {
+        if (standard.id == format) return standard.name;
+    }
+    wchar_t name[256];
+    const int length = GetClipboardFormatNameW(format, name, static_cast<int>(std::size(name)));
+    if (length > 0) return Utf8(std::wstring_view(name, static_cast<std::size_t>(length)));
+    return "#" + std::to_string(format);
+}
+
 CopyOrigin Win32Clipboard::Origin() {
     CopyOrigin origin;
     // The clipboard's owner is the window of the program that copied; none when that program
@@ -556,7 +572,7 @@ CopyOrigin Win32Clipboard::Origin() {
     if (origin.program.empty() || IsBrokerProgram(origin.program)) origin.program = ProgramInFront();
     const ClipboardSession session(owner_);
     for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
-        if (format != OwnMark()) origin.formats.push_back(FormatName(format));
+        if (format != OwnMark()) origin.formats.push_back(ClipboardFormatName(format));
     }
     return origin;
 }

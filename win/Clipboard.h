@@ -6,11 +6,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Frame.h"
 
 namespace tes {
+
+// A clipboard format's name: a registered format's own, a standard one's constant's
+// ("CF_DIB"), "#" and the number for one that has neither.
+std::string ClipboardFormatName(UINT format);
 
 class Win32Clipboard : public TextClipboard {
 public:

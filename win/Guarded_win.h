@@ -24,6 +24,20 @@ AnswerOf<Procedure> CALLBACK Guarded(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
 }
 
+// Registers a class of the program's own child windows, drawn over the face colour, with the
+// procedure guarded; a class registered already stays as it is.
+template <auto Procedure>
+void RegisterChildClass(HINSTANCE instance, const wchar_t* name) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Guarded<Procedure>;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
 // The object that a window of the program's own class serves: given as the window's creation
 // parameter, kept in GWLP_USERDATA from WM_NCCREATE on; none before.
 template <class T>

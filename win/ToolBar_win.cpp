@@ -25,14 +25,7 @@ int ToolBar::Scale(int designPixels) const { return MulDiv(designPixels, static_
 
 void ToolBar::Create() {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(host_.window, GWLP_HINSTANCE));
-    WNDCLASSEXW panelClass{};
-    panelClass.cbSize = sizeof panelClass;
-    panelClass.lpfnWndProc = &Guarded<PanelProcedure>;
-    panelClass.hInstance = instance;
-    panelClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panelClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    panelClass.lpszClassName = kPanelClass;
-    RegisterClassExW(&panelClass);  // fails harmlessly when already registered
+    RegisterChildClass<PanelProcedure>(instance, kPanelClass);
     panel_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 0, 0,
                              host_.window, nullptr, instance, this);
     for (const ControlDesign& design : kControls) {

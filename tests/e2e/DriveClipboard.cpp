@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Clipboard.h"
 #include "Drive.h"
 #include "Handles.h"
 
@@ -27,40 +28,6 @@ OpenedClipboard OpenTheClipboard() {
     OpenedClipboard clipboard;
     WaitFor([&] { return static_cast<bool>(clipboard = OpenedClipboard(nullptr)); }, 5000);
     return clipboard;
-}
-
-std::string FormatName(UINT format) {
-    static constexpr struct {
-        UINT id;
-        const char* name;
-    } kStandard[] = {{CF_TEXT, "CF_TEXT"},
-                     {CF_BITMAP, "CF_BITMAP"},
-                     {CF_METAFILEPICT, "CF_METAFILEPICT"},
-                     {CF_SYLK, "CF_SYLK"},
-                     {CF_DIF, "CF_DIF"},
-                     {CF_TIFF, "CF_TIFF"},
-                     {CF_OEMTEXT, "CF_OEMTEXT"},
-                     {CF_DIB, "CF_DIB"},
-                     {CF_PALETTE, "CF_PALETTE"},
-                     {CF_PENDATA, "CF_PENDATA"},
-                     {CF_RIFF, "CF_RIFF"},
-                     {CF_WAVE, "CF_WAVE"},
-                     {CF_UNICODETEXT, "CF_UNICODETEXT"},
-                     {CF_ENHMETAFILE, "CF_ENHMETAFILE"},
-                     {CF_HDROP, "CF_HDROP"},
-                     {CF_LOCALE, "CF_LOCALE"},
-                     {CF_DIBV5, "CF_DIBV5"},
-                     {CF_OWNERDISPLAY, "CF_OWNERDISPLAY"},
-                     {CF_DSPTEXT, "CF_DSPTEXT"},
-                     {CF_DSPBITMAP, "CF_DSPBITMAP"},
-                     {CF_DSPMETAFILEPICT, "CF_DSPMETAFILEPICT"},
-                     {CF_DSPENHMETAFILE, "CF_DSPENHMETAFILE"}};
-    for (const auto& f : kStandard) {
-        if (f.id == format) return f.name;
-    }
-    wchar_t name[256] = {};
-    if (GetClipboardFormatNameW(format, name, 256) > 0) return Utf8(name);
-    return "#" + std::to_string(format);
 }
 
 // The bytes of one format: a memory block's, or those that describe a picture or a metafile.
@@ -137,7 +104,7 @@ std::optional<std::string> Dump() {
     const UINT ownMark = RegisterClipboardFormatW(L"Tessarel.OwnContent");
     for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
         if (format == ownMark) continue;
-        out << format << '\t' << FormatName(format) << '\t';
+        out << format << '\t' << tes::ClipboardFormatName(format) << '\t';
         if (format == CF_OWNERDISPLAY) {
             out << "-\n";
             continue;
